@@ -1,0 +1,8 @@
+#include "demos/demos.h"
+#include "frame/frame.h"
+
+namespace qdv {
+
+void BarDemo() {}
+
+}  // namespace qdv

@@ -1,0 +1,134 @@
+#include "graphics/format_driver.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace qdv {
+namespace {
+
+constexpr std::string_view kMagic{"QDVDRV\x1a\0", 8};
+constexpr uint16_t kHeaderLength = 16;
+constexpr size_t kMaxDriverName = 8;
+constexpr size_t kMaxModeName = 40;
+constexpr size_t kMaxModes = 16;
+
+bool ValidDriverName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxDriverName) return false;
+  for (unsigned char c : name)
+    if (!(std::isupper(c) || std::isdigit(c) || c == '_')) return false;
+  return true;
+}
+
+bool ValidModeName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxModeName) return false;
+  for (unsigned char c : name)
+    if (c < 32 || c > 126) return false;
+  return true;
+}
+
+bool ValidMode(const DriverModeDesc& m) {
+  return m.width > 0 && m.height > 0 && m.colors > 0 && m.xasp > 0 && m.yasp > 0 && ValidModeName(m.name);
+}
+
+}  // namespace
+
+DriverFileStatus ParseDriverFile(std::string_view bytes, DriverDesc& out) {
+  out = DriverDesc{};
+  ByteReader r(bytes);
+  std::string magic;
+  uint16_t version = 0, header = 0;
+  uint32_t payload = 0;
+  if (!r.Bytes(kMagic.size(), magic) || magic != kMagic) return DriverFileStatus::Invalid;
+  if (!r.U16(version)) return DriverFileStatus::Invalid;
+  if (version != kDriverFileVersion) return DriverFileStatus::WrongVersion;
+  if (!r.U16(header) || header != kHeaderLength || !r.U32(payload)) return DriverFileStatus::Invalid;
+  if (bytes.size() != size_t{kHeaderLength} + payload + 4) return DriverFileStatus::Invalid;
+  ByteReader crc_reader(bytes.substr(kHeaderLength + payload));
+  uint32_t crc = 0;
+  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + payload)))
+    return DriverFileStatus::Invalid;
+
+  ByteReader p(bytes.substr(kHeaderLength, payload));
+  uint8_t name_length = 0, mode_count = 0;
+  DriverDesc desc;
+  if (!p.U8(name_length) || !p.Bytes(name_length, desc.name) || !ValidDriverName(desc.name))
+    return DriverFileStatus::Invalid;
+  if (!p.U8(mode_count) || mode_count == 0 || mode_count > kMaxModes) return DriverFileStatus::Invalid;
+  for (int i = 0; i < mode_count; ++i) {
+    DriverModeDesc m;
+    uint8_t mode_name_length = 0;
+    if (!p.U16(m.width) || !p.U16(m.height) || !p.U16(m.colors) || !p.U16(m.xasp) || !p.U16(m.yasp) ||
+        !p.U8(mode_name_length) || !p.Bytes(mode_name_length, m.name) || !ValidMode(m))
+      return DriverFileStatus::Invalid;
+    desc.modes.push_back(std::move(m));
+  }
+  if (p.Remaining() != 0) return DriverFileStatus::Invalid;
+  out = std::move(desc);
+  return DriverFileStatus::Ok;
+}
+
+std::string SerializeDriverFile(const DriverDesc& desc, uint16_t version) {
+  std::string payload;
+  PutU8(payload, static_cast<uint8_t>(desc.name.size()));
+  payload += desc.name;
+  PutU8(payload, static_cast<uint8_t>(desc.modes.size()));
+  for (const DriverModeDesc& m : desc.modes) {
+    PutU16(payload, m.width);
+    PutU16(payload, m.height);
+    PutU16(payload, m.colors);
+    PutU16(payload, m.xasp);
+    PutU16(payload, m.yasp);
+    PutU8(payload, static_cast<uint8_t>(m.name.size()));
+    payload += m.name;
+  }
+  std::string out(kMagic);
+  PutU16(out, version);
+  PutU16(out, kHeaderLength);
+  PutU32(out, static_cast<uint32_t>(payload.size()));
+  out += payload;
+  PutU32(out, Crc32(out));
+  return out;
+}
+
+bool ParseDriverSource(std::string_view text, DriverDesc& out, std::string& error) {
+  out = DriverDesc{};
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int line_no = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(line_no) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    std::istringstream words(line.substr(start));
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "driver") {
+      words >> out.name;
+      if (!ValidDriverName(out.name)) return fail("bad driver name");
+    } else if (keyword == "mode") {
+      unsigned number = 0, width = 0, height = 0, colors = 0, xasp = 0, yasp = 0;
+      if (!(words >> number >> width >> height >> colors >> xasp >> yasp)) return fail("bad mode line");
+      const size_t open = line.find('"'), close = line.rfind('"');
+      if (open == std::string::npos || close <= open) return fail("mode name must be quoted");
+      if (number != out.modes.size()) return fail("modes must be numbered 0, 1, ... in order");
+      if (width > 65535 || height > 65535 || colors > 65535 || xasp > 65535 || yasp > 65535)
+        return fail("value out of range");
+      DriverModeDesc m{static_cast<uint16_t>(width), static_cast<uint16_t>(height), static_cast<uint16_t>(colors),
+                       static_cast<uint16_t>(xasp), static_cast<uint16_t>(yasp), line.substr(open + 1, close - open - 1)};
+      if (!ValidMode(m)) return fail("bad mode values");
+      out.modes.push_back(std::move(m));
+    } else {
+      return fail("unknown keyword '" + keyword + "'");
+    }
+  }
+  if (out.name.empty()) return fail("no driver name");
+  if (out.modes.empty() || out.modes.size() > kMaxModes) return fail("1 to 16 modes needed");
+  return true;
+}
+
+}  // namespace qdv

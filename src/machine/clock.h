@@ -1,0 +1,34 @@
+// The clock: real time (sleeping in Delay) or virtual time (Delay advances the clock at
+// once, so that runs are fast and repeatable).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace qdv {
+
+class Clock {
+ public:
+  // start_of_day_us: the time of day, in microseconds after midnight, at which a virtual
+  // clock starts. A real clock reads the host's time of day.
+  Clock(bool virtual_time, uint64_t start_of_day_us);
+
+  bool IsVirtual() const { return virtual_; }
+  // Microseconds since the machine started.
+  uint64_t NowMicros() const;
+  // Time of day in hundredths of a second after midnight (what Randomize reads).
+  uint32_t TimeOfDayHundredths() const;
+  // Waits about ms milliseconds; 0 returns at once.
+  void Delay(uint16_t ms);
+  // Virtual clocks only: lets emulated time pass.
+  void Advance(uint64_t us);
+
+ private:
+  bool virtual_;
+  uint64_t start_of_day_us_;
+  std::chrono::steady_clock::time_point start_;
+  std::atomic<uint64_t> virtual_us_{0};
+};
+
+}  // namespace qdv
