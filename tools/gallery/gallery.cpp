@@ -1,0 +1,102 @@
+#include "gallery.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "hosts/png_writer.h"
+#include "hosts/render.h"
+#include "machine/machine.h"
+
+namespace qdv {
+namespace {
+
+constexpr long kMaxBlockingReads = 100000;  // a run that only ever waits for keys is stuck
+constexpr size_t kMaxSlug = 48;
+
+// The first non-empty row of the text screen.
+std::string FirstTextRow(const Frame& frame) {
+  for (int row = 0; row < Video::kTextRows; ++row) {
+    std::string s;
+    for (int col = 0; col < Video::kTextCols; ++col) s.push_back(static_cast<char>(frame.text[row * 80 + col] & 0xFF));
+    const size_t end = s.find_last_not_of(" \0", std::string::npos, 2);
+    if (end != std::string::npos) return s.substr(0, end + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Slug(const std::string& title) {
+  std::string slug;
+  bool dash = false;
+  for (unsigned char c : title) {
+    if (std::isalnum(c)) {
+      if (dash && !slug.empty()) slug.push_back('-');
+      slug.push_back(static_cast<char>(std::tolower(c)));
+      dash = false;
+    } else if (c != '\'') {
+      dash = true;
+    }
+    if (slug.size() >= kMaxSlug) break;
+  }
+  return slug.empty() ? "untitled" : slug;
+}
+
+Gallery::Gallery(Machine& machine, const GalleryOptions& options) : machine_(machine), options_(options) {}
+
+void Gallery::Before(const TraceCall& call) {
+  if (call.name == "ClearScreen" || call.name == "SetGraphMode") {
+    title_pending_ = true;
+    title_.clear();
+  } else if (call.name == "DrawTextAt" && title_pending_ && !call.text.empty()) {
+    title_ = call.text;
+    title_pending_ = false;
+  } else if (call.name == "ReadKey") {
+    WritePage();
+  } else if (call.name == "CloseGraph" && !closed_once_) {
+    closed_once_ = true;
+    WritePage();
+  }
+}
+
+void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
+  if (!mode_key_sent_) {
+    mode_key_sent_ = true;
+    keyboard.Push(KeyWordForChar(static_cast<uint8_t>('0' + options_.mode)));
+    return;
+  }
+  if (blocking) {
+    if (++blocking_reads_ > kMaxBlockingReads) keyboard.PushBreak();
+    else keyboard.Push(KeyWordForChar(' '));
+    return;
+  }
+  if (++empty_polls_ >= options_.polls) {
+    empty_polls_ = 0;
+    keyboard.Push(KeyWordForChar(' '));
+  }
+}
+
+void Gallery::WritePage() {
+  Video& video = machine_.video();
+  video.Publish();
+  static Frame frame;  // large; one is enough
+  video.CopyFrame(frame);
+  GalleryPage page;
+  page.number = static_cast<int>(pages_.size()) + 1;
+  const bool text = frame.mode == VideoMode::Text80x25;
+  page.title = text ? FirstTextRow(frame) : title_;
+  RenderIndexed(frame, true, page.indexes, page.width, page.height);
+  DacToRgb(frame.dac, page.rgb.data());
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d", page.number);
+  page.path = options_.out_dir + "/" + number + "-" + (text ? "text-" : "") + Slug(page.title) + ".png";
+  if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data())) {
+    ok_ = false;
+    if (print_) print_("cannot write " + page.path);
+  } else if (print_) {
+    print_(page.path);
+  }
+  pages_.push_back(std::move(page));
+}
+
+}  // namespace qdv

@@ -1,0 +1,105 @@
+// qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]
+// Runs the program and writes a PNG of every page; prints the console transcript and one
+// line per file; exits with the program's exit code (2 for bad options or an unwritable
+// output directory).
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "driver/program.h"
+#include "gallery.h"
+#include "graphics/graphics.h"
+#include "machine/machine.h"
+
+namespace {
+
+bool at_line_start = true;
+
+void PrintTranscript(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  at_line_start = bytes.back() == '\n';
+}
+
+void PrintLine(const std::string& line) {
+  if (!at_line_start) std::fputc('\n', stdout);
+  std::printf("%s\n", line.c_str());
+  at_line_start = true;
+}
+
+bool ParseNumber(const char* text, long min, long max, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno || !end || *end || end == text || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]\n");
+  return 2;
+}
+
+// The directory of this executable, where the driver and font files are.
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+namespace qdv {
+// Writes the contact sheet of the pages (contact.cpp); false if it cannot be written.
+bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& pages);
+}  // namespace qdv
+
+int main(int argc, char** argv) {
+  qdv::GalleryOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    long v = 0;
+    if (arg == "--mode" && has_value && ParseNumber(argv[++i], 0, 1, v)) options.mode = static_cast<int>(v);
+    else if (arg == "--seed" && has_value && ParseNumber(argv[++i], 0, UINT32_MAX, v)) options.seed = static_cast<uint32_t>(v);
+    else if (arg == "--polls" && has_value && ParseNumber(argv[++i], 1, 100000000, v)) options.polls = static_cast<int>(v);
+    else if (arg == "--out" && has_value) options.out_dir = argv[++i];
+    else if (arg == "--contact" && has_value) options.contact_file = argv[++i];
+    else return Usage();
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.out_dir, ec);
+  const std::filesystem::path out = std::filesystem::absolute(options.out_dir, ec);
+  if (ec || !std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "qdvdemo-gallery: cannot use output directory %s\n", options.out_dir.c_str());
+    return 2;
+  }
+  options.out_dir = out.string();
+  if (!options.contact_file.empty()) options.contact_file = std::filesystem::absolute(options.contact_file).string();
+  std::filesystem::current_path(ExecutableDir(), ec);
+
+  qdv::MachineConfig config;
+  config.virtual_time = true;
+  qdv::Machine machine(config);
+  qdv::Graphics graphics(machine);
+  qdv::Gallery gallery(machine, options);
+  gallery.SetLinePrinter(PrintLine);
+  machine.keyboard().SetSource(&gallery);
+  machine.console().SetSink(PrintTranscript);
+  machine.runtime().SetRandomizeSeed(options.seed);
+  const int code = qdv::RunProgram(machine, graphics, &gallery);
+  if (!at_line_start) std::fputc('\n', stdout);
+  if (!options.contact_file.empty() && !qdv::WriteContactSheet(options.contact_file, gallery.pages())) {
+    std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());
+    return 2;
+  }
+  std::fflush(stdout);
+  return gallery.ok() ? code : 2;
+}
