@@ -1,0 +1,78 @@
+// The driver file format: its source form, its binary form, and every way a file can be bad.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "graphics/format_driver.h"
+#include "support/test_machine.h"
+
+namespace qdv {
+namespace {
+
+std::string BuiltDriver() {
+  std::ifstream in(test::BinDir() + "/PLANE256.QDV", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DriverFile, TheBuiltFileDescribesBothModes) {
+  DriverDesc desc;
+  ASSERT_EQ(ParseDriverFile(BuiltDriver(), desc), DriverFileStatus::Ok);
+  EXPECT_EQ(desc.name, "PLANE256");
+  ASSERT_EQ(desc.modes.size(), 2u);
+  EXPECT_EQ(desc.modes[0].name, "320 x 200 x 256");
+  EXPECT_EQ(desc.modes[1].name, "320 x 400 x 256");
+  for (const DriverModeDesc& m : desc.modes) {
+    EXPECT_EQ(m.width, 320);
+    EXPECT_EQ(m.colors, 256);
+    // Circles round on a 4:3 display: the vertical radius is r * (4/3 * height/width).
+    EXPECT_NEAR(double(m.xasp) / m.yasp, 4.0 / 3.0 * m.height / m.width, 1e-4);
+  }
+  EXPECT_EQ(SerializeDriverFile(desc), BuiltDriver());
+}
+
+// Every truncation and every single changed byte is caught, never read past.
+TEST(DriverFile, EveryTruncationAndEveryChangedByteIsRejected) {
+  const std::string good = BuiltDriver();
+  DriverDesc desc;
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_EQ(ParseDriverFile(std::string_view(good).substr(0, n), desc), DriverFileStatus::Invalid) << n;
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (uint8_t flip : {0x01, 0x80, 0xFF}) {
+      std::string bad = good;
+      bad[i] = static_cast<char>(bad[i] ^ flip);
+      const DriverFileStatus status = ParseDriverFile(bad, desc);
+      // Only the version field may yield another answer than "invalid".
+      if (i == 8 || i == 9) EXPECT_EQ(status, DriverFileStatus::WrongVersion) << i;
+      else EXPECT_EQ(status, DriverFileStatus::Invalid) << i;
+    }
+  }
+  EXPECT_EQ(ParseDriverFile(good + "x", desc), DriverFileStatus::Invalid);
+}
+
+TEST(DriverFile, SourceErrors) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"driver PLANE256\nmode 0 320 200 256 5 6 \"a\"\n", ""},
+      {"# only a comment\n", "no driver name"},
+      {"driver plane256\n", "bad driver name"},
+      {"driver TOOLONGNAME\n", "bad driver name"},
+      {"driver X\n", "1 to 16 modes needed"},
+      {"driver X\nmode 1 320 200 256 5 6 \"a\"\n", "modes must be numbered"},
+      {"driver X\nmode 0 320 200 256 0 6 \"a\"\n", "bad mode values"},
+      {"driver X\nmode 0 320 200 256 5 6 a\n", "mode name must be quoted"},
+      {"driver X\nmode 0 70000 200 256 5 6 \"a\"\n", "value out of range"},
+      {"driver X\nmodes 0\n", "unknown keyword"},
+  };
+  for (const Case& c : cases) {
+    DriverDesc desc;
+    std::string error;
+    const bool ok = ParseDriverSource(c.text, desc, error);
+    EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+}  // namespace
+}  // namespace qdv
