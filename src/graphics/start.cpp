@@ -62,9 +62,10 @@ std::filesystem::path FindDriverFile(std::string_view path, const std::string& f
   if (!path.empty()) {
     const std::filesystem::path typed = HostPath(path);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(typed, ec) &&
-        SameNameIgnoringCase(typed.filename().string(), file_name))
-      return typed;
+    if (SameNameIgnoringCase(typed.filename().string(), file_name)) {
+      std::filesystem::path found = FindInDirectory(typed.parent_path(), file_name);
+      if (!found.empty()) return found;
+    }
     if (std::filesystem::is_directory(typed, ec)) {
       std::filesystem::path found = FindInDirectory(typed, file_name);
       if (!found.empty()) return found;
