@@ -1,0 +1,16 @@
+// The driver file loader on arbitrary bytes: it never reads outside them, and whatever it
+// accepts it writes back byte for byte.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/format_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  qdv::DriverDesc desc;
+  if (qdv::ParseDriverFile(bytes, desc) == qdv::DriverFileStatus::Ok) {
+    if (qdv::SerializeDriverFile(desc) != bytes) std::abort();
+  }
+  return 0;
+}
