@@ -12,7 +12,14 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchma
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test deps-run deps-test configure build bench fuzz soak gallery contact clean
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+FUZZ_SMOKE_RUNS ?= 20000
+
+.PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
+        test-unit test-asan test-tsan gallery contact clean
 
 all: build
 
@@ -42,8 +49,43 @@ build: configure
 run: deps-run build
 	cd $(BUILD)/bin && ./qdvdemo
 
-test: deps-test build
+# Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the threaded ones under ThreadSanitizer, and each fuzz target briefly from its corpus.
+test: deps-test test-unit test-asan test-tsan fuzz-smoke
+
+test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=address,undefined >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E 'EndToEnd'
+
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -R '^(Keyboard|Thread|Pacer|Host)' -E 'EndToEnd'
+
+fuzz-build:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \
+	  -DQDV_SANITIZE=address,undefined >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target qdv_fuzz
+
+# Each fuzz target over its committed corpus plus a short run of new inputs.
+fuzz-smoke: fuzz-build
+	@for t in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	  name=$$(basename $$t _fuzz); work=$$(mktemp -d); \
+	  echo "fuzz $$name: $(FUZZ_SMOKE_RUNS) runs"; \
+	  $$t -runs=$(FUZZ_SMOKE_RUNS) -seed=1 $$work fuzz/corpus/$$name >$$work.log 2>&1 || { tail -40 $$work.log; exit 1; }; \
+	  grep -E '^#[0-9]+ *DONE' $$work.log || true; rm -rf $$work $$work.log; \
+	done
+
+# Each fuzz target for FUZZ_SECONDS seconds; new inputs go to fuzz/found/<name>/.
+fuzz: fuzz-build
+	@for t in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	  name=$$(basename $$t _fuzz); mkdir -p fuzz/found/$$name; \
+	  $$t -max_total_time=$(FUZZ_SECONDS) fuzz/found/$$name fuzz/corpus/$$name || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)
