@@ -48,9 +48,11 @@ class Console {
 
  private:
   void CheckBreak();
+  void Emit(std::string_view text);
   void Put(uint8_t ch);
   void PutDirect(uint8_t ch);
   void NewLine();
+  void ScrollText();
   uint16_t NextWord();
 
   Video& video_;

@@ -1,0 +1,50 @@
+// The clock: a steady clock since start-up, or a virtual microsecond counter that only
+// Delay and Advance move. The time of day comes from the host's local time, or for a
+// virtual clock from its start time plus the virtual time passed.
+#include "machine/clock.h"
+
+#include <ctime>
+#include <thread>
+
+namespace qdv {
+namespace {
+
+constexpr uint64_t kMicrosPerDay = 24ull * 3600 * 1000000;
+
+}  // namespace
+
+Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
+    : virtual_(virtual_time), start_of_day_us_(start_of_day_us), start_(std::chrono::steady_clock::now()) {}
+
+uint64_t Clock::NowMicros() const {
+  if (virtual_) return virtual_us_.load(std::memory_order_relaxed);
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+uint32_t Clock::TimeOfDayHundredths() const {
+  if (virtual_) return static_cast<uint32_t>(((start_of_day_us_ + NowMicros()) % kMicrosPerDay) / 10000);
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto since_epoch = now.time_since_epoch();
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
+  return static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+}
+
+void Clock::Delay(uint16_t ms) {
+  if (ms == 0) return;
+  if (virtual_) {
+    Advance(uint64_t{ms} * 1000);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Clock::Advance(uint64_t us) {
+  if (virtual_) virtual_us_.fetch_add(us, std::memory_order_relaxed);
+}
+
+}  // namespace qdv
