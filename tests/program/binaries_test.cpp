@@ -19,7 +19,7 @@ struct Result {
 };
 
 // Runs a shell command line; its standard output and exit code.
-Result Run(const std::string& command) {
+Result RunCommand(const std::string& command) {
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -51,13 +51,13 @@ const std::string kFirst =
     "VGA QDV Demo Program\n\n(0=320x200/256,1=320x400/256,2=quit)\nSelect graphics mode: ";
 
 TEST(Binaries, QuitOnAPipe) {
-  const Result r = Run("printf 2 | " + Quote(test::BinDir() + "/qdvdemo"));
+  const Result r = RunCommand("printf 2 | " + Quote(test::BinDir() + "/qdvdemo"));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, kFirst);
 }
 
 TEST(Binaries, EndOfInputActsAsCtrlBreak) {
-  const Result r = Run("printf 0 | " + Quote(test::BinDir() + "/qdvdemo"));
+  const Result r = RunCommand("printf 0 | " + Quote(test::BinDir() + "/qdvdemo"));
   EXPECT_EQ(r.exit_code, 255);
   EXPECT_EQ(r.out.substr(0, kFirst.size()), kFirst);
   EXPECT_EQ(r.out.substr(r.out.size() - 3), "^C\n");
@@ -65,7 +65,7 @@ TEST(Binaries, EndOfInputActsAsCtrlBreak) {
 
 TEST(Binaries, MissingDriverAsksForThePath) {
   const auto dir = Scratch("nodriver");
-  const Result r = Run("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo"));
+  const Result r = RunCommand("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo"));
   EXPECT_EQ(r.exit_code, 255);
   EXPECT_EQ(r.out, kFirst +
                        "Graphics error: Device driver file not found (PLANE256.QDV)\n"
@@ -77,8 +77,8 @@ TEST(Binaries, GalleryIsRepeatableByteForByte) {
   for (int mode : {0, 1}) {
     const auto a = Scratch("gallery-a"), b = Scratch("gallery-b");
     const std::string gallery = Quote(test::BinDir() + "/qdvdemo-gallery") + " --mode " + std::to_string(mode);
-    const Result ra = Run(gallery + " --seed 7 --out " + Quote(a.string()));
-    const Result rb = Run(gallery + " --seed 7 --out " + Quote(b.string()));
+    const Result ra = RunCommand(gallery + " --seed 7 --out " + Quote(a.string()));
+    const Result rb = RunCommand(gallery + " --seed 7 --out " + Quote(b.string()));
     EXPECT_EQ(ra.exit_code, 0) << ra.out;
     EXPECT_EQ(rb.exit_code, 0);
     EXPECT_EQ(ra.out.substr(0, kFirst.size()), kFirst);
@@ -97,7 +97,7 @@ TEST(Binaries, GalleryIsRepeatableByteForByte) {
 
 TEST(Binaries, GalleryRejectsBadOptions) {
   for (const char* args : {"--mode 2", "--polls 0", "--seed x", "--bogus", "--out"}) {
-    const Result r = Run(Quote(test::BinDir() + "/qdvdemo-gallery") + " " + args + " 2>/dev/null");
+    const Result r = RunCommand(Quote(test::BinDir() + "/qdvdemo-gallery") + " " + args + " 2>/dev/null");
     EXPECT_EQ(r.exit_code, 2) << args;
   }
 }

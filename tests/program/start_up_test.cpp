@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "driver/program.h"
+#include "platform/platform.h"
 #include "graphics/format_driver.h"
 #include "support/test_machine.h"
 
@@ -54,6 +55,8 @@ struct DialogueCase {
   std::string console;
   bool graphics_started;
 };
+
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
 
 class Dialogue : public testing::TestWithParam<DialogueCase> {};
 
@@ -122,9 +125,9 @@ TEST(StartUp, DriverPathMayNameTheFileWithBackslashesAndAnyCase) {
   std::filesystem::current_path(empty.path());
   std::string typed = dir.path().string();
   std::replace(typed.begin(), typed.end(), '/', '\\');
-  tm.Type("1\r" + typed + "\\PLANE256.QDV\r\x1b");
+  tm.Type("1" + typed + "\\PLANE256.QDV\r\x1b");
   EXPECT_EQ(tm.RunProgram(), 0);
-  EXPECT_EQ(tm.calls.Count("InitGraph"), 2u);
+  EXPECT_EQ(tm.calls.Count("InitGraph"), 2u) << tm.console;
   EXPECT_EQ(tm.graphics.GetModeName(1), "320 x 400 x 256");
 }
 
@@ -132,7 +135,8 @@ TEST(StartUp, CtrlBreakAtThePathPrompt) {
   test::TestMachine tm;
   ScratchDir empty;
   std::filesystem::current_path(empty.path());
-  tm.Type("0abc\x03");
+  tm.Type("0abc");
+  tm.TypeLater("\x03");
   EXPECT_EQ(tm.RunProgram(), 255);
   EXPECT_EQ(tm.console, kFirst + kNotFound + kPathPrompt + "abc^C\n");
   EXPECT_EQ(tm.calls.Count("CloseGraph"), 1u);  // the exit handler ran
@@ -143,6 +147,8 @@ struct BadDriverCase {
   std::string bytes;
   std::string error;
 };
+
+void PrintTo(const BadDriverCase& c, std::ostream* os) { *os << c.name; }
 
 class BadDriver : public testing::TestWithParam<BadDriverCase> {};
 

@@ -86,6 +86,8 @@ TestMachine::~TestMachine() { machine.keyboard().SetSource(nullptr); }
 
 void TestMachine::Type(std::string_view bytes) { Script(keys.script, bytes, 0); }
 
+void TestMachine::TypeLater(std::string_view bytes) { Script(keys.script, bytes, 1); }
+
 void TestMachine::PressAfterPolls(int polls, uint8_t ch) {
   keys.script.push_back({polls, KeyWordForChar(ch)});
 }

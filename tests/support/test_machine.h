@@ -50,6 +50,9 @@ class TestMachine {
   // Keys typed ahead: all waiting from the start (within the buffer's 15 keys; the rest
   // follow as the buffer empties).
   void Type(std::string_view bytes);
+  // Keys that arrive only once every key before them has been read (at the next key read
+  // or empty poll), typed ahead from then on.
+  void TypeLater(std::string_view bytes);
   // One key that arrives after `polls` KeyPressed polls have found nothing.
   void PressAfterPolls(int polls, uint8_t ch = ' ');
   // From now on a Space after every `polls` empty polls, as the gallery does.
