@@ -30,7 +30,7 @@ void Runtime::Terminate(int code) {
   throw ProgramExit{exit_code};
 }
 
-void Runtime::Error(int code, const std::source_location& where) {
+void Runtime::Error(int code, CodeLocation where) {
   exit_code = code;
   terminating_ = true;
   RunChain();
@@ -61,11 +61,11 @@ uint16_t Runtime::Random(uint16_t n) {
 
 void Runtime::Randomize() { seed = randomize_seed_ ? *randomize_seed_ : clock_.TimeOfDayHundredths(); }
 
-std::string Runtime::FormatLocation(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::string Runtime::FormatLocation(CodeLocation where) {
+  std::string_view file = where.file ? where.file : "";
   const size_t slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  return std::string(file) + ":" + std::to_string(where.line());
+  return std::string(file) + ":" + std::to_string(where.line);
 }
 
 }  // namespace qdv

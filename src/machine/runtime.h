@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 
 namespace qdv {
@@ -21,6 +20,12 @@ namespace qdv {
 class Clock;
 
 using ExitProc = void (*)();
+
+// Where in the program's source a call was made (file and line of the caller).
+struct CodeLocation {
+  const char* file = "";
+  int line = 0;
+};
 
 // Thrown by TerminateProgram once the handlers have run; caught at the program thread's top.
 struct ProgramExit {
@@ -37,7 +42,7 @@ class Runtime {
   // Runs the exit-handler chain and ends the program thread with `code`.
   [[noreturn]] void Terminate(int code);
   // Runtime error n: the handlers run, then "Runtime error n at LOCATION." is written.
-  [[noreturn]] void Error(int code, const std::source_location& where);
+  [[noreturn]] void Error(int code, CodeLocation where);
 
   // Where runtime-error messages and other late output go (the console).
   void SetMessageWriter(std::function<void(const std::string&)> writer) { write_ = std::move(writer); }
@@ -54,7 +59,7 @@ class Runtime {
   // Tools that need repeatable runs make Randomize give this seed.
   void SetRandomizeSeed(std::optional<uint32_t> seed) { randomize_seed_ = seed; }
 
-  static std::string FormatLocation(const std::source_location& where);
+  static std::string FormatLocation(CodeLocation where);
 
  private:
   void RunChain();

@@ -387,15 +387,15 @@ void TerminateProgram(uint16_t code) {
   }
   M().runtime().Terminate(code);
 }
-void* AllocateBlock(uint16_t size, std::source_location where) {
+void* AllocateBlock(uint16_t size, const char* file, int line) {
   Op op("AllocateBlock", {size});
   void* block = M().heap().Allocate(size);
-  if (!block) M().runtime().Error(203, where);
+  if (!block) M().runtime().Error(203, {file, line});
   return block;
 }
-void FreeBlock(void* block, uint16_t size, std::source_location where) {
+void FreeBlock(void* block, uint16_t size, const char* file, int line) {
   Op op("FreeBlock", {size});
-  if (!M().heap().Free(block, size)) M().runtime().Error(204, where);
+  if (!M().heap().Free(block, size)) M().runtime().Error(204, {file, line});
 }
 uint16_t Random(uint16_t n) {
   Op op("Random", {n});
@@ -410,18 +410,18 @@ void CallInterrupt(uint8_t number, InterruptRegisters& regs) {
   M().CallInterrupt(number, regs);
 }
 
-uint16_t Seg(const void* p, std::source_location where) {
-  if (!M().memory().Contains(p)) M().runtime().Error(204, where);
+uint16_t Seg(const void* p, const char* file, int line) {
+  if (!M().memory().Contains(p)) M().runtime().Error(204, {file, line});
   return static_cast<uint16_t>(M().memory().LinearOf(p) >> 4);
 }
-uint16_t Ofs(const void* p, std::source_location where) {
-  if (!M().memory().Contains(p)) M().runtime().Error(204, where);
+uint16_t Ofs(const void* p, const char* file, int line) {
+  if (!M().memory().Contains(p)) M().runtime().Error(204, {file, line});
   return static_cast<uint16_t>(M().memory().LinearOf(p) & 0xF);
 }
 
 uint8_t* PushProgramStack(uint16_t size) {
   uint8_t* p = M().memory().PushStack(size);
-  if (!p) M().runtime().Error(202, std::source_location::current());
+  if (!p) M().runtime().Error(202, {__FILE__, __LINE__});
   return p;
 }
 void PopProgramStack(uint16_t size) { M().memory().PopStack(size); }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -108,17 +107,17 @@ void Delay(uint16_t ms);
 
 // ---- Program end, heap, random generator, interrupts ---------------------------------------
 [[noreturn]] void TerminateProgram(uint16_t code);
-void* AllocateBlock(uint16_t size, std::source_location where = std::source_location::current());
-void FreeBlock(void* block, uint16_t size,
-               std::source_location where = std::source_location::current());
+// A failure ends the program with a runtime error at the caller's file and line.
+void* AllocateBlock(uint16_t size, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+void FreeBlock(void* block, uint16_t size, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 uint16_t Random(uint16_t n);
 void Randomize();
 void CallInterrupt(uint8_t number, InterruptRegisters& regs);
 
 // Segment and offset of a buffer in conventional memory (a StackBuffer or a heap block).
 // A pointer outside conventional memory is runtime error 204.
-uint16_t Seg(const void* p, std::source_location where = std::source_location::current());
-uint16_t Ofs(const void* p, std::source_location where = std::source_location::current());
+uint16_t Seg(const void* p, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+uint16_t Ofs(const void* p, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // A local buffer of the program that lives on the emulated program stack in conventional
 // memory, so that the BIOS can reach it by segment and offset. Last in, first out.
