@@ -89,3 +89,8 @@ fuzz: fuzz-build
 
 clean:
 	rm -rf $(BUILD)
+
+# Millions of random library operations (the test suite runs 100,000 per mode).
+SOAK_CALLS ?= 3000000
+soak: build
+	QDV_SOAK_CALLS=$(SOAK_CALLS) $(BUILD)/tests/test_robust --gtest_filter='RandomOperations.*'
