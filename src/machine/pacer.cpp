@@ -1,12 +1,95 @@
-// (placeholder until the pace of the window and terminal hosts is written)
+// The pace of an emulated period machine: emulated cost per call and per pixel, paid in
+// sleeps when the program runs ahead; frames published at a bounded rate.
 #include "machine/pacer.h"
+
+#include <cmath>
+#include <thread>
+
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/video.h"
 
 namespace qdv {
 
-void Pacer::Enable(bool on) { enabled_ = on; }
-void Pacer::SetSpeedStep(int step) { speed_step_ = step < 0 ? 0 : (step >= kSpeedSteps ? kSpeedSteps - 1 : step); }
-double Pacer::SpeedFactor() const { return 0.25 + 0.75 * speed_step_ / (kSpeedSteps - 1); }
-void Pacer::Charge(uint64_t pixels) {}
-void Pacer::BeforeWait() {}
+void Pacer::Enable(bool on) {
+  enabled_ = on;
+  debt_ns_ = 0;
+  last_sync_ns_ = NowNs();
+  last_publish_ns_ = last_sync_ns_;
+  dirty_ = true;
+}
+
+void Pacer::SetSpeedStep(int step) {
+  speed_step_.store(step < 0 ? 0 : (step >= kSpeedSteps ? kSpeedSteps - 1 : step), std::memory_order_relaxed);
+}
+
+double Pacer::SpeedFactorOf(int step) {
+  if (step < 0) step = 0;
+  if (step >= kSpeedSteps) step = kSpeedSteps - 1;
+  return 0.25 * std::pow(4.0, static_cast<double>(step) / (kSpeedSteps - 1));
+}
+
+double Pacer::SpeedFactor() const { return SpeedFactorOf(SpeedStep()); }
+
+int64_t Pacer::NowNs() const { return static_cast<int64_t>(clock_.NowMicros()) * 1000; }
+
+void Pacer::SleepNs(int64_t ns) {
+  if (clock_.IsVirtual()) {
+    clock_.Advance(static_cast<uint64_t>(ns / 1000));
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+  }
+}
+
+void Pacer::Publish(int64_t now_ns) {
+  video_.Publish();
+  last_publish_ns_ = now_ns;
+  dirty_ = false;
+}
+
+void Pacer::Charge(uint64_t pixels) {
+  if (!enabled_) return;
+  ++calls_since_poll_;
+  pixels_since_poll_ += pixels;
+  dirty_ = true;
+
+  const double cost = (static_cast<double>(ns_per_call) + static_cast<double>(ns_per_pixel) * pixels) / SpeedFactor();
+  debt_ns_ += static_cast<int64_t>(cost);
+
+  int64_t now = NowNs();
+  debt_ns_ -= now - last_sync_ns_;
+  last_sync_ns_ = now;
+  if (debt_ns_ < -kMaxCreditNs) debt_ns_ = -kMaxCreditNs;
+
+  // Pay the debt; a long one in slices, so that frames keep flowing meanwhile.
+  while (debt_ns_ >= kMinSleepNs) {
+    if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
+    const int64_t until_publish = kPublishNs - (now - last_publish_ns_);
+    int64_t slice = debt_ns_;
+    if (dirty_ && slice > until_publish) slice = until_publish < kMinSleepNs ? kMinSleepNs : until_publish;
+    SleepNs(slice);
+    now = NowNs();
+    debt_ns_ -= now - last_sync_ns_;
+    last_sync_ns_ = now;
+  }
+  if (debt_ns_ < -kMaxCreditNs) debt_ns_ = -kMaxCreditNs;
+  if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
+}
+
+void Pacer::BeforeWait() {
+  if (!enabled_) return;
+  if (dirty_) Publish(NowNs());
+}
+
+void Pacer::IdlePoll(Keyboard& keyboard) {
+  if (!enabled_) return;
+  // The previous poll's own charge is the one call allowed in between.
+  const bool idle = calls_since_poll_ <= 1 && pixels_since_poll_ == 0;
+  calls_since_poll_ = 0;
+  pixels_since_poll_ = 0;
+  if (!idle) return;
+  BeforeWait();
+  keyboard.WaitFor(std::chrono::microseconds(kIdleWaitUs));
+}
 
 }  // namespace qdv

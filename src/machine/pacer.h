@@ -2,46 +2,73 @@
 // and every pixel written a further one; when the program runs ahead of real time its
 // thread sleeps. The pacer also decides when the program thread publishes a frame for the
 // host. Disabled (the stream host, the gallery, tests), it costs nothing.
+//
+// Conventions: the debt is emulated time not yet matched by the clock; it is paid in
+// sleeps of at least 1 ms, and a frame is published at least every 8 ms while the program
+// draws (also in the middle of a long sleep), and before every wait. Time the program is
+// behind (a slow host, a key wait) is forgiven beyond a small credit, so it never races to
+// catch up. On a virtual clock "sleeping" advances the clock, which makes the pace
+// testable without real time.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
 namespace qdv {
 
 class Clock;
+class Keyboard;
 class Video;
 
 class Pacer {
  public:
   static constexpr int kSpeedSteps = 8;  // step 0 = a quarter of full speed, 7 = full speed
+  static constexpr int64_t kMinSleepNs = 1'000'000;     // debt is paid in slices >= 1 ms
+  static constexpr int64_t kPublishNs = 8'000'000;      // frames at most every 8 ms
+  static constexpr int64_t kMaxCreditNs = 2'000'000;    // how far behind may be made up
+  static constexpr int64_t kIdleWaitUs = 10'000;        // an idle poll blocks up to 10 ms
 
   Pacer(Clock& clock, Video& video) : clock_(clock), video_(video) {}
 
   void Enable(bool on);
   bool Enabled() const { return enabled_; }
   void SetSpeedStep(int step);
-  int SpeedStep() const { return speed_step_; }
-  // Speed relative to the default pace (0.25 to 1.0 and beyond for the faster steps).
+  int SpeedStep() const { return speed_step_.load(std::memory_order_relaxed); }
+  // Speed relative to full speed: 0.25 at step 0 up to 1.0 at step 7, each step about
+  // 22 % faster than the one before.
   double SpeedFactor() const;
+  static double SpeedFactorOf(int step);
 
   // Program thread: one library call that wrote `pixels` pixels.
   void Charge(uint64_t pixels);
-  // Program thread: about to wait (a key read, an idle poll, a Delay): publish a frame.
+  // Program thread: about to wait (a key read, an idle poll, a Delay): publish a frame
+  // when anything was drawn since the last one.
   void BeforeWait();
+  // Program thread, at every KeyPressed before the buffer is asked: when nothing but this
+  // poll happened since the previous one (no other call, no pixel), the program is idle,
+  // so publish and wait briefly for a key instead of spinning.
+  void IdlePoll(Keyboard& keyboard);
 
   // Emulated costs (nanoseconds at full speed).
-  uint32_t ns_per_call = 250'000;
-  uint32_t ns_per_pixel = 50;
+  uint32_t ns_per_call = 100'000;
+  uint32_t ns_per_pixel = 2'000;
 
  private:
+  int64_t NowNs() const;
+  void SleepNs(int64_t ns);
+  void Publish(int64_t now_ns);
+
   Clock& clock_;
   Video& video_;
   bool enabled_ = false;
-  int speed_step_ = 7;
-  double debt_ns_ = 0;  // emulated time not yet matched by real time
-  std::chrono::steady_clock::time_point last_sync_{};
-  std::chrono::steady_clock::time_point last_publish_{};
+  std::atomic<int> speed_step_{kSpeedSteps - 1};  // set by the host thread
+  int64_t debt_ns_ = 0;          // emulated time not yet matched by the clock
+  int64_t last_sync_ns_ = 0;     // clock reading when the debt was last settled
+  int64_t last_publish_ns_ = 0;
+  bool dirty_ = true;            // charged since the last published frame
+  uint32_t calls_since_poll_ = 0;
+  uint64_t pixels_since_poll_ = 0;
 };
 
 }  // namespace qdv

@@ -1,0 +1,17 @@
+// Code page 437, the PC's character set, and Unicode: every code 00h-FFh has its glyph
+// (00h shows as a blank, the control codes as the PC draws them: smileys, suits, arrows).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace qdv {
+
+// The Unicode code point that shows code `ch`.
+char32_t Cp437ToUnicode(uint8_t ch);
+// The same as UTF-8, NUL-terminated (at most 3 bytes).
+const char* Cp437ToUtf8(uint8_t ch);
+// The code 20h-FFh that shows code point `cp` (for typed characters), if there is one.
+std::optional<uint8_t> UnicodeToCp437(char32_t cp);
+
+}  // namespace qdv

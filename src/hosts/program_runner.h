@@ -1,0 +1,67 @@
+// The program thread of the interactive hosts (window and terminal): a machine on real
+// time with the pace of a period PC, the graphics library, and RunProgram on its own
+// thread, while the host's loop runs on the main thread.
+//
+// Stopping from outside (a closed window, SIGINT, SIGTERM, SIGHUP) is a Ctrl-Break; if
+// the program has not ended about two seconds later, the host restores the display and
+// ends the process with exit code 255 (Abandon). An exception escaping the program
+// thread ends it with exit code 255 and a message for standard error.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace qdv {
+
+class Machine;
+class Graphics;
+
+class ProgramRunner {
+ public:
+  static constexpr std::chrono::milliseconds kBreakGrace{2000};
+  static constexpr int kCrashExitCode = 255;
+
+  ProgramRunner();
+  ~ProgramRunner();
+  ProgramRunner(const ProgramRunner&) = delete;
+  ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+  Machine& machine() { return *machine_; }
+
+  // Starts the program thread.
+  void Start();
+  // True once the program thread has ended.
+  bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // Waits for the program thread and returns the program's exit code.
+  int Join();
+  // Ctrl-Break from outside the program; the first call starts the grace period.
+  void RequestStop();
+  // A stop was requested more than kBreakGrace ago and the program still runs.
+  bool StopOverdue() const;
+  // What escaped the program thread, if anything (empty otherwise).
+  std::string CrashMessage() const;
+  // Ends the process at once with exit code 255 (the host has restored the display).
+  [[noreturn]] static void Abandon();
+
+ private:
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Graphics> graphics_;
+  std::thread thread_;
+  std::atomic<bool> finished_{false};
+  int exit_code_ = 0;
+  mutable std::mutex crash_mutex_;
+  std::string crash_;
+  bool stop_requested_ = false;
+  std::chrono::steady_clock::time_point stop_time_{};
+};
+
+// Signals that end the program as Ctrl-Break (SIGINT, SIGTERM, SIGHUP): the handlers only
+// set a flag, which the host's loop takes.
+void InstallStopSignals();
+bool TakeStopSignal();
+
+}  // namespace qdv
