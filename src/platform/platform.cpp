@@ -365,6 +365,7 @@ void ReadLine(std::string& text) {
 }
 bool KeyPressed() {
   Op op("KeyPressed", {});
+  M().pacer().IdlePoll(M().keyboard());  // an idle poll waits briefly for a key
   return op.Return(M().console().KeyPressed());
 }
 uint8_t ReadKey() {
