@@ -1,13 +1,60 @@
 // Filled ellipses, sectors and pie slices.
-// (placeholder bodies until this module is written)
+//
+// Each is filled with the fill pattern and colour first and then outlined in the drawing
+// colour and thickness (copy mode): FillEllipse by its ellipse, Sector and PieSlice by
+// their arc and the two radii from the centre to the arc's end points (those in the line
+// style). FillEllipse and Sector take both radii as given; PieSlice takes its vertical
+// radius from the aspect ratio. Sector and PieSlice record their arc for GetArcCoords.
+#include "graphics/conic.h"
 #include "graphics/graphics.h"
+#include "graphics/raster.h"
+#include "graphics/stroke.h"
 
 namespace qdv {
+namespace {
 
-void Graphics::FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {}
+// Fills and outlines a wedge of the ellipse at (x, y), viewport-relative.
+void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, int64_t rx, int64_t ry) {
+  GraphState& st = g.state();
+  const raster::ArcRange range = raster::MakeArcRange(start, end);
+  raster::Target t(g);
+  const int64_t cx = t.ox + x, cy = t.oy + y;
+  raster::FillEllipseArea(t, cx, cy, rx, ry, range, raster::CurrentFill(g));
+  raster::DrawEllipseOutline(t, cx, cy, rx, ry, range, st.line.thickness == ThickWidth, st.color);
+  int64_t xs = 0, ys = 0, xe = 0, ye = 0;
+  raster::EllipsePoint(cx, cy, rx, ry, range.start, xs, ys);
+  raster::EllipsePoint(cx, cy, rx, ry, range.end, xe, ye);
+  {
+    raster::Stroker stroke(t, st, false);
+    stroke.Segment(cx, cy, xs, ys);
+    stroke.Segment(cx, cy, xe, ye);
+  }
+  st.arc = ArcCoordsInfo{x, y, static_cast<int16_t>(xs - t.ox), static_cast<int16_t>(ys - t.oy),
+                         static_cast<int16_t>(xe - t.ox), static_cast<int16_t>(ye - t.oy)};
+}
 
-void Graphics::Sector(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t rx, uint16_t ry) {}
+}  // namespace
 
-void Graphics::PieSlice(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t radius) {}
+// Draws a filled, outlined ellipse.
+void Graphics::FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {
+  if (!CanDraw()) return;
+  const raster::ArcRange whole = raster::MakeArcRange(0, 360);
+  raster::Target t(*this);
+  const int64_t cx = t.ox + x, cy = t.oy + y;
+  raster::FillEllipseArea(t, cx, cy, rx, ry, whole, raster::CurrentFill(*this));
+  raster::DrawEllipseOutline(t, cx, cy, rx, ry, whole, st_.line.thickness == ThickWidth, st_.color);
+}
+
+// Draws a filled, outlined elliptical sector.
+void Graphics::Sector(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t rx, uint16_t ry) {
+  if (!CanDraw()) return;
+  DrawWedge(*this, x, y, start, end, rx, ry);
+}
+
+// Draws a filled, outlined slice of a circle (an ellipse under the aspect ratio).
+void Graphics::PieSlice(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t radius) {
+  if (!CanDraw()) return;
+  DrawWedge(*this, x, y, start, end, radius, raster::AspectRadius(radius, st_.xasp, st_.yasp));
+}
 
 }  // namespace qdv

@@ -1,0 +1,50 @@
+// Ellipses by rows: outlines, arcs, filled ellipses and wedges.
+//
+// Conventions:
+// - Centres are absolute pixels, radii are non-negative and may be far larger than the
+//   screen: only the rows (and, within a row, the pixels) that can touch the clip
+//   rectangle are visited, so the work is bounded by the clip rectangle.
+// - The ellipse's half-width at height y (y up, 0 at the centre) is
+//   W(y) = rx * sqrt(1 - (y / ry)^2). Outline row dy covers the x offsets from
+//   round(W(|dy| + 1/2)) + 1 to round(W(|dy| - 1/2)) (rx itself on the centre row, 0 as the
+//   inner end on the top and bottom rows), on both sides; a row where that range is empty
+//   gets the single pixel round(W(|dy|)). The interior fill of row dy covers
+//   -outer .. outer, so it never reaches beyond the outline.
+// - Angles are whole degrees, counter-clockwise from +x, measured on the ellipse's own
+//   parameter: the point at angle a is (round(cx + rx cos a), round(cy - ry sin a)); a
+//   pixel belongs to an arc when its parametric angle lies in the arc's range.
+// - A thick outline (3) is the thin one widened by one pixel in every direction.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/raster.h"
+
+namespace qdv::raster {
+
+// The range of an arc. start == end: only the point at that angle; 0 to 360: the whole
+// ellipse; start > end: through 0 degrees. Angles above 360 are taken modulo 360.
+struct ArcRange {
+  int start = 0, end = 360;
+  bool full = true;   // every angle
+  bool point = false; // only the point at `start`
+  bool Contains(double degrees) const;
+};
+ArcRange MakeArcRange(uint16_t start, uint16_t end);
+
+// The pixel at `degrees` on the ellipse.
+void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, int64_t& x, int64_t& y);
+
+// Outline of the ellipse (or the arc of `range`) in `color`; the arc's end pixels are
+// drawn too.
+void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                        bool thick, uint8_t color);
+
+// Interior of the ellipse, or of the wedge between the centre and the arc of `range`.
+void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                     const Fill& fill);
+
+// The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
+int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp);
+
+}  // namespace qdv::raster

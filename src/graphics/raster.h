@@ -1,0 +1,86 @@
+// Clipped writing into the framebuffer, shared by the drawing modules.
+//
+// Conventions:
+// - A Target is made once per drawing call. It knows the framebuffer, the viewport origin
+//   and the clip rectangle: the viewport intersected with the screen when clipping is on,
+//   the screen alone when it is off. All its coordinates are absolute screen pixels held
+//   in 64-bit integers, so that no argument can overflow before it is clipped.
+// - Spans are clipped once, then written with plain loops or memset; single pixels are
+//   checked against the clip rectangle.
+// - Every pixel written is counted; the count goes to the library's pixel counter when the
+//   Target ends.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/types.h"
+
+namespace qdv {
+class Graphics;
+}
+
+namespace qdv::raster {
+
+// An inclusive rectangle of absolute pixels; empty when x1 > x2 or y1 > y2.
+struct Rect {
+  int64_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool Empty() const { return x1 > x2 || y1 > y2; }
+  bool Contains(int64_t x, int64_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// A fill: eight pattern rows (bit 7 is the leftmost pixel) and the colour of set bits;
+// clear bits paint colour 0. Rows are aligned to absolute screen pixels.
+struct Fill {
+  FillPatternType rows{};
+  uint8_t color = 0;
+};
+
+class Target {
+ public:
+  explicit Target(Graphics& g);
+  ~Target();
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  // Viewport origin: add it to a viewport-relative coordinate to get an absolute one.
+  int64_t ox = 0, oy = 0;
+  Rect clip;
+  uint8_t* pixels = nullptr;
+  int64_t width = 0, height = 0;
+
+  uint8_t* Row(int64_t y) { return pixels + y * width; }
+
+  void Plot(int64_t x, int64_t y, uint8_t color) {
+    if (!clip.Contains(x, y)) return;
+    pixels[y * width + x] = color;
+    ++written;
+  }
+  void PlotXor(int64_t x, int64_t y, uint8_t color) {
+    if (!clip.Contains(x, y)) return;
+    pixels[y * width + x] ^= color;
+    ++written;
+  }
+  // One pixel of a fill pattern.
+  void PlotFill(int64_t x, int64_t y, const Fill& fill);
+
+  // The pixels xa..xb (either order) of row y, clipped.
+  void SolidSpan(int64_t y, int64_t xa, int64_t xb, uint8_t color);
+  void FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill);
+  // A filled rectangle, corners in any order, clipped.
+  void FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill& fill);
+
+  // Pixels written so far by this target.
+  uint64_t written = 0;
+
+ private:
+  Graphics& g_;
+};
+
+// The fill of the current fill style and colour.
+Fill CurrentFill(const Graphics& g);
+// Bytes of a predefined fill pattern 0..11 (EmptyFill .. CloseDotFill).
+const FillPatternType& PredefinedFillPattern(uint16_t pattern);
+// The 16-bit dash pattern of a line style: bit 15 is the line's first pixel.
+uint16_t LinePatternBits(const LineStyleInfo& line);
+
+}  // namespace qdv::raster

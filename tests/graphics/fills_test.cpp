@@ -1,0 +1,167 @@
+// Bars, fill patterns, 3-D bars, polygons, filled ellipses, sectors and pie slices.
+#include <cmath>
+
+#include "canvas.h"
+#include "graphics/raster.h"
+
+namespace qdv::test {
+namespace {
+
+using FillsTest = Canvas;
+
+TEST_F(FillsTest, BarFillsInclusiveCornersInAnyOrderWithoutOutline) {
+  g.SetColor(3);
+  g.SetFillStyle(SolidFill, 9);
+  g.Bar(14, 12, 10, 10);
+  EXPECT_EQ(Count(9), 5 * 3);
+  EXPECT_EQ(Count(9, 10, 10, 14, 12), 5 * 3);
+  EXPECT_EQ(Count(3), 0);
+  EXPECT_EQ(g.PixelsWritten(), 15u);
+}
+
+TEST_F(FillsTest, PatternsAreAlignedToAbsolutePixels) {
+  // Every pattern, in a viewport whose origin is not a multiple of 8: pixel (x, y) of the
+  // screen shows bit 7 - (x & 7) of row y & 7, set bits in the fill colour, clear bits 0.
+  const FillPatternType user{0x81, 0x42, 0x24, 0x18, 0x00, 0xFF, 0x0F, 0xF0};
+  g.SetViewPort(13, 21, 300, 190, true);
+  for (uint16_t pattern = EmptyFill; pattern <= UserFill; ++pattern) {
+    SCOPED_TRACE(pattern);
+    g.SetFillStyle(SolidFill, 77);
+    g.Bar(0, 0, 40, 40);  // a background the pattern must cover entirely
+    if (pattern == UserFill) g.SetFillPattern(user, 6);
+    else g.SetFillStyle(pattern, 6);
+    g.Bar(3, 5, 30, 29);
+    const FillPatternType& rows = pattern == UserFill ? user : raster::PredefinedFillPattern(pattern);
+    for (int y = 21 + 5; y <= 21 + 29; ++y)
+      for (int x = 13 + 3; x <= 13 + 30; ++x) {
+        const bool set = (rows[y & 7] >> (7 - (x & 7))) & 1;
+        ASSERT_EQ(At(x, y), set ? 6 : 0) << x << "," << y;
+      }
+  }
+  EXPECT_EQ(raster::PredefinedFillPattern(EmptyFill), FillPatternType{});
+  EXPECT_EQ(raster::PredefinedFillPattern(SolidFill), FillPatternType({255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
+TEST_F(FillsTest, Bar3DOrdersCornersAndDrawsDepthAndTop) {
+  g.SetColor(15);
+  g.SetFillStyle(SolidFill, 4);
+  g.Bar3D(40, 60, 20, 30, 8, true);  // corners given bottom-right first
+  // Face: filled inside, outlined at the inclusive corners.
+  EXPECT_EQ(At(30, 45), 4);
+  for (auto [x, y] : {std::pair{20, 30}, {40, 30}, {20, 60}, {40, 60}, {30, 30}, {20, 45}}) EXPECT_EQ(At(x, y), 15);
+  // Depth (8, -6): the back edge and the receding edges.
+  for (auto [x, y] : {std::pair{48, 54}, {48, 24}, {48, 40}, {44, 57}, {28, 24}, {36, 24}, {24, 27}, {44, 27}})
+    EXPECT_EQ(At(x, y), 15) << x << "," << y;
+  EXPECT_EQ(At(49, 24), 0);
+  EXPECT_EQ(At(48, 55), 0);
+  EXPECT_EQ(At(30, 23), 0);
+
+  g.ClearScreen();
+  g.Bar3D(20, 30, 40, 60, 8, false);  // no top: nothing above the face's left part
+  EXPECT_EQ(Count(15, 20, 20, 27, 29), 0);
+  EXPECT_EQ(At(48, 40), 15);
+
+  g.ClearScreen();
+  g.Bar3D(20, 30, 40, 60, 0, false);  // a flat, outlined bar
+  EXPECT_EQ(Count(15), 2 * 21 + 2 * 29);
+  EXPECT_EQ(Count(4), 19 * 29);
+}
+
+TEST_F(FillsTest, FillPolyIsEvenOddClosedAndOutlined) {
+  // A frame: the outer square and the inner square joined by a doubled edge, as one
+  // polygon; both rings run the same way, so only even-odd leaves the hole empty.
+  const PointType frame[] = {{0, 0},   {60, 0},  {60, 60}, {0, 60},  {0, 0}, {20, 20},
+                             {40, 20}, {40, 40}, {20, 40}, {20, 20}};
+  g.SetColor(15);
+  g.SetFillStyle(SolidFill, 2);
+  g.FillPoly(10, frame);
+  EXPECT_EQ(Count(0, 21, 21, 39, 39), 19 * 19);    // the hole
+  EXPECT_EQ(Count(2, 1, 1, 59, 19), 59 * 19 - 19);  // the frame's top part, less the doubled edge
+  EXPECT_EQ(Count(15, 0, 0, 60, 0), 61);           // outlines
+  EXPECT_EQ(Count(15, 20, 20, 40, 20), 21);
+  EXPECT_EQ(At(10, 10), 15);                       // the doubled edge is drawn
+  EXPECT_EQ(Count(0, 0, 61, 319, 199), 320 * 139);  // nothing below
+
+  // A pentagram: its centre crosses two edges on each side and stays empty.
+  g.ClearScreen();
+  PointType star[5];
+  for (int i = 0; i < 5; ++i) {
+    const double a = (90 + 144 * i) * M_PI / 180;
+    star[i] = {static_cast<int16_t>(std::lround(200 + 50 * std::cos(a))),
+               static_cast<int16_t>(std::lround(100 - 50 * std::sin(a)))};
+  }
+  g.FillPoly(5, star);
+  EXPECT_EQ(At(200, 100), 0);
+  EXPECT_EQ(At(200, 60), 2);  // inside the top point
+}
+
+TEST_F(FillsTest, FillPolyRejectsBadCountsAndBoundsExtremePoints) {
+  const PointType p[] = {{5, 5}, {50, 5}, {5, 50}};
+  g.FillPoly(1, p);
+  EXPECT_EQ(g.GraphResult(), grError);
+  std::vector<PointType> many(9000, PointType{5, 5});
+  g.FillPoly(static_cast<uint16_t>(many.size()), many.data());
+  EXPECT_EQ(g.GraphResult(), grNoScanMem);
+  EXPECT_EQ(Lit(), 0);
+
+  g.FillPoly(2, p);  // two points: a line there and back
+  EXPECT_EQ(g.GraphResult(), grOk);
+  EXPECT_EQ(Lit(), 46);
+
+  g.ClearScreen();
+  g.SetViewPort(100, 50, 199, 149, true);
+  const PointType huge[] = {{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32700}, {50, 50}};
+  g.FillPoly(5, huge);
+  EXPECT_EQ(Lit(), 100 * 100 - Count(0, 100, 50, 199, 149));
+  EXPECT_GT(Lit(), 5000);
+}
+
+TEST_F(FillsTest, FillEllipseStaysInsideItsOutline) {
+  g.SetColor(15);
+  g.SetFillStyle(SolidFill, 3);
+  g.FillEllipse(100, 100, 30, 12);
+  EXPECT_EQ(At(100, 100), 3);
+  EXPECT_EQ(At(130, 100), 15);
+  EXPECT_EQ(At(100, 88), 15);
+  EXPECT_EQ(At(131, 100), 0);
+  // Every row: fill strictly between two outline pixels.
+  for (int y = 89; y <= 111; ++y) {
+    int first = -1, last = -1;
+    for (int x = 60; x <= 140; ++x)
+      if (At(x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_EQ(At(first, y), 15);
+    EXPECT_EQ(At(last, y), 15);
+    EXPECT_EQ(Count(0, first, y, last, y), 0);
+    EXPECT_EQ(first + last, 200);
+  }
+}
+
+TEST_F(FillsTest, SectorAndPieSliceFillTheWedgeAndOutlineIt) {
+  g.SetColor(15);
+  g.SetFillStyle(SolidFill, 5);
+  g.Sector(100, 100, 0, 90, 40, 20);  // the upper right quarter
+  EXPECT_EQ(At(110, 95), 5);
+  EXPECT_EQ(At(90, 95), 0);
+  EXPECT_EQ(At(110, 105), 0);
+  EXPECT_EQ(Count(15, 100, 80, 100, 100), 21);  // the radius to 90 degrees
+  EXPECT_EQ(Count(15, 100, 100, 140, 100), 41);  // and to 0 degrees
+  ArcCoordsInfo a;
+  g.GetArcCoords(a);
+  EXPECT_EQ(std::vector<int>({a.x, a.y, a.xstart, a.ystart, a.xend, a.yend}),
+            std::vector<int>({100, 100, 140, 100, 100, 80}));
+
+  g.ClearScreen();
+  g.SetAspectRatio(1, 2);
+  g.PieSlice(100, 100, 270, 90, 40);  // the right half, through 0 degrees
+  EXPECT_EQ(At(120, 90), 5);
+  EXPECT_EQ(At(120, 110), 5);
+  EXPECT_EQ(At(80, 100), 0);
+  EXPECT_EQ(Count(15, 100, 80, 100, 120), 41);  // both radii, vertical radius 40 / 2
+  EXPECT_EQ(At(100, 79), 0);
+}
+
+}  // namespace
+}  // namespace qdv::test

@@ -1,0 +1,159 @@
+// Lines, dash patterns, thick lines, clipping and the exclusive-or write mode.
+#include <functional>
+#include <random>
+
+#include "canvas.h"
+
+namespace qdv::test {
+namespace {
+
+using LinesTest = Canvas;
+
+TEST_F(LinesTest, ShallowLineStepsAlongXAndRoundsHalfwayAwayFromTheStart) {
+  g.SetColor(7);
+  g.Line(0, 0, 8, 3);
+  EXPECT_EQ(Picture(0, 0, 8, 3), (std::vector<std::string>{
+                                     "##.......",
+                                     "..##.....",
+                                     "....###..",
+                                     ".......##",
+                                 }));
+  EXPECT_EQ(g.PixelsWritten(), 9u);
+  g.ClearScreen();
+  g.Line(3, 8, 0, 0);  // steep, drawn from the bottom end
+  EXPECT_EQ(Picture(0, 0, 3, 8), (std::vector<std::string>{
+                                     "#...", "#...", ".#..", ".#..", ".#..", "..#.", "..#.", "...#", "...#",
+                                 }));
+}
+
+TEST_F(LinesTest, DashPatternsRunFromTheFirstEnd) {
+  struct Case {
+    uint16_t style, pattern;
+    const char* pixels;  // 20 pixels from the first end
+  };
+  const Case cases[] = {
+      {SolidLn, 0, "####################"},
+      {DottedLn, 0, "##..##..##..##..##.."},
+      {CenterLn, 0, "#####...###..#######"},
+      {DashedLn, 0, "#####...#####...####"},
+      {UserBitLn, 0x8001, "#..............##..."},
+      {UserBitLn, 0, "...................."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    g.ClearScreen();
+    g.SetLineStyle(c.style, c.pattern, NormWidth);
+    g.Line(19, 5, 0, 5);  // right to left: the pattern starts at x = 19
+    std::string row = Picture(0, 5, 19, 5)[0];
+    EXPECT_EQ(std::string(row.rbegin(), row.rend()), c.pixels);
+  }
+}
+
+TEST_F(LinesTest, ThickLinesAreThreeParallelLinesAcrossTheMajorAxis) {
+  g.SetLineStyle(DottedLn, 0, ThickWidth);
+  g.Line(10, 10, 17, 10);
+  EXPECT_EQ(Picture(9, 8, 18, 12), (std::vector<std::string>{
+                                       "..........",
+                                       ".##..##...",
+                                       ".##..##...",
+                                       ".##..##...",
+                                       "..........",
+                                   }));
+  g.ClearScreen();
+  g.SetLineStyle(SolidLn, 0, ThickWidth);
+  g.Line(10, 10, 12, 16);  // steep: offset in x
+  EXPECT_EQ(Lit(), 21);
+  EXPECT_EQ(Picture(8, 10, 14, 10)[0], ".###...");
+}
+
+TEST_F(LinesTest, ClippingKeepsThePixelsOfTheUnclippedLine) {
+  // Each line drawn into a small clipped viewport shows exactly the pixels that the same
+  // line drawn on the whole screen shows inside that viewport.
+  std::mt19937 rng(7);
+  auto coord = [&](int span) { return static_cast<int16_t>(static_cast<int>(rng() % (2 * span)) - span / 2); };
+  for (int i = 0; i < 300; ++i) {
+    const int16_t x1 = coord(700), y1 = coord(500), x2 = coord(700), y2 = coord(500);
+    const bool thick = i % 3 == 0;
+    g.SetLineStyle(i % 2 ? SolidLn : CenterLn, 0, thick ? ThickWidth : NormWidth);
+    g.SetViewPort(0, 0, 319, 199, true);
+    g.ClearScreen();
+    g.Line(x1, y1, x2, y2);
+    const std::vector<uint8_t> whole = Snapshot();
+    g.ClearScreen();
+    g.SetViewPort(100, 50, 219, 149, true);
+    g.Line(static_cast<int16_t>(x1 - 100), static_cast<int16_t>(y1 - 50), static_cast<int16_t>(x2 - 100),
+           static_cast<int16_t>(y2 - 50));
+    for (int y = 0; y < H(); ++y)
+      for (int x = 0; x < W(); ++x) {
+        const bool inside = x >= 100 && x <= 219 && y >= 50 && y <= 149;
+        ASSERT_EQ(At(x, y), inside ? whole[y * W() + x] : 0)
+            << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(LinesTest, ExtremeLinesStayBounded) {
+  g.SetViewPort(10, 10, 20, 20, false);  // clipping off: the screen still clips
+  g.Line(-32768, -32768, 32767, 32767);
+  g.Line(32767, -32768, -32768, 32767);
+  g.Line(-32768, 5, 32767, 5);
+  EXPECT_GT(Lit(), 0);
+  EXPECT_LE(g.PixelsWritten(), 3u * 400u);
+}
+
+TEST_F(LinesTest, ExclusiveOrTouchesEachPixelOfOneCallOnce) {
+  struct Case {
+    const char* what;
+    uint16_t thickness;
+    std::function<void(Graphics&)> draw;
+  };
+  const PointType closed[] = {{10, 10}, {60, 15}, {30, 50}, {10, 10}};
+  const Case cases[] = {
+      {"rectangle", NormWidth, [](Graphics& g) { g.Rectangle(40, 30, 10, 10); }},
+      {"thick rectangle", ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 30); }},
+      {"flat rectangle", NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 10); }},
+      {"point rectangle", ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
+      {"thick line", ThickWidth, [](Graphics& g) { g.Line(5, 5, 60, 33); }},
+      {"closed polyline", ThickWidth, [&closed](Graphics& g) { g.DrawPoly(4, closed); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.ClearScreen();
+    g.SetWriteMode(CopyPut);
+    g.SetColor(12);
+    g.SetLineStyle(SolidLn, 0, c.thickness);
+    c.draw(g);
+    const std::vector<uint8_t> copied = Snapshot();
+    g.ClearScreen();
+    g.SetWriteMode(XorPut);
+    c.draw(g);
+    EXPECT_EQ(Snapshot(), copied);  // every pixel flipped once: 0 ^ 12 = 12
+    c.draw(g);
+    EXPECT_EQ(Count(0), W() * H());  // and flipped back
+  }
+}
+
+TEST_F(LinesTest, RectangleOutlinesTheInclusiveCornersInAnyOrder) {
+  g.Rectangle(6, 4, 1, 1);
+  EXPECT_EQ(Picture(0, 0, 7, 5), (std::vector<std::string>{
+                                     "........",
+                                     ".######.",
+                                     ".#....#.",
+                                     ".#....#.",
+                                     ".######.",
+                                     "........",
+                                 }));
+}
+
+TEST_F(LinesTest, LineToAndLineRelMoveThePosition) {
+  g.MoveTo(5, 5);
+  g.LineTo(10, 5);
+  g.LineRel(0, 4);
+  EXPECT_EQ(g.GetX(), 10);
+  EXPECT_EQ(g.GetY(), 9);
+  EXPECT_EQ(Lit(), 10);
+  EXPECT_NE(At(10, 9), 0);
+}
+
+}  // namespace
+}  // namespace qdv::test
