@@ -1,0 +1,134 @@
+// The pace on a virtual clock: the pacer "sleeps" by advancing the clock, so the emulated
+// time charged per call and per pixel shows as clock time, exactly.
+#include <gtest/gtest.h>
+
+#include "machine/machine.h"
+
+namespace qdv {
+namespace {
+
+struct PacedMachine {
+  PacedMachine() {
+    pacer.ns_per_call = 100'000;
+    pacer.ns_per_pixel = 2'000;
+    pacer.Enable(true);
+  }
+  Machine machine{MachineConfig{}};  // virtual time
+  Pacer& pacer = machine.pacer();
+  Clock& clock = machine.clock();
+  Video& video = machine.video();
+};
+
+TEST(Pacer, ChargesPerCallAndPerPixelAndSleepsWhenAhead) {
+  struct Case {
+    const char* what;
+    int calls;
+    uint64_t pixels_per_call;
+    int step;
+    uint64_t charged_us;  // emulated time of the calls
+  };
+  const Case cases[] = {
+      {"nine calls stay below a 1 ms slice", 9, 0, 7, 900},
+      {"ten calls make one 1 ms sleep", 10, 0, 7, 1000},
+      {"a thousand calls", 1000, 0, 7, 100'000},
+      {"pixels add their own cost", 10, 500, 7, 11'000},
+      {"a quarter of the speed takes four times as long", 1000, 0, 0, 400'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PacedMachine m;
+    m.pacer.SetSpeedStep(c.step);
+    for (int i = 0; i < c.calls; ++i) m.pacer.Charge(c.pixels_per_call);
+    // The clock has caught up with the charge, but for a rest below one slice.
+    EXPECT_LE(m.clock.NowMicros(), c.charged_us);
+    EXPECT_GT(m.clock.NowMicros() + 1000, c.charged_us);
+  }
+}
+
+TEST(Pacer, SpeedStepsRunFromAQuarterToFullSpeed) {
+  PacedMachine m;
+  double previous = 0;
+  for (int step = 0; step < Pacer::kSpeedSteps; ++step) {
+    m.pacer.SetSpeedStep(step);
+    EXPECT_GT(m.pacer.SpeedFactor(), previous);
+    previous = m.pacer.SpeedFactor();
+  }
+  EXPECT_DOUBLE_EQ(Pacer::SpeedFactorOf(0), 0.25);
+  EXPECT_DOUBLE_EQ(Pacer::SpeedFactorOf(Pacer::kSpeedSteps - 1), 1.0);
+  m.pacer.SetSpeedStep(-3);
+  EXPECT_EQ(m.pacer.SpeedStep(), 0);
+  m.pacer.SetSpeedStep(99);
+  EXPECT_EQ(m.pacer.SpeedStep(), Pacer::kSpeedSteps - 1);
+}
+
+TEST(Pacer, TimeSpentWaitingIsNotMadeUpLater) {
+  PacedMachine m;
+  m.clock.Advance(1'000'000);  // a second at a key wait
+  for (int i = 0; i < 1000; ++i) m.pacer.Charge(0);
+  // 100 ms of calls; only the small credit (2 ms) and the unslept rest of a slice (under
+  // 1 ms) may be run ahead of the clock.
+  const uint64_t elapsed = m.clock.NowMicros() - 1'000'000;
+  EXPECT_GE(elapsed, 97'000u);
+  EXPECT_LE(elapsed, 100'000u);
+}
+
+TEST(Pacer, PublishesAtABoundedRateAndDuringLongSleeps) {
+  PacedMachine m;
+  m.pacer.Charge(0);  // the first call shows at once
+  EXPECT_EQ(m.video.PublishedSeq(), 1u);
+  // 100 ms of small calls: a frame about every 8 ms, never more often.
+  for (int i = 0; i < 1000; ++i) m.pacer.Charge(0);
+  const uint64_t frames = m.video.PublishedSeq() - 1;
+  EXPECT_GE(frames, 11u);
+  EXPECT_LE(frames, 13u);
+  // One call that costs 200 ms (a large clear): frames keep coming while it is paid.
+  const uint64_t before = m.video.PublishedSeq();
+  m.pacer.Charge(100'000);
+  EXPECT_GE(m.video.PublishedSeq() - before, 1u);
+}
+
+TEST(Pacer, BeforeWaitPublishesOnlyWhatWasDrawn) {
+  PacedMachine m;
+  m.pacer.Charge(1);
+  m.pacer.BeforeWait();
+  const uint64_t seq = m.video.PublishedSeq();
+  EXPECT_GE(seq, 1u);
+  m.pacer.BeforeWait();
+  EXPECT_EQ(m.video.PublishedSeq(), seq) << "nothing new: no frame";
+  m.pacer.Charge(0);
+  m.pacer.BeforeWait();
+  EXPECT_EQ(m.video.PublishedSeq(), seq + 1);
+}
+
+TEST(Pacer, IdlePollWaitsOnlyWhenNothingButPollsHappened) {
+  PacedMachine m;
+  Keyboard& keyboard = m.machine.keyboard();
+  // A poll after drawing is not idle: the key wait is not entered, the key stays.
+  m.pacer.Charge(5);
+  m.pacer.IdlePoll(keyboard);
+  // Polls with only their own charge in between are idle: they publish the drawing.
+  m.pacer.Charge(0);
+  const uint64_t seq = m.video.PublishedSeq();
+  keyboard.Push(0x1C0D);  // so that the brief wait returns at once
+  m.pacer.IdlePoll(keyboard);
+  EXPECT_EQ(m.video.PublishedSeq(), seq + 1);
+  EXPECT_EQ(keyboard.Count(), 1u);
+  // A poll after another call (a palette change, a Random) is not idle.
+  m.pacer.Charge(0);
+  m.pacer.Charge(0);
+  const uint64_t seq2 = m.video.PublishedSeq();
+  m.pacer.IdlePoll(keyboard);
+  EXPECT_EQ(m.video.PublishedSeq(), seq2);
+}
+
+TEST(Pacer, DisabledCostsNothing) {
+  Machine machine{MachineConfig{}};
+  for (int i = 0; i < 1000; ++i) machine.pacer().Charge(1000);
+  machine.pacer().BeforeWait();
+  machine.pacer().IdlePoll(machine.keyboard());
+  EXPECT_EQ(machine.clock().NowMicros(), 0u);
+  EXPECT_EQ(machine.video().PublishedSeq(), 0u);
+}
+
+}  // namespace
+}  // namespace qdv
