@@ -1,3 +1,8 @@
+// The demo window frame. Geometry in absolute screen pixels, h the height of "M" in the
+// default font at size 1 (measured afresh at each use): title centred on ScreenMaxX div 2
+// at y = 2; border from (0, h + 4) to (ScreenMaxX, ScreenMaxY - (h + 4)); work area, the
+// viewport left active with clipping on, one pixel inside it; status bar from the border's
+// bottom row to the screen's bottom, its text centred at y = ScreenMaxY - (h + 2).
 #include "frame/frame.h"
 
 namespace qdv {
@@ -49,9 +54,10 @@ void ShowStatusLine(std::string_view text) {
   SetTextJustify(CenterText, TopText);
   SetLineStyle(SolidLn, 0, NormWidth);
   SetFillStyle(EmptyFill, 0);
-  const int16_t top = static_cast<int16_t>(ScreenMaxY - (FontUnit() + 4));
-  Bar(0, top, static_cast<int16_t>(ScreenMaxX), static_cast<int16_t>(ScreenMaxY));
-  Rectangle(0, top, static_cast<int16_t>(ScreenMaxX), static_cast<int16_t>(ScreenMaxY));
+  Bar(0, static_cast<int16_t>(ScreenMaxY - (FontUnit() + 4)), static_cast<int16_t>(ScreenMaxX),
+      static_cast<int16_t>(ScreenMaxY));
+  Rectangle(0, static_cast<int16_t>(ScreenMaxY - (FontUnit() + 4)), static_cast<int16_t>(ScreenMaxX),
+            static_cast<int16_t>(ScreenMaxY));
   DrawTextAt(static_cast<int16_t>(ScreenMaxX / 2), static_cast<int16_t>(ScreenMaxY - (FontUnit() + 2)), text);
   SetViewPort(1, static_cast<int16_t>(FontUnit() + 5), static_cast<int16_t>(ScreenMaxX - 1),
               static_cast<int16_t>(ScreenMaxY - (FontUnit() + 5)), true);
@@ -60,6 +66,7 @@ void ShowStatusLine(std::string_view text) {
 void WaitForKey() {
   ShowStatusLine("Esc aborts or press a key...");
   while (!KeyPressed()) {
+    // nothing else happens while the key is awaited
   }
   if (ReadKey() == kEsc) TerminateProgram(0);
   ClearScreen();
