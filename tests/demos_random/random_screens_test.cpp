@@ -61,19 +61,29 @@ const std::vector<ScreenCase>& Screens() {
   return cases;
 }
 
-// Index of the n-th call named `name` from `from` on, or calls.size().
-size_t FindCall(const std::vector<CallRecorder::Stored>& calls, const std::string& name, size_t from, int n = 1) {
+// Index of the first call named `name` from `from` on, or calls.size().
+size_t FindCall(const std::vector<CallRecorder::Stored>& calls, const std::string& name, size_t from) {
   for (size_t i = from; i < calls.size(); ++i)
-    if (calls[i].name == name && --n == 0) return i;
+    if (calls[i].name == name) return i;
   return calls.size();
 }
 
-struct Run {
-  std::vector<CallRecorder::Stored> calls;  // the screen's calls
-  size_t loop_start = 0;                    // index of the first pass's first call
-};
+// The draws are the generator's values from the state the screen started with, one step
+// each: nothing else takes from the generator.
+void ExpectOneStepPerDraw(const std::vector<CallRecorder::Stored>& calls, uint32_t seed) {
+  std::vector<uint16_t> bounds;
+  std::vector<int32_t> results;
+  for (const auto& call : calls) {
+    if (call.name != "Random") continue;
+    bounds.push_back(static_cast<uint16_t>(call.args[0]));
+    results.push_back(*call.result);
+  }
+  const std::vector<uint16_t> expected = test::Draws(seed, bounds);
+  EXPECT_EQ(results, std::vector<int32_t>(expected.begin(), expected.end()));
+}
 
-// Checks the frame around the loop and returns where the first pass starts.
+// Checks the title, the status text and the calls up to the loop; `loop_start` receives
+// where the first pass starts.
 void CheckFrame(const ScreenCase& c, const std::vector<CallRecorder::Stored>& calls, Bindings env,
                 size_t& loop_start) {
   const size_t title = FindCall(calls, "DrawTextAt", 0);
@@ -98,8 +108,10 @@ TEST_P(DrawOrder, EveryPassDrawsInOrderUntilTheKey) {
   constexpr int kPasses = 25;
   TestMachine tm;
   tm.PressAfterPolls(kPasses);
-  EXPECT_EQ(test::RunProbed(tm, mode, c.screen), 0);
+  uint32_t started = 0;
+  EXPECT_EQ(test::RunProbed(tm, mode, c.screen, nullptr, std::nullopt, &started), 0);
   const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
+  ExpectOneStepPerDraw(calls, started);
 
   size_t at = 0;
   CheckFrame(c, calls, test::ModeBindings(mode), at);
@@ -180,19 +192,13 @@ TEST(ZeroDraws, ArePassedOnAndStillTakeAStep) {
     const size_t pass_start = at;
     ASSERT_EQ(MatchRun(calls, at, c.pass, env), "");
 
-    // The pass's draws are the generator's values from the seed, one step each.
-    std::vector<uint16_t> bounds;
-    std::vector<int32_t> results;
-    for (size_t i = pass_start; i < at; ++i) {
-      if (calls[i].name != "Random") continue;
-      bounds.push_back(static_cast<uint16_t>(calls[i].args[0]));
-      results.push_back(*calls[i].result);
-    }
-    const std::vector<uint16_t> expected = test::Draws(seed, bounds);
-    EXPECT_EQ(results, std::vector<int32_t>(expected.begin(), expected.end()));
-    EXPECT_EQ(results[z.bounds.size() - 1], 0);
+    ExpectOneStepPerDraw(calls, seed);
+    std::vector<const CallRecorder::Stored*> draws;
+    for (size_t i = pass_start; i < at; ++i)
+      if (calls[i].name == "Random") draws.push_back(&calls[i]);
+    EXPECT_EQ(*draws[z.bounds.size() - 1]->result, 0);
     if (z.bounds.back() == 360) {
-      EXPECT_EQ(bounds[z.bounds.size() + 2], 0u);  // the start angle drawn with Random(0)
+      EXPECT_EQ(draws[z.bounds.size() + 2]->args[0], 0);  // the start angle drawn with Random(0)
       EXPECT_EQ(env["s"], 0);
     }
   }
