@@ -149,6 +149,24 @@ TEST_P(DrawOrder, AWaitingKeyLetsExactlyOnePassRun) {
   EXPECT_EQ(tm.calls.Count("ReadKey"), 1u);
 }
 
+// An extended key stops two animations in a row: the first key wait reads its 0, the
+// second byte stays waiting, so the next screen draws one pass and its key wait reads it.
+TEST(WaitingKey, TheSecondByteOfAnExtendedKeyStopsTheNextScreen) {
+  TestMachine tm;
+  tm.Type(std::string("\0H", 2));  // cursor up
+  EXPECT_EQ(test::RunProbed(tm, 0, [] {
+              CircleDemo();
+              ArcDemo();
+            }),
+            0);
+  EXPECT_EQ(tm.calls.Count("Circle"), 1u);
+  EXPECT_EQ(tm.calls.Count("Arc"), 1u);
+  const std::vector<CallRecorder::Stored> reads = tm.calls.Named("ReadKey");
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_EQ(*reads[0].result, 0);
+  EXPECT_EQ(*reads[1].result, 0x48);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DrawOrder,
                          testing::Combine(testing::Range(0, static_cast<int>(Screens().size())), testing::Values(0, 1)),
                          [](const testing::TestParamInfo<DrawOrder::ParamType>& info) {
