@@ -69,6 +69,8 @@ std::vector<Page> ReadPages(const test::TestMachine& tm) {
         EXPECT_EQ(calls[i + 3].args, (std::vector<int32_t>{2, y}));
         pages.back().rows.push_back({y, {}});
         i += 3;
+      } else if (i + 1 < calls.size()) {
+        EXPECT_NE(calls[i + 1].name, "GetY") << "a break where the row still has room";
       }
     } else if (drawing && c.name == "SetViewPort") {
       drawing = false;  // the status line of the closing key wait
