@@ -15,7 +15,7 @@ void Pacer::Enable(bool on) {
   enabled_ = on;
   debt_ns_ = 0;
   last_sync_ns_ = NowNs();
-  last_publish_ns_ = last_sync_ns_;
+  last_publish_ns_ = last_sync_ns_ - kPublishNs;  // the first drawing shows at once
   dirty_ = true;
 }
 
@@ -47,14 +47,20 @@ void Pacer::Publish(int64_t now_ns) {
   dirty_ = false;
 }
 
+double Pacer::CallCostNs(uint64_t pixels) const {
+  const uint64_t figure = pixels < bulk_after_pixels ? pixels : bulk_after_pixels;
+  const uint64_t bulk = pixels - figure;
+  return static_cast<double>(ns_per_call) + static_cast<double>(ns_per_pixel) * static_cast<double>(figure) +
+         static_cast<double>(ns_per_bulk_pixel) * static_cast<double>(bulk);
+}
+
 void Pacer::Charge(uint64_t pixels) {
   if (!enabled_) return;
   ++calls_since_poll_;
   pixels_since_poll_ += pixels;
   dirty_ = true;
 
-  const double cost = (static_cast<double>(ns_per_call) + static_cast<double>(ns_per_pixel) * pixels) / SpeedFactor();
-  debt_ns_ += static_cast<int64_t>(cost);
+  debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) / SpeedFactor());
 
   int64_t now = NowNs();
   debt_ns_ -= now - last_sync_ns_;

@@ -50,9 +50,15 @@ class Pacer {
   // so publish and wait briefly for a key instead of spinning.
   void IdlePoll(Keyboard& keyboard);
 
-  // Emulated costs (nanoseconds at full speed).
+  // Emulated costs (nanoseconds at full speed): every call, then each pixel it wrote; the
+  // pixels of a call beyond the first `bulk_after_pixels` cost `ns_per_bulk_pixel` each,
+  // as a period machine's block fills ran much faster than its figure drawing.
   uint32_t ns_per_call = 100'000;
-  uint32_t ns_per_pixel = 2'000;
+  uint32_t ns_per_pixel = 25'000;
+  uint32_t bulk_after_pixels = 2'000;
+  uint32_t ns_per_bulk_pixel = 500;
+  // The emulated cost of one call that wrote `pixels` pixels, at full speed.
+  double CallCostNs(uint64_t pixels) const;
 
  private:
   int64_t NowNs() const;

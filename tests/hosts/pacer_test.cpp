@@ -11,6 +11,8 @@ struct PacedMachine {
   PacedMachine() {
     pacer.ns_per_call = 100'000;
     pacer.ns_per_pixel = 2'000;
+    pacer.bulk_after_pixels = 2'000;
+    pacer.ns_per_bulk_pixel = 500;
     pacer.Enable(true);
   }
   Machine machine{MachineConfig{}};  // virtual time
@@ -32,6 +34,7 @@ TEST(Pacer, ChargesPerCallAndPerPixelAndSleepsWhenAhead) {
       {"ten calls make one 1 ms sleep", 10, 0, 7, 1000},
       {"a thousand calls", 1000, 0, 7, 100'000},
       {"pixels add their own cost", 10, 500, 7, 11'000},
+      {"pixels of a large fill beyond the first 2000 cost less", 1, 10'000, 7, 8'100},
       {"a quarter of the speed takes four times as long", 1000, 0, 0, 400'000},
   };
   for (const Case& c : cases) {
@@ -81,7 +84,7 @@ TEST(Pacer, PublishesAtABoundedRateAndDuringLongSleeps) {
   const uint64_t frames = m.video.PublishedSeq() - 1;
   EXPECT_GE(frames, 11u);
   EXPECT_LE(frames, 13u);
-  // One call that costs 200 ms (a large clear): frames keep coming while it is paid.
+  // One call that costs 53 ms (a large clear): frames keep coming while it is paid.
   const uint64_t before = m.video.PublishedSeq();
   m.pacer.Charge(100'000);
   EXPECT_GE(m.video.PublishedSeq() - before, 1u);

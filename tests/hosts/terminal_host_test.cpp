@@ -1,0 +1,116 @@
+// The terminal host end to end, in a tmux pane: the dialogue shows, the keys arrive, and
+// the terminal's settings are the same after the program as before, however it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "process_util.h"
+
+namespace qdv::test {
+namespace {
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// One tmux server of our own, with one pane that runs the demo from the build's bin
+// directory and records the terminal settings before and after, and the exit code.
+class TmuxPane {
+ public:
+  TmuxPane() : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+    const std::string d = dir_.path();
+    const std::string script = "cd '" + std::string(QDV_BIN_DIR) + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" +
+                               d + "/pid\"; exec ./qdvdemo'; echo $? > '" + d + "/code.tmp'; stty -g > '" + d +
+                               "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
+    started_ = Tmux({"new-session", "-d", "-x", "100", "-y", "30", script}) == 0;
+  }
+  ~TmuxPane() { Tmux({"kill-server"}); }
+
+  bool Started() const { return started_; }
+  int Tmux(std::vector<std::string> args, std::string* out = nullptr) {
+    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    return RunCommand(args, out, std::chrono::seconds(10));
+  }
+  std::string Screen() {
+    std::string out;
+    Tmux({"capture-pane", "-p"}, &out);
+    return out;
+  }
+  bool ScreenShows(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeout);
+  }
+  void Keys(const std::string& keys) { Tmux({"send-keys", keys}); }
+  pid_t DemoPid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_.File("pid")).c_str())); }
+  // The demo's exit code, or -1 if it has not ended within the time.
+  int Code(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    if (!WaitUntil([&] { return FileExists(dir_.File("code")); }, timeout)) return -1;
+    return std::atoi(ReadFile(dir_.File("code")).c_str());
+  }
+  std::string Before() { return Trim(ReadFile(dir_.File("before"))); }
+  std::string After() { return Trim(ReadFile(dir_.File("after"))); }
+
+ private:
+  static inline int count_ = 0;
+  TempDir dir_;
+  std::string socket_;
+  bool started_ = false;
+};
+
+class TerminalHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(TerminalHost, ShowsTheDialogueAndQuitsWithTwo) {
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Started());
+  ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+  const std::string screen = pane.Screen();
+  EXPECT_NE(screen.find("VGA QDV Demo Program"), std::string::npos);
+  EXPECT_NE(screen.find("(0=320x200/256,1=320x400/256,2=quit)"), std::string::npos);
+  pane.Keys("2");
+  EXPECT_EQ(pane.Code(), 0);
+  EXPECT_EQ(pane.After(), pane.Before());
+  EXPECT_FALSE(pane.Before().empty());
+  // The last text screen stays in the terminal, as DOS leaves it.
+  EXPECT_TRUE(pane.ScreenShows("VGA QDV Demo Program")) << pane.Screen();
+}
+
+TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
+  struct Case {
+    const char* what;
+    const char* keys_in_graphics;  // nullptr: a SIGTERM instead
+    int code;
+  };
+  const Case cases[] = {
+      {"Esc at a key wait", "Escape", 0},
+      {"Ctrl+C is Ctrl-Break", "C-c", 255},
+      {"SIGTERM acts as Ctrl-Break", nullptr, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TmuxPane pane;
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+    pane.Keys("0");
+    // Graphics is drawn with upper half blocks.
+    ASSERT_TRUE(pane.ScreenShows("\u2580")) << pane.Screen();
+    if (c.keys_in_graphics) {
+      pane.Keys(c.keys_in_graphics);
+    } else {
+      ASSERT_GT(pane.DemoPid(), 0);
+      kill(pane.DemoPid(), SIGTERM);
+    }
+    EXPECT_EQ(pane.Code(), c.code);
+    EXPECT_EQ(pane.After(), pane.Before());
+    EXPECT_EQ(pane.Screen().find("\u2580"), std::string::npos) << "the normal screen is back";
+  }
+}
+
+}  // namespace
+}  // namespace qdv::test

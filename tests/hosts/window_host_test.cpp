@@ -1,0 +1,215 @@
+// The window host end to end on a virtual X display (Xvfb): the window appears, a mode key
+// starts graphics, the window shows the frame's white border where it belongs, Esc ends
+// with exit code 0, and closing the window ends the program as Ctrl-Break does.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "process_util.h"
+
+namespace qdv::test {
+namespace {
+
+// An X screen dump (xwd format): big-endian header, then the pixels.
+struct XwdImage {
+  int width = 0, height = 0;
+  uint32_t red_mask = 0, green_mask = 0, blue_mask = 0;
+  int bytes_per_pixel = 0, bytes_per_line = 0, byte_order = 0;
+  std::string data;
+  size_t pixels_at = 0;
+
+  bool Parse(std::string file) {
+    data = std::move(file);
+    if (data.size() < 100) return false;
+    auto field = [this](int i) {
+      const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + i * 4;
+      return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    };
+    const uint32_t header_size = field(0);
+    width = static_cast<int>(field(4));
+    height = static_cast<int>(field(5));
+    byte_order = static_cast<int>(field(7));
+    bytes_per_pixel = static_cast<int>(field(11)) / 8;
+    bytes_per_line = static_cast<int>(field(12));
+    red_mask = field(14);
+    green_mask = field(15);
+    blue_mask = field(16);
+    const uint32_t ncolors = field(19);
+    pixels_at = header_size + ncolors * 12;
+    return bytes_per_pixel == 4 && data.size() >= pixels_at + static_cast<size_t>(bytes_per_line) * height;
+  }
+  // 0xRRGGBB of pixel (x, y).
+  uint32_t At(int x, int y) const {
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + pixels_at + y * bytes_per_line + x * 4;
+    const uint32_t v = byte_order == 0 ? (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                                       : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+    auto channel = [v](uint32_t mask) {
+      if (mask == 0) return 0u;
+      uint32_t m = mask, c = v & mask;
+      while ((m & 1) == 0) {
+        m >>= 1;
+        c >>= 1;
+      }
+      return c;
+    };
+    return channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask);
+  }
+};
+
+bool IsWhite(uint32_t c) { return (c >> 16) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
+bool IsBlack(uint32_t c) { return (c >> 16) < 40 && ((c >> 8) & 0xFF) < 40 && (c & 0xFF) < 40; }
+
+// Asks a window to close as a window manager does (WM_DELETE_WINDOW), through libX11.
+bool CloseWindowPolitely(const std::string& display, unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return false;
+  using OpenDisplay = void* (*)(const char*);
+  using InternAtom = unsigned long (*)(void*, const char*, int);
+  using SendEvent = int (*)(void*, unsigned long, int, long, void*);
+  using Flush = int (*)(void*);
+  using CloseDisplay = int (*)(void*);
+  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+  auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<SendEvent>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
+  auto close_display = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+  if (!open || !intern || !send || !flush || !close_display) return false;
+  void* dpy = open(display.c_str());
+  if (!dpy) return false;
+  // XClientMessageEvent, laid out as Xlib defines it.
+  struct {
+    int type;
+    unsigned long serial;
+    int send_event;
+    void* display;
+    unsigned long window;
+    unsigned long message_type;
+    int format;
+    long l[5];
+  } ev{};
+  ev.type = 33;  // ClientMessage
+  ev.display = dpy;
+  ev.window = window;
+  ev.message_type = intern(dpy, "WM_PROTOCOLS", 0);
+  ev.format = 32;
+  ev.l[0] = static_cast<long>(intern(dpy, "WM_DELETE_WINDOW", 0));
+  ev.l[1] = 0;  // CurrentTime
+  char event[192] = {};  // XEvent is a union of 24 longs
+  std::memcpy(event, &ev, sizeof ev);
+  send(dpy, window, 0, 0, event);
+  flush(dpy);
+  close_display(dpy);
+  return true;
+}
+
+class WindowHost : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef QDV_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#endif
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    // A display number of our own: Xvfb picks a free one and writes it to a file.
+    const std::string fd_file = dir_.File("display");
+    xvfb_ = std::make_unique<Child>(
+        std::vector<std::string>{"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$0\"", fd_file});
+    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'; },
+                          std::chrono::seconds(10)))
+        << "Xvfb did not start";
+    std::string number = ReadFile(fd_file);
+    number.pop_back();
+    display_ = ":" + number;
+  }
+
+  std::unique_ptr<Child> StartDemo() {
+    return std::make_unique<Child>(std::vector<std::string>{"./qdvdemo"}, QDV_BIN_DIR,
+                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                                   dir_.File("out.txt"));
+  }
+  int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv, out, std::chrono::seconds(10), {"DISPLAY=" + display_});
+  }
+  // The demo's window id, once it is mapped.
+  std::string FindWindow() {
+    std::string id;
+    WaitUntil(
+        [&] {
+          id.clear();
+          Xdo({"search", "--onlyvisible", "--name", "^qdvdemo"}, &id);
+          return !id.empty();
+        },
+        std::chrono::seconds(10));
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id.substr(id.rfind('\n') == std::string::npos ? 0 : id.rfind('\n') + 1);
+  }
+  bool Snapshot(const std::string& window, XwdImage& image) {
+    std::string dump;
+    if (RunCommand({"xwd", "-silent", "-id", window}, &dump, std::chrono::seconds(10), {"DISPLAY=" + display_}) != 0) {
+      return false;
+    }
+    return image.Parse(dump);
+  }
+  void TypeKey(const std::string& window, const std::string& key) {
+    Xdo({"windowfocus", "--sync", window});
+    Xdo({"key", key});
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Child> xvfb_;
+  std::string display_;
+};
+
+TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
+  auto demo = StartDemo();
+  ASSERT_TRUE(demo->Started());
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  TypeKey(window, "0");
+  // The first screen in mode 0: the work-area border, colour 15, runs down the left edge
+  // (x = 0) from row 12 to row 187 of 200; the title row's left end is black.
+  XwdImage image;
+  const bool framed = WaitUntil(
+      [&] {
+        if (!Snapshot(window, image)) return false;
+        const int h = image.height;
+        return IsWhite(image.At(0, h / 2)) && IsWhite(image.At(0, h * 150 / 200)) && IsBlack(image.At(2, h * 4 / 200));
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(framed) << "window " << image.width << "x" << image.height << ", left edge at mid-height "
+                      << std::hex << image.At(0, image.height / 2);
+  EXPECT_EQ(image.width * 3, image.height * 4) << "a 4:3 window";
+  // Above the border (row 6 of 200) the left edge is black: the border starts lower.
+  EXPECT_TRUE(IsBlack(image.At(0, image.height * 6 / 200)));
+  TypeKey(window, "Escape");
+  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
+  EXPECT_FALSE(demo->Running());
+}
+
+TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
+  auto demo = StartDemo();
+  ASSERT_TRUE(demo->Started());
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  TypeKey(window, "0");
+  XwdImage image;
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && IsWhite(image.At(0, image.height / 2)); },
+                        std::chrono::seconds(10)));
+  ASSERT_TRUE(CloseWindowPolitely(display_, std::stoul(window)));
+  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 255);
+  // The console's transcript (echoed to standard output) ends with the break's "^C".
+  const std::string out = ReadFile(dir_.File("out.txt"));
+  EXPECT_NE(out.find("Select graphics mode: "), std::string::npos) << out;
+  EXPECT_NE(out.find("^C"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace qdv::test
