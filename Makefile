@@ -77,7 +77,7 @@ fuzz-smoke: fuzz-build
 	  name=$$(basename $$t _fuzz); work=$$(mktemp -d); \
 	  echo "fuzz $$name: $(FUZZ_SMOKE_RUNS) runs"; \
 	  $$t -runs=$(FUZZ_SMOKE_RUNS) -seed=1 $$work fuzz/corpus/$$name >$$work.log 2>&1 || { tail -40 $$work.log; exit 1; }; \
-	  grep -E '^#[0-9]+ *DONE' $$work.log || true; rm -rf $$work $$work.log; \
+	  grep -E '^Done [0-9]+ runs' $$work.log || true; rm -rf $$work $$work.log; \
 	done
 
 # Each fuzz target for FUZZ_SECONDS seconds; new inputs go to fuzz/found/<name>/.
