@@ -67,12 +67,13 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
     test::PageCapture capture(tm);
     tm.PressAfterPolls(1);
     ASSERT_EQ(tm.RunScreen(g.mode, [] {
-      SetFillStyle(SolidFill, 4);
-      Bar(0, 0, 319, 399);  // the status line must clear its strip
       OpenDemoWindow("Title");
       ShowStatusLine("Hint");
       PutPixel(0, 0, 7);
       PutPixel(400, 0, 7);  // outside the work area: clipped
+      SelectFullScreen();
+      SetFillStyle(SolidFill, 4);
+      Bar(0, static_cast<int16_t>(ScreenMaxY - 12), 319, static_cast<int16_t>(ScreenMaxY));  // the wait's status line clears it
       WaitForKey();
     }), 0);
     ASSERT_EQ(capture.pages.size(), 1u);
@@ -94,6 +95,7 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
     EXPECT_FALSE(p.AnyLit(1, 0, 318, 1));                               // nothing above it
     EXPECT_TRUE(p.AnyLit(1, g.status_text_y, 318, g.max_y - 1));        // the prompt
     EXPECT_FALSE(p.AnyLit(1, g.border_y2 + 1, 318, g.status_text_y - 1));  // strip cleared
+    EXPECT_FALSE(p.AnyLit(1, g.border_y2 + 1, 40, g.max_y - 1));        // left of the prompt
   }
 }
 
