@@ -20,12 +20,21 @@
 
 namespace qdv::raster {
 
-// Visits (x, y) of each pixel of one thin line that lies in `clip` and whose pattern bit
-// is set, in order from the first end.
-template <class Visit>
-void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern,
-                   const Rect& clip, Visit&& visit) {
-  if (clip.Empty() || pattern == 0) return;
+// The clipped steps of one thin line: steps first..last (counted from the first end)
+// lie in the clip rectangle; (x, y) is the pixel of step `first`. From one step to the
+// next the major coordinate moves by one; the minor one moves when the error term
+// `error` (kept in [0, two_n)) reaches two_n after adding two_m.
+struct LineSteps {
+  bool x_major = true;
+  int64_t first = 0, last = -1;
+  int64_t x = 0, y = 0;
+  int64_t major_step = 1, minor_step = 1;  // signed unit steps along x or y
+  int64_t error = 0, two_m = 0, two_n = 1;
+};
+
+// Clips a thin line; false when no pixel of it lies in `clip`.
+inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect& clip, LineSteps& out) {
+  if (clip.Empty()) return false;
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   // Major coordinate a, minor coordinate b.
   const int64_t a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
@@ -47,7 +56,7 @@ void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t patt
     lo = std::max(lo, a1 - amax);
     hi = std::min(hi, a1 - amin);
   }
-  if (lo > hi) return;
+  if (lo > hi) return false;
   // Minor offsets allowed by the clip rectangle.
   const int64_t qlo = sb > 0 ? bmin - b1 : b1 - bmax;
   const int64_t qhi = sb > 0 ? bmax - b1 : b1 - bmin;
@@ -59,7 +68,7 @@ void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t patt
     }
     lo = l;
   }
-  if (lo > hi) return;
+  if (lo > hi) return false;
   if (minor(hi) > qhi) {  // last step with minor(i) <= qhi
     int64_t l = lo - 1, h = hi;
     while (l < h) {
@@ -68,38 +77,66 @@ void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t patt
     }
     hi = l;
   }
-  if (lo > hi || minor(lo) > qhi || minor(lo) < qlo) return;
+  if (lo > hi || minor(lo) > qhi || minor(lo) < qlo) return false;
 
-  // Step from lo to hi with an error term.
-  int64_t num = 2 * lo * m + n;
-  int64_t q = num / two_n;
-  int64_t r = num % two_n;
-  int64_t a = a1 + sa * lo;
-  for (int64_t i = lo; i <= hi; ++i) {
-    if ((pattern >> (15 - (i & 15))) & 1) {
-      const int64_t b = b1 + sb * q;
-      if (x_major) visit(a, b); else visit(b, a);
-    }
-    a += sa;
-    r += 2 * m;
-    if (r >= two_n) {
-      r -= two_n;
-      ++q;
+  const int64_t num = 2 * lo * m + n;
+  const int64_t a = a1 + sa * lo, b = b1 + sb * (num / two_n);
+  out.x_major = x_major;
+  out.first = lo;
+  out.last = hi;
+  out.x = x_major ? a : b;
+  out.y = x_major ? b : a;
+  out.major_step = sa;
+  out.minor_step = sb;
+  out.error = num % two_n;
+  out.two_m = 2 * m;
+  out.two_n = two_n;
+  return true;
+}
+
+// The thin lines that make a line of thickness 1 or 3: the line itself and, for a thick
+// line, its two neighbours across the major axis. Returns how many were stored.
+inline int ThickLineParts(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool thick, int64_t parts[3][4]) {
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  int count = 0;
+  for (int64_t off : {int64_t{0}, int64_t{-1}, int64_t{1}}) {
+    if (off != 0 && !thick) break;
+    const int64_t ox = x_major ? 0 : off, oy = x_major ? off : 0;
+    parts[count][0] = x1 + ox;
+    parts[count][1] = y1 + oy;
+    parts[count][2] = x2 + ox;
+    parts[count][3] = y2 + oy;
+    ++count;
+  }
+  return count;
+}
+
+// Visits (x, y) of each pixel of one thin line that lies in `clip` and whose pattern bit
+// is set, in order from the first end.
+template <class Visit>
+void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, const Rect& clip,
+                   Visit&& visit) {
+  LineSteps line;
+  if (pattern == 0 || !ClipLine(x1, y1, x2, y2, clip, line)) return;
+  int64_t x = line.x, y = line.y, error = line.error;
+  for (int64_t i = line.first; i <= line.last; ++i) {
+    if ((pattern >> (15 - (i & 15))) & 1) visit(x, y);
+    if (line.x_major) x += line.major_step; else y += line.major_step;
+    error += line.two_m;
+    if (error >= line.two_n) {
+      error -= line.two_n;
+      if (line.x_major) y += line.minor_step; else x += line.minor_step;
     }
   }
 }
 
 // Visits the pixels of a line of thickness 1 or 3 (see above).
 template <class Visit>
-void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, bool thick,
-               const Rect& clip, Visit&& visit) {
-  TraceThinLine(x1, y1, x2, y2, pattern, clip, visit);
-  if (!thick) return;
-  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  for (int64_t off : {-1, 1}) {
-    if (x_major) TraceThinLine(x1, y1 + off, x2, y2 + off, pattern, clip, visit);
-    else TraceThinLine(x1 + off, y1, x2 + off, y2, pattern, clip, visit);
-  }
+void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, bool thick, const Rect& clip,
+               Visit&& visit) {
+  int64_t parts[3][4];
+  const int count = ThickLineParts(x1, y1, x2, y2, thick, parts);
+  for (int k = 0; k < count; ++k) TraceThinLine(parts[k][0], parts[k][1], parts[k][2], parts[k][3], pattern, clip, visit);
 }
 
 }  // namespace qdv::raster

@@ -58,14 +58,27 @@ void Target::FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill) {
   uint8_t tile[8];
   for (int k = 0; k < 8; ++k) tile[k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
   uint8_t* row = Row(y);
-  for (int64_t x = xa; x <= xb; ++x) row[x] = tile[x & 7];
+  int64_t x = xa;
+  for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
+  for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
+  for (; x <= xb; ++x) row[x] = tile[x & 7];
   written += static_cast<uint64_t>(xb - xa + 1);
 }
 
 void Target::FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill& fill) {
+  if (xa > xb) std::swap(xa, xb);
   if (ya > yb) std::swap(ya, yb);
+  xa = std::max(xa, clip.x1);
+  xb = std::min(xb, clip.x2);
   ya = std::max(ya, clip.y1);
   yb = std::min(yb, clip.y2);
+  if (xa > xb || ya > yb) return;
+  const bool solid = fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  if (solid && xa == 0 && xb == width - 1) {  // whole rows: one block
+    std::memset(Row(ya), fill.color, static_cast<size_t>((yb - ya + 1) * width));
+    written += static_cast<uint64_t>((yb - ya + 1) * width);
+    return;
+  }
   for (int64_t y = ya; y <= yb; ++y) FillSpan(y, xa, xb, fill);
 }
 

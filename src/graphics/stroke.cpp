@@ -23,21 +23,51 @@ Stroker::~Stroker() {
 }
 
 void Stroker::Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (xor_) {
+  int64_t parts[3][4];
+  const int count = ThickLineParts(x1, y1, x2, y2, thick_, parts);
+  for (int k = 0; k < count; ++k) {
+    LineSteps line;
+    if (!ClipLine(parts[k][0], parts[k][1], parts[k][2], parts[k][3], t_.clip, line)) continue;
+    // Walk the framebuffer by offsets: one step along the major axis per pixel.
     const int64_t width = t_.width;
-    TraceLine(x1, y1, x2, y2, pattern_, thick_, t_.clip,
-              [&](int64_t x, int64_t y) { gathered_.push_back(static_cast<uint32_t>(y * width + x)); });
-    return;
+    const int64_t major = line.x_major ? line.major_step : line.major_step * width;
+    const int64_t minor = line.x_major ? line.minor_step * width : line.minor_step;
+    uint8_t* const base = t_.pixels;
+    int64_t p = line.y * width + line.x;
+    int64_t error = line.error;
+    const int64_t two_m = line.two_m, two_n = line.two_n;
+    const uint16_t pattern = pattern_;
+    const uint8_t color = color_;
+    const bool gather = xor_;
+    uint64_t written = 0;
+    if (pattern == 0xFFFF && !gather) {  // the common case: solid, copy
+      for (int64_t i = line.first; i <= line.last; ++i) {
+        base[p] = color;
+        p += major;
+        error += two_m;
+        if (error >= two_n) {
+          error -= two_n;
+          p += minor;
+        }
+      }
+      written = static_cast<uint64_t>(line.last - line.first + 1);
+    } else {
+      for (int64_t i = line.first; i <= line.last; ++i) {
+        if ((pattern >> (15 - (i & 15))) & 1) {
+          if (gather) gathered_.push_back(static_cast<uint32_t>(p));
+          else base[p] = color;
+          ++written;
+        }
+        p += major;
+        error += two_m;
+        if (error >= two_n) {
+          error -= two_n;
+          p += minor;
+        }
+      }
+    }
+    if (!gather) t_.written += written;
   }
-  uint8_t* const pixels = t_.pixels;
-  const int64_t width = t_.width;
-  const uint8_t color = color_;
-  uint64_t count = 0;
-  TraceLine(x1, y1, x2, y2, pattern_, thick_, t_.clip, [&](int64_t x, int64_t y) {
-    pixels[y * width + x] = color;
-    ++count;
-  });
-  t_.written += count;
 }
 
 }  // namespace qdv::raster
