@@ -191,6 +191,23 @@ void BM_FillEllipses(benchmark::State& state) {
 }
 BENCHMARK(BM_FillEllipses);
 
+// Bars of the ellipses' bounding boxes: the same kind of short spans, without the curve.
+void BM_RefBarsLikeEllipses(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  std::mt19937 rng(3);
+  const uint64_t start = s.g.PixelsWritten();
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      const int cx = int(rng() % kWidth), cy = int(rng() % kHeight), rx = int(rng() % 60), ry = int(rng() % 40);
+      s.g.Bar(int16_t(cx - rx), int16_t(cy - ry), int16_t(cx + rx), int16_t(cy + ry));
+    }
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, s.g.PixelsWritten() - start);
+}
+BENCHMARK(BM_RefBarsLikeEllipses);
+
 // Per pixel of the bounding box: inside the ellipse?
 void BM_RefPerPixelEllipses(benchmark::State& state) {
   std::vector<uint8_t> buf(kScreenBytes);

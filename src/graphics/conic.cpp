@@ -9,19 +9,60 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Half-width W(y) of the ellipse, y in [0, ry].
-double HalfWidthAt(int64_t rx, int64_t ry, double y) {
-  if (ry == 0) return static_cast<double>(rx);
-  const double t = y / static_cast<double>(ry);
-  return static_cast<double>(rx) * std::sqrt(std::max(0.0, 1.0 - t * t));
-}
+// Rounds a non-negative half-width to the nearest integer, halves up.
+int64_t RoundWidth(double w) { return static_cast<int64_t>(w + 0.5); }
 
-// Outline x offsets [inner, outer] of row dy (|dy| <= ry).
-void OutlineRow(int64_t rx, int64_t ry, int64_t dy, int64_t& inner, int64_t& outer) {
-  const int64_t a = std::llabs(dy);
-  outer = a == 0 ? rx : std::llround(HalfWidthAt(rx, ry, static_cast<double>(a) - 0.5));
-  inner = a == ry ? 0 : std::llround(HalfWidthAt(rx, ry, static_cast<double>(a) + 0.5)) + 1;
-  if (inner > outer) inner = outer = std::llround(HalfWidthAt(rx, ry, static_cast<double>(a)));
+// Outline x offsets [inner, outer] of the rows cy +- a, for a = 0 .. ry. Asked for
+// increasing a, each row costs one or two square roots: W(a - 1/2) is the previous row's
+// W(a + 1/2).
+class OutlineRows {
+ public:
+  OutlineRows(int64_t rx, int64_t ry)
+      : rx_(rx),
+        ry_(ry),
+        rx2_(static_cast<double>(rx) * static_cast<double>(rx)),
+        k_(ry > 0 ? rx2_ / (static_cast<double>(ry) * static_cast<double>(ry)) : 0.0) {}
+
+  void At(int64_t a, int64_t& inner, int64_t& outer) {
+    const double below = a == last_a_ + 1 ? last_above_ : W(static_cast<double>(a) - 0.5);
+    const double above = a == ry_ ? 0.0 : W(static_cast<double>(a) + 0.5);
+    last_a_ = a;
+    last_above_ = above;
+    outer = a == 0 ? rx_ : RoundWidth(below);
+    inner = a == ry_ ? 0 : RoundWidth(above) + 1;
+    if (inner > outer) inner = outer = RoundWidth(W(static_cast<double>(a)));
+  }
+
+ private:
+  // W(y) = sqrt(rx^2 - y^2 * rx^2 / ry^2).
+  double W(double y) const {
+    if (ry_ == 0) return static_cast<double>(rx_);
+    return std::sqrt(std::max(0.0, rx2_ - y * y * k_));
+  }
+
+  int64_t rx_, ry_;
+  double rx2_, k_;
+  int64_t last_a_ = -2;
+  double last_above_ = 0.0;
+};
+
+// Calls row(y, inner, outer) for every row of the ellipse within [y_lo, y_hi], visiting
+// only the distances from the centre that reach those rows.
+template <class Row>
+void ForEachRow(int64_t cy, int64_t rx, int64_t ry, int64_t y_lo, int64_t y_hi, Row&& row) {
+  // Distances a of the lower rows cy + a and of the upper rows cy - a inside [y_lo, y_hi].
+  const int64_t low_first = std::max<int64_t>(0, y_lo - cy), low_last = std::min(ry, y_hi - cy);
+  const int64_t up_first = std::max<int64_t>(0, cy - y_hi), up_last = std::min(ry, cy - y_lo);
+  int64_t first = INT64_MAX, last = -1;
+  if (low_first <= low_last) first = low_first, last = low_last;
+  if (up_first <= up_last) first = std::min(first, up_first), last = std::max(last, up_last);
+  OutlineRows rows(rx, ry);
+  for (int64_t a = first; a <= last; ++a) {
+    int64_t inner = 0, outer = 0;
+    rows.At(a, inner, outer);
+    if (a >= low_first && a <= low_last) row(cy + a, inner, outer);
+    if (a > 0 && a >= up_first && a <= up_last) row(cy - a, inner, outer);
+  }
 }
 
 // Parametric angle in degrees, [0, 360), of the offset (dx, dy) (dy down).
@@ -91,12 +132,8 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
   if (t.clip.Empty()) return;
   const int64_t pad = thick ? 1 : 0;
   if (!range.point) {
-    const int64_t y_first = std::max(cy - ry, t.clip.y1 - pad);
-    const int64_t y_last = std::min(cy + ry, t.clip.y2 + pad);
     const int64_t x_lo = t.clip.x1 - pad, x_hi = t.clip.x2 + pad;
-    for (int64_t y = y_first; y <= y_last; ++y) {
-      int64_t inner = 0, outer = 0;
-      OutlineRow(rx, ry, y - cy, inner, outer);
+    ForEachRow(cy, rx, ry, t.clip.y1 - pad, t.clip.y2 + pad, [&](int64_t y, int64_t inner, int64_t outer) {
       // The row's one or two runs of outline pixels.
       int64_t runs[2][2] = {{cx - outer, cx - inner}, {cx + inner, cx + outer}};
       const int run_count = inner == 0 ? 1 : 2;
@@ -115,7 +152,7 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
         for (int64_t x = a; x <= b; ++x)
           if (range.Contains(ParamAngle(x - cx, y - cy, rx, ry))) OutlinePixel(t, x, y, thick, color);
       }
-    }
+    });
   }
   if (!range.full) {
     int64_t x = 0, y = 0;
@@ -129,16 +166,12 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
 void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                      const Fill& fill) {
   if (t.clip.Empty() || range.point) return;
-  const int64_t y_first = std::max(cy - ry, t.clip.y1);
-  const int64_t y_last = std::min(cy + ry, t.clip.y2);
-  for (int64_t y = y_first; y <= y_last; ++y) {
-    int64_t inner = 0, outer = 0;
-    OutlineRow(rx, ry, y - cy, inner, outer);
+  ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t, int64_t outer) {
     const int64_t a = std::max(cx - outer, t.clip.x1), b = std::min(cx + outer, t.clip.x2);
-    if (a > b) continue;
+    if (a > b) return;
     if (range.full) {
       t.FillSpan(y, a, b, fill);
-      continue;
+      return;
     }
     // Runs of pixels inside the wedge. The centre pixel always belongs to it.
     int64_t run_start = -1;
@@ -150,7 +183,7 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
         run_start = -1;
       }
     }
-  }
+  });
 }
 
 }  // namespace qdv::raster

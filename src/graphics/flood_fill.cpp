@@ -7,6 +7,8 @@
 // afterwards; so the result does not depend on the colours the pattern writes, and every
 // pixel is visited once. A seed on a border pixel or outside the clip rectangle draws
 // nothing. A stack that would grow beyond kMaxSeeds entries sets -7 and draws nothing.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -33,47 +35,54 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   const uint8_t border_color = static_cast<uint8_t>(border);
   if (t.Row(sy)[sx] == border_color) return;
 
-  // Visited pixels, over the clip rectangle.
+  // Visited pixels, over the clip rectangle. Pixel (px, py) is open when it is neither
+  // visited nor of the border colour.
   const int64_t w = clip.x2 - clip.x1 + 1, h = clip.y2 - clip.y1 + 1;
   std::vector<uint8_t> visited(static_cast<size_t>(w * h), 0);
-  auto open = [&](int64_t px, int64_t py) {
-    return !visited[(py - clip.y1) * w + (px - clip.x1)] && t.Row(py)[px] != border_color;
-  };
+  uint8_t* const marks = visited.data();
+  const uint8_t* const screen = t.pixels + clip.y1 * t.width + clip.x1;  // clip-relative rows
+  const int64_t pitch = t.width;
+  int64_t y_min = h, y_max = -1;
 
   std::vector<Seed> stack;
-  stack.push_back(Seed{static_cast<int32_t>(sx), static_cast<int32_t>(sy)});
+  stack.push_back(Seed{static_cast<int32_t>(sx - clip.x1), static_cast<int32_t>(sy - clip.y1)});
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
-    if (!open(s.x, s.y)) continue;
+    uint8_t* mark = marks + s.y * w;
+    const uint8_t* row = screen + s.y * pitch;
+    if (mark[s.x] || row[s.x] == border_color) continue;
     // The run through the seed.
     int64_t l = s.x, r = s.x;
-    while (l > clip.x1 && open(l - 1, s.y)) --l;
-    while (r < clip.x2 && open(r + 1, s.y)) ++r;
-    uint8_t* mark = &visited[(s.y - clip.y1) * w];
-    for (int64_t px = l; px <= r; ++px) mark[px - clip.x1] = 1;
+    while (l > 0 && !mark[l - 1] && row[l - 1] != border_color) --l;
+    while (r < w - 1 && !mark[r + 1] && row[r + 1] != border_color) ++r;
+    std::memset(mark + l, 1, static_cast<size_t>(r - l + 1));
+    y_min = std::min<int64_t>(y_min, s.y);
+    y_max = std::max<int64_t>(y_max, s.y);
     // One seed per open run in the rows above and below.
     for (int64_t ny : {int64_t{s.y} - 1, int64_t{s.y} + 1}) {
-      if (ny < clip.y1 || ny > clip.y2) continue;
+      if (ny < 0 || ny >= h) continue;
+      const uint8_t* nmark = marks + ny * w;
+      const uint8_t* nrow = screen + ny * pitch;
       bool in_run = false;
       for (int64_t px = l; px <= r; ++px) {
-        const bool o = open(px, ny);
-        if (o && !in_run) {
+        const bool open = !nmark[px] && nrow[px] != border_color;
+        if (open && !in_run) {
           if (stack.size() >= kMaxSeeds) {
             SetError(grNoFloodMem);
             return;
           }
           stack.push_back(Seed{static_cast<int32_t>(px), static_cast<int32_t>(ny)});
         }
-        in_run = o;
+        in_run = open;
       }
     }
   }
 
   // Paint the visited runs row by row.
   const raster::Fill fill = raster::CurrentFill(*this);
-  for (int64_t py = clip.y1; py <= clip.y2; ++py) {
-    const uint8_t* mark = &visited[(py - clip.y1) * w];
+  for (int64_t py = clip.y1 + y_min; py <= clip.y1 + y_max; ++py) {
+    const uint8_t* mark = marks + (py - clip.y1) * w;
     int64_t px = 0;
     while (px < w) {
       if (!mark[px]) {
