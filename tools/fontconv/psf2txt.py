@@ -14,6 +14,11 @@ table of glyphs drawn by hand replaces those that the VGA 8 x 8 console font lac
 draws wrong (marked "# drawn by hand"). Code 0 is blank.
 
 Output: '#' comment lines, then "glyph N" and one row of eight '#'/'.' per pixel row.
+
+The tables in data/fonts come from Debian's console-setup-linux fonts (console font
+directory):
+  psf2txt.py Uni2-VGA8.psf.gz vga8x8.txt --fallback FullGreek-VGA8.psf.gz
+  psf2txt.py Uni2-VGA16.psf.gz vga8x16.txt --fallback FullGreek-VGA16.psf.gz
 """
 
 import argparse
@@ -21,6 +26,7 @@ import gzip
 import os
 import struct
 import sys
+import zlib
 
 # Code page 437: codes 80h-FFh; 00h is blank, 01h-1Fh and 7Fh are their pictures.
 CP437_CONTROLS = "\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c" \
@@ -224,7 +230,7 @@ def main(argv):
     args = parser.parse_args(argv[1:])
     try:
         hand_drawn, borrowed = convert([args.font] + args.fallback, args.out)
-    except (OSError, ValueError, UnicodeDecodeError, struct.error, EOFError) as e:
+    except (OSError, ValueError, UnicodeDecodeError, struct.error, EOFError, zlib.error) as e:
         sys.stderr.write(f"psf2txt: {e}\n")
         return 1
     if hand_drawn:
