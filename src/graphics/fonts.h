@@ -1,16 +1,62 @@
-// The library's fonts: font 0 (8 x 8 bitmap, compiled in) and the stroked fonts 1 to 4,
-// loaded from their files when first selected.
-// (placeholder until the text module is written)
+// The library's fonts: font 0, the 8 x 8 bitmap font of all 256 codes (the character
+// generator's table, compiled in), and the stroked fonts 1 to 4 (triplex, small, sans serif,
+// gothic), each loaded from its file when it is first selected and kept from then on.
+//
+// Conventions:
+// - A stroked font file is looked for in the directory where the driver file was found,
+//   then in the current directory; names are matched case-insensitively. A failed load is
+//   not remembered, so a later selection looks again.
+// - A file whose font name differs from the one asked for is a bad file.
+// - Every code 0 to 255 has a glyph: a code the file has no glyph for is drawn as an
+//   outlined box, the height of the capitals and half as wide, with a little space around.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "graphics/format_font.h"
 
 namespace qdv {
 
+inline constexpr uint16_t kLastFont = 4;  // fonts 0 (bitmap) to 4
+
+// A stroked font ready to draw.
+class StrokedFont {
+ public:
+  explicit StrokedFont(FontDesc desc);
+  StrokedFont(const StrokedFont&) = delete;
+  StrokedFont& operator=(const StrokedFont&) = delete;
+
+  const FontDesc& desc() const { return desc_; }
+  const FontGlyph& Glyph(uint8_t code) const { return *glyphs_[code]; }
+
+ private:
+  FontDesc desc_;
+  FontGlyph missing_;
+  std::array<const FontGlyph*, 256> glyphs_{};
+};
+
 class FontSet {
  public:
-  FontSet() = default;
-  ~FontSet() = default;
+  // File of stroked font 1 to 4 ("TRIPLEX.QFN"); empty for any other number.
+  static std::string FileName(uint16_t font);
+  // Font name inside that file ("TRIPLEX").
+  static std::string FontName(uint16_t font);
+
+  // The loaded stroked font 1 to 4, or nullptr.
+  const StrokedFont* Get(uint16_t font) const;
+  // Makes sure stroked font 1 to 4 is loaded. Returns grOk, grFontNotFound,
+  // grInvalidFont (bad file) or grInvalidVersion (a file of another format version).
+  int16_t Load(uint16_t font, const std::string& driver_dir);
+  // Makes a stroked font from a file's bytes; same results as Load (never grFontNotFound).
+  static int16_t FromBytes(std::string_view bytes, const std::string& expected_name,
+                           std::unique_ptr<StrokedFont>& out);
+
+ private:
+  std::array<std::unique_ptr<StrokedFont>, kLastFont + 1> fonts_;
 };
 
 inline std::unique_ptr<FontSet> MakeFontSet() { return std::make_unique<FontSet>(); }

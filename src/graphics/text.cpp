@@ -1,23 +1,245 @@
-// Text output in the bitmap and stroked fonts.
-// (placeholder bodies until this module is written)
+// Text output in the bitmap font 0 and the stroked fonts 1 to 4, horizontal or vertical,
+// justified on the screen's axes.
+//
+// Conventions:
+// - A text has a box: TextWidth long along the reading direction and TextHeight across it.
+//   Horizontal text's box is TextWidth wide and TextHeight high. Vertical text reads from
+//   bottom to top (each glyph turned a quarter turn counter-clockwise, its top to the left);
+//   its box is TextHeight wide and TextWidth high.
+// - Justification places the box on the screen's axes whatever the direction: left puts its
+//   first column on x, right its last column, centre its column x - width / 2; top puts its
+//   first row on y, bottom its last row, centre its row y - height / 2.
+// - Font 0: a glyph is the 8 x 8 cell of the character generator; at size s every glyph
+//   pixel is an s x s block, so the box is 8s per character long and 8s across. Size 0
+//   draws as size 1.
+// - Stroked fonts: size s (1 to 10) scales the design size by s / 4, so size 4 is the design
+//   size; size 0 scales the design size by SetUserCharSize's ratios, the x ratio along the
+//   text and the y ratio across it. With k pixels per font unit, a glyph point (x, y) lies
+//   round(x * kx) along from the glyph's start and round(y * ky) below the box's top edge
+//   (halves away from zero); a glyph's advance is round(advance * kx) and the box is
+//   round(cap * ky) + 1 across, so capitals fill it from its first row to its last (the
+//   baseline). Descenders and a few tall signs (brackets, the bar) reach beyond the box.
+//   Strokes are solid lines one pixel wide.
+// - Text is drawn in the current colour, always copied (neither the line style nor the
+//   write mode applies), clipped at the viewport when clipping is on. Only the first 255
+//   characters of a text count.
+// - DrawText moves the current position by the text's width when the text is horizontal
+//   and left-justified (in 16-bit arithmetic).
+#include <algorithm>
+
+#include "graphics/fonts.h"
 #include "graphics/graphics.h"
+#include "graphics/line_trace.h"
+#include "graphics/raster.h"
+#include "machine/rom_fonts.h"
 
 namespace qdv {
+namespace {
 
-void Graphics::SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {}
+constexpr size_t kMaxTextLength = 255;
+constexpr uint16_t kMaxCharSize = 10;
+constexpr uint16_t kDesignSize = 4;
 
-void Graphics::SetUserCharSize(uint16_t mult_x, uint16_t div_x, uint16_t mult_y, uint16_t div_y) {}
+// v * num / den rounded to the nearest integer, halves away from zero (den > 0).
+int64_t ScaleRound(int64_t v, int64_t num, int64_t den) {
+  const int64_t n = v * num;
+  return n >= 0 ? (2 * n + den) / (2 * den) : -((-2 * n + den) / (2 * den));
+}
 
-void Graphics::SetTextJustify(uint16_t horiz, uint16_t vert) {}
+// How the current text style measures and draws: the bitmap font scaled by whole pixels,
+// or a stroked font with its pixels per unit along (x) and across (y) the text.
+struct TextLayout {
+  const StrokedFont* font = nullptr;  // nullptr: the bitmap font
+  int64_t block = 1;                  // bitmap font: pixels per glyph pixel
+  int64_t x_num = 1, x_den = 1, y_num = 1, y_den = 1;
+
+  int64_t Advance(uint8_t code) const {
+    if (!font) return 8 * block;
+    return ScaleRound(font->Glyph(code).advance, x_num, x_den);
+  }
+  int64_t Across() const { return font ? ScaleRound(font->desc().cap, y_num, y_den) + 1 : 8 * block; }
+  int64_t Along(std::string_view text) const {
+    int64_t sum = 0;
+    for (char c : text) sum += Advance(static_cast<uint8_t>(c));
+    return sum;
+  }
+};
+
+TextLayout LayoutOf(const GraphState& st, const FontSet& fonts) {
+  TextLayout layout;
+  const TextStyleInfo& ts = st.text;
+  layout.font = ts.font == DefaultFont ? nullptr : fonts.Get(ts.font);
+  const int64_t size = std::min<uint16_t>(ts.charsize, kMaxCharSize);
+  if (!layout.font) {
+    layout.block = size == 0 ? 1 : size;
+    return layout;
+  }
+  const FontDesc& d = layout.font->desc();
+  if (size == 0) {
+    layout.x_num = int64_t{d.scale_num} * st.user_mult_x;
+    layout.x_den = int64_t{d.scale_den} * std::max<uint16_t>(st.user_div_x, 1);
+    layout.y_num = int64_t{d.scale_num} * st.user_mult_y;
+    layout.y_den = int64_t{d.scale_den} * std::max<uint16_t>(st.user_div_y, 1);
+  } else {
+    layout.x_num = layout.y_num = int64_t{d.scale_num} * size;
+    layout.x_den = layout.y_den = int64_t{d.scale_den} * kDesignSize;
+  }
+  return layout;
+}
+
+std::string_view Clip255(std::string_view text) { return text.substr(0, std::min(text.size(), kMaxTextLength)); }
+
+uint16_t Saturate16(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535)); }
+
+// First pixel of a box `extent` long whose anchor is `at`: justification 0 puts the first
+// pixel on it, 1 the middle, 2 the last.
+int64_t BoxStart(int64_t at, int64_t extent, int justify) {
+  if (justify == 1) return at - extent / 2;
+  if (justify == 2) return at - extent + 1;
+  return at;
+}
+
+// Draws `text` in its box on the screen. Coordinates `along` and `across` run along the
+// reading direction from the text's start and across it from the glyphs' top.
+class TextPainter {
+ public:
+  TextPainter(raster::Target& t, const TextLayout& layout, bool vertical, int64_t left, int64_t top,
+              int64_t box_height, uint8_t color)
+      : t_(t), layout_(layout), vertical_(vertical), left_(left), top_(top), box_height_(box_height),
+        color_(color) {}
+
+  void Draw(std::string_view text) {
+    int64_t pen = 0;
+    for (char c : text) {
+      const uint8_t code = static_cast<uint8_t>(c);
+      if (layout_.font) StrokedGlyph(code, pen);
+      else BitmapGlyph(code, pen);
+      pen += layout_.Advance(code);
+    }
+  }
+
+ private:
+  int64_t ScreenX(int64_t along, int64_t across) const { return vertical_ ? left_ + across : left_ + along; }
+  int64_t ScreenY(int64_t along, int64_t across) const {
+    return vertical_ ? top_ + box_height_ - 1 - along : top_ + across;
+  }
+
+  void BitmapGlyph(uint8_t code, int64_t pen) {
+    const int64_t s = layout_.block;
+    for (int row = 0; row < 8; ++row) {
+      const uint8_t bits = kRomFont8x8[code][row];
+      for (int col = 0; col < 8; ++col) {
+        if (!((bits >> (7 - col)) & 1)) continue;
+        // One s x s block: along pen + col * s ..., across row * s ...
+        const int64_t xa = ScreenX(pen + col * s, row * s), ya = ScreenY(pen + col * s, row * s);
+        const int64_t xb = ScreenX(pen + col * s + s - 1, row * s + s - 1);
+        const int64_t yb = ScreenY(pen + col * s + s - 1, row * s + s - 1);
+        for (int64_t y = std::min(ya, yb); y <= std::max(ya, yb); ++y) t_.SolidSpan(y, xa, xb, color_);
+      }
+    }
+  }
+
+  void StrokedGlyph(uint8_t code, int64_t pen) {
+    const TextLayout& l = layout_;
+    for (const auto& stroke : l.font->Glyph(code).strokes) {
+      int64_t px = 0, py = 0;
+      for (size_t i = 0; i < stroke.size(); ++i) {
+        const int64_t along = pen + ScaleRound(stroke[i].x, l.x_num, l.x_den);
+        const int64_t across = ScaleRound(stroke[i].y, l.y_num, l.y_den);
+        const int64_t x = ScreenX(along, across), y = ScreenY(along, across);
+        if (i == 0 || stroke.size() == 1) {
+          if (stroke.size() == 1) t_.Plot(x, y, color_);
+        } else {
+          raster::TraceThinLine(px, py, x, y, 0xFFFF, t_.clip, [&](int64_t vx, int64_t vy) { t_.Plot(vx, vy, color_); });
+        }
+        px = x;
+        py = y;
+      }
+    }
+  }
+
+  raster::Target& t_;
+  const TextLayout& layout_;
+  bool vertical_;
+  int64_t left_, top_, box_height_;
+  uint8_t color_;
+};
+
+}  // namespace
+
+void Graphics::SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
+  if (direction > VertDir) {
+    SetError(grError);
+    return;
+  }
+  TextStyleInfo& ts = st_.text;
+  ts.direction = direction;
+  ts.font = font;
+  ts.charsize = std::min(size, kMaxCharSize);
+  if (font == DefaultFont) return;
+  int16_t result = grInvalidFontNum;
+  if (font <= kLastFont) {
+    st_.font_file_name = FontSet::FileName(font);
+    result = fonts_->Load(font, st_.driver_dir);
+  }
+  if (result != grOk) {
+    SetError(result);
+    ts.font = DefaultFont;
+    ts.charsize = 1;
+  }
+}
+
+void Graphics::SetUserCharSize(uint16_t mult_x, uint16_t div_x, uint16_t mult_y, uint16_t div_y) {
+  if (div_x == 0 || div_y == 0) {
+    SetError(grError);
+    return;
+  }
+  st_.user_mult_x = mult_x;
+  st_.user_div_x = div_x;
+  st_.user_mult_y = mult_y;
+  st_.user_div_y = div_y;
+}
+
+void Graphics::SetTextJustify(uint16_t horiz, uint16_t vert) {
+  if (horiz > RightText || vert > TopText) {
+    SetError(grError);
+    return;
+  }
+  st_.text.horiz = horiz;
+  st_.text.vert = vert;
+}
 
 void Graphics::GetTextStyle(TextStyleInfo& info) const { info = st_.text; }
 
-void Graphics::DrawTextAt(int16_t x, int16_t y, std::string_view text) {}
+void Graphics::DrawTextAt(int16_t x, int16_t y, std::string_view text) {
+  if (!CanDraw()) return;
+  text = Clip255(text);
+  const TextLayout layout = LayoutOf(st_, *fonts_);
+  const bool vertical = st_.text.direction == VertDir;
+  const int64_t along = layout.Along(text), across = layout.Across();
+  const int64_t box_w = vertical ? across : along, box_h = vertical ? along : across;
+  if (box_w <= 0 || box_h <= 0) return;
+  raster::Target t(*this);
+  // Vertical justification codes run 0 bottom .. 2 top; BoxStart wants 0 for the first row.
+  const int64_t left = t.ox + BoxStart(x, box_w, st_.text.horiz);
+  const int64_t top = t.oy + BoxStart(y, box_h, 2 - st_.text.vert);
+  TextPainter painter(t, layout, vertical, left, top, box_h, st_.color);
+  painter.Draw(text);
+}
 
-void Graphics::DrawText(std::string_view text) {}
+void Graphics::DrawText(std::string_view text) {
+  if (!CanDraw()) return;
+  DrawTextAt(st_.cp_x, st_.cp_y, text);
+  if (st_.text.direction == HorizDir && st_.text.horiz == LeftText) {
+    const int64_t moved = int64_t{st_.cp_x} + LayoutOf(st_, *fonts_).Along(Clip255(text));
+    st_.cp_x = static_cast<int16_t>(static_cast<uint16_t>(moved & 0xFFFF));
+  }
+}
 
-uint16_t Graphics::TextWidth(std::string_view text) { return static_cast<uint16_t>(8 * text.size()); }
+uint16_t Graphics::TextWidth(std::string_view text) {
+  return Saturate16(LayoutOf(st_, *fonts_).Along(Clip255(text)));
+}
 
-uint16_t Graphics::TextHeight(std::string_view text) { return 8; }
+uint16_t Graphics::TextHeight(std::string_view text) { return Saturate16(LayoutOf(st_, *fonts_).Across()); }
 
 }  // namespace qdv

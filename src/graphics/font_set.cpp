@@ -1,0 +1,117 @@
+// Loading and keeping the stroked fonts (see fonts.h).
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "graphics/fonts.h"
+#include "graphics/types.h"
+
+namespace qdv {
+namespace {
+
+struct FontFile {
+  const char* file;
+  const char* name;
+};
+constexpr FontFile kFontFiles[kLastFont + 1] = {
+    {"", ""},
+    {"TRIPLEX.QFN", "TRIPLEX"},
+    {"SMALL.QFN", "SMALL"},
+    {"SANSSERF.QFN", "SANSSERF"},
+    {"GOTHIC.QFN", "GOTHIC"},
+};
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// `file_name` (case-insensitively) in `dir`; empty if it is not there.
+std::filesystem::path FindInDirectory(const std::filesystem::path& dir, const std::string& file_name) {
+  std::error_code ec;
+  const std::filesystem::path exact = dir / file_name;
+  if (std::filesystem::is_regular_file(exact, ec)) return exact;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return {};
+  for (const auto& entry : it) {
+    std::error_code entry_ec;
+    if (entry.is_regular_file(entry_ec) && SameNameIgnoringCase(entry.path().filename().string(), file_name))
+      return entry.path();
+  }
+  return {};
+}
+
+// The file's bytes, at most one more than a font file may have; false if it cannot be read.
+bool ReadFontFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(kMaxFontFileBytes + 1, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
+}
+
+// The box drawn for codes without a glyph.
+FontGlyph MissingGlyph(const FontDesc& desc) {
+  const int8_t width = static_cast<int8_t>(desc.cap / 2);
+  const int8_t margin = static_cast<int8_t>(desc.cap / 7 + 1);
+  const int8_t x1 = margin, x2 = static_cast<int8_t>(margin + width), y2 = static_cast<int8_t>(desc.cap);
+  FontGlyph box;
+  box.advance = static_cast<uint8_t>(x2 + margin);
+  box.strokes.push_back({{x1, 0}, {x2, 0}, {x2, y2}, {x1, y2}, {x1, 0}});
+  return box;
+}
+
+}  // namespace
+
+StrokedFont::StrokedFont(FontDesc desc) : desc_(std::move(desc)), missing_(MissingGlyph(desc_)) {
+  glyphs_.fill(&missing_);
+  for (size_t i = 0; i < desc_.glyphs.size() && desc_.first + i < glyphs_.size(); ++i)
+    glyphs_[desc_.first + i] = &desc_.glyphs[i];
+}
+
+std::string FontSet::FileName(uint16_t font) {
+  return (font >= 1 && font <= kLastFont) ? kFontFiles[font].file : "";
+}
+
+std::string FontSet::FontName(uint16_t font) {
+  return (font >= 1 && font <= kLastFont) ? kFontFiles[font].name : "";
+}
+
+const StrokedFont* FontSet::Get(uint16_t font) const {
+  return (font >= 1 && font <= kLastFont) ? fonts_[font].get() : nullptr;
+}
+
+int16_t FontSet::FromBytes(std::string_view bytes, const std::string& expected_name,
+                           std::unique_ptr<StrokedFont>& out) {
+  FontDesc desc;
+  switch (ParseFontFile(bytes, desc)) {
+    case FontFileStatus::Ok:
+      break;
+    case FontFileStatus::WrongVersion:
+      return grInvalidVersion;
+    case FontFileStatus::Invalid:
+      return grInvalidFont;
+  }
+  if (desc.name != expected_name) return grInvalidFont;
+  out = std::make_unique<StrokedFont>(std::move(desc));
+  return grOk;
+}
+
+int16_t FontSet::Load(uint16_t font, const std::string& driver_dir) {
+  if (font < 1 || font > kLastFont) return grInvalidFontNum;
+  if (fonts_[font]) return grOk;
+  const std::string file_name = FileName(font);
+  std::filesystem::path path;
+  if (!driver_dir.empty()) path = FindInDirectory(std::filesystem::path(driver_dir), file_name);
+  if (path.empty()) path = FindInDirectory(std::filesystem::path("."), file_name);
+  std::string bytes;
+  if (path.empty() || !ReadFontFile(path, bytes)) return grFontNotFound;
+  return FromBytes(bytes, FontName(font), fonts_[font]);
+}
+
+}  // namespace qdv
