@@ -97,3 +97,9 @@ clean:
 SOAK_CALLS ?= 3000000
 soak: build
 	QDV_SOAK_CALLS=$(SOAK_CALLS) $(BUILD)/tests/test_robust --gtest_filter='RandomOperations.*'
+
+# Contact sheets of both modes for the README: every page of a gallery run on one picture.
+contact: build
+	mkdir -p docs
+	$(BUILD)/bin/qdvdemo-gallery --mode 0 --out $(BUILD)/gallery-mode0 --contact docs/contact-mode0.png >/dev/null
+	$(BUILD)/bin/qdvdemo-gallery --mode 1 --out $(BUILD)/gallery-mode1 --contact docs/contact-mode1.png >/dev/null

@@ -1,11 +1,148 @@
-// (placeholder until contact sheets are written)
-#include <string>
-#include <vector>
+#include "contact.h"
 
-#include "gallery.h"
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "hosts/png_writer.h"
+#include "machine/rom_fonts.h"
 
 namespace qdv {
+namespace {
 
-bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& pages) { return false; }
+constexpr int kColumns = 6;
+constexpr int kGap = 6;                   // between cells and around the sheet
+constexpr int kLabelHeight = 12;          // 8 x 8 glyphs with 2 pixels above and below
+constexpr uint8_t kGround[3] = {48, 48, 48};
+constexpr uint8_t kLabelInk[3] = {230, 230, 230};
+
+int Luma(const uint8_t* rgb) { return 299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]; }
+
+void PutRgb(ContactSheet& sheet, int x, int y, const uint8_t* rgb) {
+  uint8_t* p = &sheet.rgb[(static_cast<size_t>(y) * sheet.width + x) * 3];
+  p[0] = rgb[0];
+  p[1] = rgb[1];
+  p[2] = rgb[2];
+}
+
+// The page fitted to cell_w x cell_h at (left, top): the brightest page pixel under each
+// cell pixel (exactly the page's pixel when the sizes agree).
+void DrawPage(ContactSheet& sheet, const GalleryPage& page, int left, int top, int cell_w, int cell_h) {
+  if (page.width <= 0 || page.height <= 0) return;
+  if (page.indexes.size() < static_cast<size_t>(page.width) * page.height) return;
+  for (int y = 0; y < cell_h; ++y) {
+    const int y0 = y * page.height / cell_h;
+    const int y1 = std::max(y0 + 1, (y + 1) * page.height / cell_h);
+    for (int x = 0; x < cell_w; ++x) {
+      const int x0 = x * page.width / cell_w;
+      const int x1 = std::max(x0 + 1, (x + 1) * page.width / cell_w);
+      const uint8_t* best = nullptr;
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t* rgb = &page.rgb[3 * page.indexes[static_cast<size_t>(sy) * page.width + sx]];
+          if (!best || Luma(rgb) > Luma(best)) best = rgb;
+        }
+      PutRgb(sheet, left + x, top + y, best);
+    }
+  }
+}
+
+// "NN Title" in the 8 x 8 ROM font, cut to max_w pixels.
+void DrawLabel(ContactSheet& sheet, const GalleryPage& page, int left, int top, int max_w) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d ", page.number);
+  std::string label = number + page.title;
+  label.resize(std::min(label.size(), static_cast<size_t>(max_w / 8)));
+  for (size_t i = 0; i < label.size(); ++i) {
+    const uint8_t* glyph = kRomFont8x8[static_cast<uint8_t>(label[i])];
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (glyph[row] & (0x80 >> col)) PutRgb(sheet, left + static_cast<int>(i) * 8 + col, top + row, kLabelInk);
+  }
+}
+
+bool WriteRgbPng(const std::string& path, const ContactSheet& sheet) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(sheet.width), static_cast<png_uint_32>(sheet.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < sheet.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(sheet.rgb.data() + static_cast<size_t>(y) * sheet.width * 3));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+// The sheet as palette indexes, if it has at most 256 colours.
+bool ToIndexed(const ContactSheet& sheet, std::vector<uint8_t>& indexes, uint8_t palette[768]) {
+  std::map<uint32_t, uint8_t> colors;
+  indexes.resize(static_cast<size_t>(sheet.width) * sheet.height);
+  std::fill(palette, palette + 768, 0);
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    const uint8_t* p = &sheet.rgb[3 * i];
+    const uint32_t key = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    auto it = colors.find(key);
+    if (it == colors.end()) {
+      if (colors.size() == 256) return false;
+      const uint8_t index = static_cast<uint8_t>(colors.size());
+      std::copy(p, p + 3, palette + 3 * index);
+      it = colors.emplace(key, index).first;
+    }
+    indexes[i] = it->second;
+  }
+  return true;
+}
+
+}  // namespace
+
+ContactSheet ComposeContactSheet(const std::vector<GalleryPage>& pages) {
+  ContactSheet sheet;
+  if (pages.empty()) return sheet;
+  // The cell: the size of the graphics pages (the text screen is 720 x 400).
+  int cell_w = 0, cell_h = 0;
+  for (const GalleryPage& page : pages)
+    if (page.width <= 320) {
+      cell_w = std::max(cell_w, page.width);
+      cell_h = std::max(cell_h, page.height);
+    }
+  if (cell_w == 0) {
+    cell_w = 320;
+    cell_h = 200;
+  }
+  const int columns = std::min(kColumns, static_cast<int>(pages.size()));
+  const int rows = (static_cast<int>(pages.size()) + kColumns - 1) / kColumns;
+  const int pitch_x = cell_w + kGap, pitch_y = cell_h + kLabelHeight + kGap;
+  sheet.width = kGap + columns * pitch_x;
+  sheet.height = kGap + rows * pitch_y;
+  sheet.rgb.resize(static_cast<size_t>(sheet.width) * sheet.height * 3);
+  for (size_t i = 0; i < sheet.rgb.size(); ++i) sheet.rgb[i] = kGround[i % 3];
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int left = kGap + static_cast<int>(i % kColumns) * pitch_x;
+    const int top = kGap + static_cast<int>(i / kColumns) * pitch_y;
+    DrawPage(sheet, pages[i], left, top, cell_w, cell_h);
+    DrawLabel(sheet, pages[i], left, top + cell_h + 2, cell_w);
+  }
+  return sheet;
+}
+
+bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& pages) {
+  const ContactSheet sheet = ComposeContactSheet(pages);
+  if (sheet.width == 0) return false;
+  std::vector<uint8_t> indexes;
+  uint8_t palette[768];
+  if (ToIndexed(sheet, indexes, palette)) return WriteIndexedPng(path, sheet.width, sheet.height, indexes, palette);
+  return WriteRgbPng(path, sheet);
+}
 
 }  // namespace qdv
