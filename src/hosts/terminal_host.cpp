@@ -36,6 +36,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(33);
 constexpr auto kEscTimeout = std::chrono::milliseconds(30);
+constexpr auto kIdleLook = std::chrono::milliseconds(10);
 
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?7h\x1b[?1049l";
@@ -178,8 +179,11 @@ int RunTerminalHost() {
   SteadyClock::time_point last_byte = SteadyClock::now();
 
   while (!runner->Finished()) {
+    // Sleep until the next frame may be drawn; when it may be drawn already, look for a
+    // new one every 10 ms.
     const auto now = SteadyClock::now();
-    auto wait = kFrameInterval - (now - last_draw);
+    SteadyClock::duration wait = kFrameInterval - (now - last_draw);
+    if (wait <= SteadyClock::duration::zero()) wait = kIdleLook;
     if (decoder.Pending()) wait = std::min<SteadyClock::duration>(wait, kEscTimeout - (now - last_byte));
     int timeout_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
     if (timeout_ms < 1) timeout_ms = 1;
@@ -220,6 +224,12 @@ int RunTerminalHost() {
     if (seq == shown_seq && !redraw) continue;
     shown_seq = machine.video().CopyFrame(*frame);
     ComposeGrid(*frame, cols, rows, next);
+    redraw = false;
+    // A frame that looks the same is not drawn and does not hold back the next one.
+    if (next.cells == shown.cells && next.cols == shown.cols && next.cursor_row == shown.cursor_row &&
+        next.cursor_col == shown.cursor_col) {
+      continue;
+    }
     const std::string out = DiffGrids(shown, next);
     WriteAll(out.data(), out.size());
     std::swap(shown, next);

@@ -56,9 +56,12 @@ double Pacer::CallCostNs(uint64_t pixels) const {
 
 void Pacer::Charge(uint64_t pixels) {
   if (!enabled_) return;
-  ++calls_since_poll_;
+  // The charge of a KeyPressed poll (announced by IdlePoll) changes nothing on screen.
+  const bool poll = in_poll_;
+  in_poll_ = false;
+  if (!poll) ++calls_since_poll_;
   pixels_since_poll_ += pixels;
-  dirty_ = true;
+  if (!poll || pixels > 0) dirty_ = true;
 
   debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) / SpeedFactor());
 
@@ -89,10 +92,10 @@ void Pacer::BeforeWait() {
 
 void Pacer::IdlePoll(Keyboard& keyboard) {
   if (!enabled_) return;
-  // The previous poll's own charge is the one call allowed in between.
-  const bool idle = calls_since_poll_ <= 1 && pixels_since_poll_ == 0;
+  const bool idle = calls_since_poll_ == 0 && pixels_since_poll_ == 0;
   calls_since_poll_ = 0;
   pixels_since_poll_ = 0;
+  in_poll_ = true;  // the next charge is this poll's own
   if (!idle) return;
   BeforeWait();
   keyboard.WaitFor(std::chrono::microseconds(kIdleWaitUs));

@@ -45,9 +45,10 @@ class Pacer {
   // Program thread: about to wait (a key read, an idle poll, a Delay): publish a frame
   // when anything was drawn since the last one.
   void BeforeWait();
-  // Program thread, at every KeyPressed before the buffer is asked: when nothing but this
-  // poll happened since the previous one (no other call, no pixel), the program is idle,
-  // so publish and wait briefly for a key instead of spinning.
+  // Program thread, at every KeyPressed before the buffer is asked (the poll's own Charge
+  // follows): when nothing but polls happened since the previous one (no other call, no
+  // pixel), the program is idle, so publish what is new and wait briefly for a key
+  // instead of spinning. The poll's own charge does not count as drawing.
   void IdlePoll(Keyboard& keyboard);
 
   // Emulated costs (nanoseconds at full speed): every call, then each pixel it wrote; the
@@ -73,7 +74,8 @@ class Pacer {
   int64_t last_sync_ns_ = 0;     // clock reading when the debt was last settled
   int64_t last_publish_ns_ = 0;
   bool dirty_ = true;            // charged since the last published frame
-  uint32_t calls_since_poll_ = 0;
+  uint32_t calls_since_poll_ = 0;  // calls other than polls since the last poll
+  bool in_poll_ = false;           // IdlePoll ran; its KeyPressed's charge comes next
   uint64_t pixels_since_poll_ = 0;
 };
 

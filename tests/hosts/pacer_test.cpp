@@ -106,22 +106,29 @@ TEST(Pacer, BeforeWaitPublishesOnlyWhatWasDrawn) {
 TEST(Pacer, IdlePollWaitsOnlyWhenNothingButPollsHappened) {
   PacedMachine m;
   Keyboard& keyboard = m.machine.keyboard();
-  // A poll after drawing is not idle: the key wait is not entered, the key stays.
-  m.pacer.Charge(5);
-  m.pacer.IdlePoll(keyboard);
-  // Polls with only their own charge in between are idle: they publish the drawing.
+  keyboard.Push(0x1C0D);  // so that every brief wait returns at once
+  // Each poll is IdlePoll followed by the poll's own charge, as KeyPressed makes them.
+  auto poll = [&] {
+    m.pacer.IdlePoll(keyboard);
+    m.pacer.Charge(0);
+  };
+  m.pacer.Charge(5);  // a drawing; the frame is published at once (the first one)
+  m.pacer.Charge(5);  // another, not yet published
+  const uint64_t drawn = m.video.PublishedSeq();
+  poll();  // not idle: there was drawing since the last poll
+  EXPECT_EQ(m.video.PublishedSeq(), drawn);
+  poll();  // idle: publishes the drawing
+  EXPECT_EQ(m.video.PublishedSeq(), drawn + 1);
+  for (int i = 0; i < 50; ++i) poll();  // idle polls show nothing new: no more frames
+  EXPECT_EQ(m.video.PublishedSeq(), drawn + 1);
+  EXPECT_EQ(keyboard.Count(), 1u) << "the key stays waiting";
+  // A poll after another call (a palette change, a Random) is not idle; the change shows
+  // at the next idle poll.
   m.pacer.Charge(0);
-  const uint64_t seq = m.video.PublishedSeq();
-  keyboard.Push(0x1C0D);  // so that the brief wait returns at once
-  m.pacer.IdlePoll(keyboard);
-  EXPECT_EQ(m.video.PublishedSeq(), seq + 1);
-  EXPECT_EQ(keyboard.Count(), 1u);
-  // A poll after another call (a palette change, a Random) is not idle.
-  m.pacer.Charge(0);
-  m.pacer.Charge(0);
-  const uint64_t seq2 = m.video.PublishedSeq();
-  m.pacer.IdlePoll(keyboard);
-  EXPECT_EQ(m.video.PublishedSeq(), seq2);
+  poll();
+  EXPECT_EQ(m.video.PublishedSeq(), drawn + 1);
+  poll();
+  EXPECT_EQ(m.video.PublishedSeq(), drawn + 2);
 }
 
 TEST(Pacer, DisabledCostsNothing) {

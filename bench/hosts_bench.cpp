@@ -1,0 +1,424 @@
+// What a person notices of the interactive hosts: processor time while the program waits
+// for a key, frames per second during an animation, the time from a key to the frame that
+// shows its effect, and the time from start to the first text frame.
+//
+// The in-process figures run the real program on the window and terminal hosts' program
+// thread (real time, paced) with a host loop that takes every new frame, as the hosts do.
+// The terminal figures run the built program on a pseudo-terminal, as a person would.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/program_runner.h"
+#include "machine/machine.h"
+
+namespace qdv {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// A host loop in miniature: takes every new frame, every 4 ms, for `duration`; returns
+// the number of frames taken.
+int HostLoop(Machine& machine, Frame& frame, SteadyClock::duration duration) {
+  const auto end = SteadyClock::now() + duration;
+  uint64_t seq = machine.video().PublishedSeq();
+  int frames = 0;
+  while (SteadyClock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    if (machine.video().PublishedSeq() != seq) {
+      seq = machine.video().CopyFrame(frame);
+      ++frames;
+    }
+  }
+  return frames;
+}
+
+// Waits until no new frame has come for `quiet` (the program waits for a key).
+void WaitQuiet(Machine& machine, SteadyClock::duration quiet) {
+  uint64_t seq = machine.video().PublishedSeq();
+  auto since = SteadyClock::now();
+  while (SteadyClock::now() - since < quiet) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const uint64_t now_seq = machine.video().PublishedSeq();
+    if (now_seq != seq) {
+      seq = now_seq;
+      since = SteadyClock::now();
+    }
+  }
+}
+
+// Ends a runner's program (Esc at its key wait) and waits for it.
+void Finish(ProgramRunner& runner) {
+  runner.machine().keyboard().Push(0x011B);
+  for (int i = 0; i < 400 && !runner.Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!runner.Finished()) runner.RequestStop();
+  runner.Join();
+}
+
+bool ShowsBanner(const Frame& frame) {
+  std::string row;
+  for (int c = 0; c < Video::kTextCols; ++c) row.push_back(static_cast<char>(frame.text[c] & 0xFF));
+  return row.find("VGA QDV Demo Program") != std::string::npos;
+}
+
+// Starts the program, answers the mode prompt with "0" once it shows, and waits until the
+// first screen waits for its key.
+void StartAtFirstScreen(ProgramRunner& runner) {
+  runner.Start();
+  WaitQuiet(runner.machine(), std::chrono::milliseconds(200));
+  runner.machine().keyboard().Push(0x0B30);
+  WaitQuiet(runner.machine(), std::chrono::milliseconds(500));
+}
+
+// Processor time of the whole process over five seconds at the first screen's key wait.
+void BM_IdleKeyWaitCpu(benchmark::State& state) {
+  auto frame = std::make_unique<Frame>();
+  for (auto _ : state) {
+    ProgramRunner runner;
+    StartAtFirstScreen(runner);
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = SteadyClock::now();
+    HostLoop(runner.machine(), *frame, std::chrono::seconds(5));
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+    Finish(runner);
+  }
+}
+BENCHMARK(BM_IdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// New frames per second on the FillEllipse screen (the third).
+void BM_AnimationFramesPerSecond(benchmark::State& state) {
+  auto frame = std::make_unique<Frame>();
+  for (auto _ : state) {
+    ProgramRunner runner;
+    Keyboard& keyboard = runner.machine().keyboard();
+    StartAtFirstScreen(runner);
+    keyboard.Push(0x3920);
+    WaitQuiet(runner.machine(), std::chrono::milliseconds(300));
+    keyboard.Push(0x3920);
+    HostLoop(runner.machine(), *frame, std::chrono::milliseconds(300));
+    const auto t0 = SteadyClock::now();
+    const int frames = HostLoop(runner.machine(), *frame, std::chrono::seconds(3));
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["frames_per_second"] = frames / wall;
+    Finish(runner);
+  }
+}
+BENCHMARK(BM_AnimationFramesPerSecond)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From a key pushed (as the host pushes it) to the first frame published after it: the
+// mode key at the text prompt, then Space at the first screen's key wait.
+void BM_KeyToFrameLatency(benchmark::State& state) {
+  double worst = 0, total = 0;
+  int samples = 0;
+  for (auto _ : state) {
+    ProgramRunner runner;
+    Machine& machine = runner.machine();
+    runner.Start();
+    double sum = 0;
+    for (uint16_t key : {uint16_t{0x0B30}, uint16_t{0x3920}}) {
+      WaitQuiet(machine, std::chrono::milliseconds(300));
+      const uint64_t seq = machine.video().PublishedSeq();
+      const auto t0 = SteadyClock::now();
+      machine.keyboard().Push(key);
+      while (machine.video().PublishedSeq() == seq) std::this_thread::yield();
+      const double latency = Seconds(SteadyClock::now() - t0);
+      sum += latency;
+      worst = std::max(worst, latency);
+      total += latency;
+      ++samples;
+    }
+    state.SetIterationTime(sum);
+    Finish(runner);
+  }
+  state.counters["mean_ms"] = 1000 * total / samples;
+  state.counters["worst_ms"] = 1000 * worst;
+}
+BENCHMARK(BM_KeyToFrameLatency)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From creating the machine to the first frame that shows the banner.
+void BM_StartToFirstTextFrame(benchmark::State& state) {
+  auto frame = std::make_unique<Frame>();
+  for (auto _ : state) {
+    const auto t0 = SteadyClock::now();
+    ProgramRunner runner;
+    runner.Start();
+    for (;;) {
+      if (runner.machine().video().PublishedSeq() > 0) {
+        runner.machine().video().CopyFrame(*frame);
+        if (ShowsBanner(*frame)) break;
+      }
+      std::this_thread::yield();
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    runner.machine().keyboard().Push(0x0332);  // "2": quit
+    runner.Join();
+  }
+}
+BENCHMARK(BM_StartToFirstTextFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The built program on a pseudo-terminal (the terminal host) ---------------------------
+
+struct PtyDemo {
+  pid_t pid = -1;
+  int master = -1;
+  std::string output;
+
+  bool Start() {
+    struct winsize ws {};
+    ws.ws_col = 160;
+    ws.ws_row = 50;
+    pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return false;
+    if (pid == 0) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("TERM", "xterm-256color", 1);
+      execl("./qdvdemo", "qdvdemo", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return true;
+  }
+  // Reads what the program wrote until `text` appears or `timeout` passes.
+  bool ReadUntil(const std::string& text, SteadyClock::duration timeout) {
+    const auto end = SteadyClock::now() + timeout;
+    while (SteadyClock::now() < end) {
+      if (output.find(text) != std::string::npos) return true;
+      Drain(5);
+    }
+    return output.find(text) != std::string::npos;
+  }
+  void Drain(int ms) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(master, &set);
+    timeval tv{0, ms * 1000};
+    if (select(master + 1, &set, nullptr, nullptr, &tv) > 0) {
+      char buf[65536];
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) output.append(buf, static_cast<size_t>(n));
+    }
+  }
+  void Type(const char* bytes) { (void)!write(master, bytes, std::strlen(bytes)); }
+  // Processor seconds the program has used (user + system).
+  double CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stoul(field);
+      if (i == 15) stime = std::stoul(field);
+    }
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+  }
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      pid = -1;
+    }
+    if (master >= 0) close(master);
+    master = -1;
+  }
+  ~PtyDemo() { Stop(); }
+};
+
+void BM_TerminalStartToBanner(benchmark::State& state) {
+  for (auto _ : state) {
+    PtyDemo demo;
+    const auto t0 = SteadyClock::now();
+    if (!demo.Start() || !demo.ReadUntil("VGA QDV Demo Program", std::chrono::seconds(10))) {
+      state.SkipWithError("the program did not show its banner");
+      return;
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    demo.Type("2");
+    demo.ReadUntil("\x1b[?1049l", std::chrono::seconds(5));
+  }
+}
+BENCHMARK(BM_TerminalStartToBanner)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TerminalIdleKeyWaitCpu(benchmark::State& state) {
+  for (auto _ : state) {
+    PtyDemo demo;
+    if (!demo.Start() || !demo.ReadUntil("Select graphics mode:", std::chrono::seconds(10))) {
+      state.SkipWithError("the program did not show its prompt");
+      return;
+    }
+    demo.Type("0");
+    const auto settle = SteadyClock::now() + std::chrono::milliseconds(1500);
+    while (SteadyClock::now() < settle) demo.Drain(5);
+    const double cpu0 = demo.CpuSeconds();
+    const auto t0 = SteadyClock::now();
+    while (SteadyClock::now() - t0 < std::chrono::seconds(5)) demo.Drain(20);
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * (demo.CpuSeconds() - cpu0) / wall;
+    demo.Type("\x1b");
+  }
+}
+BENCHMARK(BM_TerminalIdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From the mode key typed to the first graphics cells written to the terminal.
+void BM_TerminalKeyToFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    PtyDemo demo;
+    if (!demo.Start() || !demo.ReadUntil("Select graphics mode:", std::chrono::seconds(10))) {
+      state.SkipWithError("the program did not show its prompt");
+      return;
+    }
+    // A person types some time after the prompt shows.
+    const auto settle = SteadyClock::now() + std::chrono::milliseconds(200);
+    while (SteadyClock::now() < settle) demo.Drain(5);
+    const size_t before = demo.output.size();
+    const auto t0 = SteadyClock::now();
+    demo.Type("0");
+    while (demo.output.find("\u2580", before) == std::string::npos && SteadyClock::now() - t0 < std::chrono::seconds(5)) {
+      demo.Drain(1);
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    demo.Type("\x1b");
+  }
+}
+BENCHMARK(BM_TerminalKeyToFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The built program in a window on a virtual X display (the window host) --------------
+
+bool HaveTool(const char* name) {
+  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Starts a child with `argv` and extra environment; output to /dev/null.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void KillChild(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoul(field);
+    if (i == 15) stime = std::stoul(field);
+  }
+  return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+// Processor time of the window host over five seconds at the first screen's key wait
+// (the X server's own work not counted).
+void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
+    state.SkipWithError("Xvfb or xdotool is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t xvfb = fork();
+    if (xvfb == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n <= 0) {
+      KillChild(xvfb);
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
+    const std::string display = ":" + std::string(number, std::strcspn(number, "\n"));
+    const pid_t demo = Spawn({"./qdvdemo"}, display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string key = "DISPLAY=" + display + " xdotool search --name '^qdvdemo' windowfocus --sync key 0";
+    (void)!std::system(key.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const double cpu0 = CpuSecondsOf(demo);
+    const auto t0 = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * (CpuSecondsOf(demo) - cpu0) / wall;
+    KillChild(demo);
+    KillChild(xvfb);
+  }
+}
+BENCHMARK(BM_WindowIdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace qdv
+
+// The program finds its driver file in the current directory: run beside the build's files.
+int main(int argc, char** argv) {
+  if (chdir(QDV_BIN_DIR) != 0) {
+    std::perror("qdvdemo build directory");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
