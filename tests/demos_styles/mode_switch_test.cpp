@@ -184,9 +184,22 @@ TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
     tm.keys.script.clear();
     tm.Type(c.key);
   }
-  size_t waiting = 0;
-  ASSERT_EQ(test::RunWatched(tm, mode, FarewellScreen, nullptr), 0);
-  waiting = tm.machine.keyboard().Count();
+  // The ink of the closing words in the work area, as the wait begins.
+  const test::WorkArea area = test::ModeWorkArea(mode);
+  int ink_left = 9999, ink_right = -1, ink_top = 9999, ink_bottom = -1;
+  auto hook = [&](const TraceCall& call) {
+    if (call.name != "KeyPressed" || ink_right >= 0) return;
+    for (int y = 0; y <= area.Height(); ++y)
+      for (int x = 0; x <= area.Width(); ++x)
+        if (test::WorkPixel(tm, mode, x, y) == 15) {
+          ink_left = std::min(ink_left, x);
+          ink_right = std::max(ink_right, x);
+          ink_top = std::min(ink_top, y);
+          ink_bottom = std::max(ink_bottom, y);
+        }
+  };
+  ASSERT_EQ(test::RunWatched(tm, mode, FarewellScreen, hook), 0);
+  const size_t waiting = tm.machine.keyboard().Count();
   EXPECT_EQ(tm.calls.Count("ReadKey"), 0u);
   EXPECT_EQ(waiting, 1u);
 
@@ -204,6 +217,11 @@ TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
   const auto first = std::find(calls.begin(), calls.end(), expected.front());
   ASSERT_NE(first, calls.end());
   EXPECT_EQ(std::vector<std::string>(first, calls.end()), expected);
+  // Centred on the work area's centre, and larger than the 8 x 8 font would draw it (17
+  // characters, 136 pixels).
+  EXPECT_NEAR((ink_left + ink_right) / 2.0, area.Width() / 2, 2.0);
+  EXPECT_NEAR((ink_top + ink_bottom) / 2.0, area.Height() / 2, 2.0);
+  EXPECT_GT(ink_right - ink_left, 136);
   // After the status line only the wait, then the program's end closes graphics: the
   // screen is not cleared and no key is read.
   const auto records = test::ScreenRecords(tm);
