@@ -23,6 +23,20 @@ struct Seed {
   int32_t x, y;
 };
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// The state of eight pixels in a row, read a word at a time: 1 when all eight are open
+// (not visited, not border), 0 when all eight are visited, -1 otherwise.
+int EightState(const uint8_t* mark, const uint8_t* row, uint64_t border8) {
+  uint64_t m = 0, p = 0;
+  std::memcpy(&m, mark, 8);
+  std::memcpy(&p, row, 8);
+  if (m == kOnes) return 0;
+  const uint64_t v = p ^ border8;  // a zero byte where a pixel has the border colour
+  const bool has_border = ((v - kOnes) & ~v & (kOnes << 7)) != 0;
+  return m == 0 && !has_border ? 1 : -1;
+}
+
 }  // namespace
 
 // Fills the region around (x, y) bounded by pixels of colour `border`.
@@ -42,6 +56,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   uint8_t* const marks = visited.data();
   const uint8_t* const screen = t.pixels + clip.y1 * t.width + clip.x1;  // clip-relative rows
   const int64_t pitch = t.width;
+  const uint64_t border8 = kOnes * border_color;
   int64_t y_min = h, y_max = -1;
 
   std::vector<Seed> stack;
@@ -52,9 +67,11 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
     uint8_t* mark = marks + s.y * w;
     const uint8_t* row = screen + s.y * pitch;
     if (mark[s.x] || row[s.x] == border_color) continue;
-    // The run through the seed.
+    // The run through the seed, eight pixels at a time where it can.
     int64_t l = s.x, r = s.x;
+    while (l >= 8 && EightState(mark + l - 8, row + l - 8, border8) == 1) l -= 8;
     while (l > 0 && !mark[l - 1] && row[l - 1] != border_color) --l;
+    while (r + 8 <= w - 1 && EightState(mark + r + 1, row + r + 1, border8) == 1) r += 8;
     while (r < w - 1 && !mark[r + 1] && row[r + 1] != border_color) ++r;
     std::memset(mark + l, 1, static_cast<size_t>(r - l + 1));
     y_min = std::min<int64_t>(y_min, s.y);
@@ -66,6 +83,18 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
       const uint8_t* nrow = screen + ny * pitch;
       bool in_run = false;
       for (int64_t px = l; px <= r; ++px) {
+        if (px + 7 <= r) {
+          const int eight = EightState(nmark + px, nrow + px, border8);
+          if (eight == 0) {  // all visited: no seed here
+            in_run = false;
+            px += 7;
+            continue;
+          }
+          if (eight == 1 && in_run) {  // all open, continuing the run already seeded
+            px += 7;
+            continue;
+          }
+        }
         const bool open = !nmark[px] && nrow[px] != border_color;
         if (open && !in_run) {
           if (stack.size() >= kMaxSeeds) {
