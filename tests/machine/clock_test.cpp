@@ -1,0 +1,40 @@
+// The clock: virtual time moves only by Delay and Advance; the time of day follows it and
+// wraps at midnight; a real clock reads the host's time.
+#include "machine/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace qdv {
+namespace {
+
+TEST(Clock, VirtualTimeMovesOnlyWhenTold) {
+  Clock clock(true, 12ull * 3600 * 1000000);
+  EXPECT_EQ(clock.NowMicros(), 0u);
+  clock.Delay(0);
+  EXPECT_EQ(clock.NowMicros(), 0u);
+  clock.Delay(250);
+  EXPECT_EQ(clock.NowMicros(), 250000u);
+  clock.Advance(5);
+  EXPECT_EQ(clock.NowMicros(), 250005u);
+  EXPECT_EQ(clock.TimeOfDayHundredths(), 12u * 3600 * 100 + 25);
+}
+
+TEST(Clock, TimeOfDayWrapsAtMidnight) {
+  Clock clock(true, 24ull * 3600 * 1000000 - 10000);  // one hundredth before midnight
+  EXPECT_EQ(clock.TimeOfDayHundredths(), 24u * 3600 * 100 - 1);
+  clock.Delay(30);
+  EXPECT_EQ(clock.TimeOfDayHundredths(), 2u);
+}
+
+TEST(Clock, RealTimeSleepsInDelay) {
+  Clock clock(false, 0);
+  EXPECT_LT(clock.TimeOfDayHundredths(), 24u * 3600 * 100);
+  const uint64_t before = clock.NowMicros();
+  clock.Delay(5);
+  EXPECT_GE(clock.NowMicros() - before, 5000u);
+  clock.Advance(1'000'000'000);  // a real clock cannot be pushed
+  EXPECT_LT(clock.NowMicros() - before, 1'000'000'000u);
+}
+
+}  // namespace
+}  // namespace qdv
