@@ -3,8 +3,10 @@
 // Bar fills the rectangle between two corners (any order, both inclusive) with the fill
 // pattern and colour, without an outline. Bar3D orders its corners, fills the front face,
 // outlines it in the drawing colour and line style (always in copy mode), then draws the
-// side face: its edges recede up and to the right by (depth, -depth * 3 / 4) from the
-// face's right edge; with `top` the top face is closed as well. Depth 0 gives a flat bar.
+// depth: from the face's lower right corner an edge recedes up and to the right by
+// (depth, -depth * 3 / 4), and the back edge rises from there. With `top` the top face is
+// drawn too; without it the side is left open at the top, so that a bar stacked on this
+// one closes it. Depth 0 gives a flat, outlined bar.
 #include <algorithm>
 
 #include "graphics/graphics.h"
@@ -37,9 +39,9 @@ void Graphics::Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t de
   if (depth > 0) {
     stroke.Segment(right, lower, right + dx, lower - dy);
     stroke.Segment(right + dx, lower - dy, right + dx, upper - dy);
-    stroke.Segment(right, upper, right + dx, upper - dy);
   }
   if (top && depth > 0) {
+    stroke.Segment(right, upper, right + dx, upper - dy);
     stroke.Segment(left, upper, left + dx, upper - dy);
     stroke.Segment(left + dx, upper - dy, right + dx, upper - dy);
   }

@@ -57,9 +57,10 @@ TEST_F(FillsTest, Bar3DOrdersCornersAndDrawsDepthAndTop) {
   EXPECT_EQ(At(30, 23), 0);
 
   g.ClearScreen();
-  g.Bar3D(20, 30, 40, 60, 8, false);  // no top: nothing above the face's left part
-  EXPECT_EQ(Count(15, 20, 20, 27, 29), 0);
+  g.Bar3D(20, 30, 40, 60, 8, false);  // no top: nothing above the face, the side open
+  EXPECT_EQ(Count(15, 20, 20, 47, 29), 0);
   EXPECT_EQ(At(48, 40), 15);
+  EXPECT_EQ(At(44, 57), 15);
 
   g.ClearScreen();
   g.Bar3D(20, 30, 40, 60, 0, false);  // a flat, outlined bar
