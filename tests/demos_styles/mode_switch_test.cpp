@@ -163,6 +163,17 @@ TEST(ModeSwitchEsc, EscAtTheClosingKeyWaitEndsTheProgram) {
             texts.end());
 }
 
+// Ctrl-Break at the text screen (no key left to read) ends the program there: exit code
+// 255, "^C" on the console, and the display stays in text mode.
+TEST(ModeSwitchBreak, CtrlBreakAtTheTextScreenEndsInTextMode) {
+  TestMachine tm;
+  tm.Type("a");
+  EXPECT_EQ(tm.RunScreen(1, ModeSwitchDemo), 255);
+  EXPECT_EQ(tm.calls.Count("SetGraphMode"), 0u);
+  EXPECT_NE(tm.console.find("Press any key to go back to graphics...^C\n"), std::string::npos) << tm.console;
+  EXPECT_FALSE(tm.machine.video().IsGraphics());
+}
+
 // ---- Closing screen --------------------------------------------------------------------------
 
 struct FarewellCase {
