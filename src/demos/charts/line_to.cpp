@@ -2,7 +2,9 @@
 // in the middle of the work area, the circle itself, and a chord from every point to every
 // point of equal or higher index (MoveTo, then LineTo), 120 lines with the 15 zero-length
 // ones. The radius is the smallest from half the height upwards whose corrected height
-// reaches to within 20 pixels of the work area's bottom.
+// reaches to within 20 pixels of the work area's bottom; where circles are taller than wide
+// (the 320 x 400 mode) that one would leave the work area, and the smallest from 0 upwards
+// is taken instead (see chart_math.h).
 #include <cmath>
 #include <numbers>
 

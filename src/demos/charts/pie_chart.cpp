@@ -3,6 +3,9 @@
 // triplex font. The aspect ratio turns horizontal lengths into the rows that look equally
 // long, so the pull-out and the labels follow the pie as drawn. Labels stand one letter
 // width ("H") beyond the slice's edge and grow away from the pie by their justification.
+// The radius starts at a third of the height and grows until the pie's visible radius
+// reaches the height / 3.6; where circles are taller than wide (the 320 x 400 mode) that
+// pie would leave the work area, and the radius is searched from 0 instead (chart_math.h).
 #include "demos/charts/chart_math.h"
 #include "demos/demos.h"
 #include "frame/frame.h"
