@@ -5,9 +5,6 @@
 namespace qdv {
 namespace {
 
-// Attribute colour -> DAC register, as the BIOS programs the attribute controller.
-constexpr uint8_t kAttributePalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                           0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 void RenderText(const Frame& frame, bool blink_on, std::vector<uint8_t>& out) {
   out.assign(static_cast<size_t>(kTextPixelWidth) * kTextPixelHeight, 0);
@@ -16,8 +13,8 @@ void RenderText(const Frame& frame, bool blink_on, std::vector<uint8_t>& out) {
       const uint16_t cell = frame.text[row * Video::kTextCols + col];
       const uint8_t ch = static_cast<uint8_t>(cell);
       const uint8_t attr = static_cast<uint8_t>(cell >> 8);
-      const uint8_t fg = kAttributePalette[attr & 0x0F];
-      const uint8_t bg = kAttributePalette[(attr >> 4) & 0x07];
+      const uint8_t fg = attr & 0x0F;
+      const uint8_t bg = (attr >> 4) & 0x07;
       const bool hidden = (attr & 0x80) && !blink_on;
       const bool cursor = blink_on && frame.cursor_visible && row == frame.cursor_row && col == frame.cursor_col;
       const bool line_char = ch >= 0xC0 && ch <= 0xDF;

@@ -2,8 +2,8 @@
 //
 // Text mode is drawn as the VGA shows it: 720 x 400, 9 x 16 cells from the 8 x 16 font
 // (the ninth column repeats the eighth for the line-drawing codes C0h-DFh, else it is
-// background), attribute colours through the 16 palette registers of the attribute
-// controller (0-5, 14h, 7, 38h-3Fh) into the DAC, bit 7 of the attribute as blink.
+// background), the 16 attribute colours as DAC registers 0 to 15 (which hold the EGA
+// colours in the machine's palette), bit 7 of the attribute as blink.
 // Graphics modes are the framebuffer's DAC indexes as they stand.
 #pragma once
 
