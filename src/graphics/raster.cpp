@@ -35,16 +35,6 @@ void Target::PlotFill(int64_t x, int64_t y, const Fill& fill) {
   ++written;
 }
 
-void Target::SolidSpan(int64_t y, int64_t xa, int64_t xb, uint8_t color) {
-  if (xa > xb) std::swap(xa, xb);
-  if (y < clip.y1 || y > clip.y2) return;
-  xa = std::max(xa, clip.x1);
-  xb = std::min(xb, clip.x2);
-  if (xa > xb) return;
-  std::memset(Row(y) + xa, color, static_cast<size_t>(xb - xa + 1));
-  written += static_cast<uint64_t>(xb - xa + 1);
-}
-
 void Target::FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill) {
   const uint8_t bits = fill.rows[y & 7];
   if (bits == 0xFF) return SolidSpan(y, xa, xb, fill.color);

@@ -11,7 +11,9 @@
 //   Target ends.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/types.h"
 
@@ -64,7 +66,20 @@ class Target {
   void PlotFill(int64_t x, int64_t y, const Fill& fill);
 
   // The pixels xa..xb (either order) of row y, clipped.
-  void SolidSpan(int64_t y, int64_t xa, int64_t xb, uint8_t color);
+  void SolidSpan(int64_t y, int64_t xa, int64_t xb, uint8_t color) {
+    if (xa > xb) std::swap(xa, xb);
+    if (y < clip.y1 || y > clip.y2) return;
+    xa = std::max(xa, clip.x1);
+    xb = std::min(xb, clip.x2);
+    if (xa > xb) return;
+    uint8_t* row = Row(y);
+    if (xb - xa < 8) {
+      for (int64_t x = xa; x <= xb; ++x) row[x] = color;
+    } else {
+      std::memset(row + xa, color, static_cast<size_t>(xb - xa + 1));
+    }
+    written += static_cast<uint64_t>(xb - xa + 1);
+  }
   void FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill);
   // A filled rectangle, corners in any order, clipped.
   void FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill& fill);
