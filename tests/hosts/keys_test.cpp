@@ -155,7 +155,7 @@ TEST(TermKeys, AnyBytesStayBounded) {
   std::mt19937 rng(1962);
   TermKeyDecoder decoder;
   std::vector<TermKey> out;
-  const std::string alphabet = std::string("\x1b[O;~0123456789ABCDHFPQRSZ[\x03\r\x7f\xc3\xa9\xe2\x82", 36) + "az";
+  const std::string alphabet = std::string("\x1b[O;~0123456789ABCDHFPQRSZ[\x03\r\x7f\xc3\xa9\xe2\x82") + "az";
   for (int round = 0; round < 20000; ++round) {
     uint8_t buf[8];
     const size_t n = 1 + rng() % 8;
