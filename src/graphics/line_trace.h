@@ -10,6 +10,9 @@
 //
 // A thick line is three such lines, offset by one pixel to either side across the major
 // axis; they never share a pixel. The dash pattern applies per step: bit 15 - (i mod 16).
+//
+// ClipLine gives the clipped steps to callers that walk the framebuffer themselves (the
+// stroker, in its hot loop); TraceThinLine and TraceLine hand each pixel to a callback.
 #pragma once
 
 #include <algorithm>
