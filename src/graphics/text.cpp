@@ -16,7 +16,8 @@
 //   size; size 0 scales the design size by SetUserCharSize's ratios, the x ratio along the
 //   text and the y ratio across it. With k pixels per font unit, a glyph point (x, y) lies
 //   round(x * kx) along from the glyph's start and round(y * ky) below the box's top edge
-//   (halves away from zero); a glyph's advance is round(advance * kx) and the box is
+//   (halves away from zero), but never beyond the glyph's last pixel along the text; a
+//   glyph's advance is round(advance * kx) and the box is
 //   round(cap * ky) + 1 across, so capitals fill it from its first row to its last (the
 //   baseline). Descenders and a few tall signs (brackets, the bar) reach beyond the box.
 //   Strokes are solid lines one pixel wide.
@@ -141,10 +142,13 @@ class TextPainter {
 
   void StrokedGlyph(uint8_t code, int64_t pen) {
     const TextLayout& l = layout_;
+    // At the smallest scales a point near the glyph's right edge would round onto the next
+    // glyph's first pixel; it is kept on the glyph's last.
+    const int64_t last = std::max<int64_t>(l.Advance(code) - 1, 0);
     for (const auto& stroke : l.font->Glyph(code).strokes) {
       int64_t px = 0, py = 0;
       for (size_t i = 0; i < stroke.size(); ++i) {
-        const int64_t along = pen + ScaleRound(stroke[i].x, l.x_num, l.x_den);
+        const int64_t along = pen + std::min(ScaleRound(stroke[i].x, l.x_num, l.x_den), last);
         const int64_t across = ScaleRound(stroke[i].y, l.y_num, l.y_den);
         const int64_t x = ScreenX(along, across), y = ScreenY(along, across);
         if (i == 0 || stroke.size() == 1) {
