@@ -10,6 +10,7 @@
 #include "driver/program.h"
 #include "graphics/graphics.h"
 #include "hosts/host.h"
+#include "hosts/transcript.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -85,10 +86,11 @@ int RunStreamHost() {
   Graphics graphics(machine);
   ByteKeySource keys(ReadStdinByte);
   machine.keyboard().SetSource(&keys);
-  machine.console().SetSink([](std::string_view bytes) {
+  Transcript transcript(machine.video(), [](std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
   });
+  machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
   const int code = RunProgram(machine, graphics);
   std::fflush(stdout);
   return code;

@@ -65,6 +65,7 @@ Video::Video(Memory& memory) : memory_(memory) {
 
 void Video::SetMode(VideoMode mode) {
   mode_ = mode;
+  ++mode_sets_;
   switch (mode) {
     case VideoMode::Text80x25: width_ = 0; height_ = 0; break;
     case VideoMode::Graphics320x200: width_ = 320; height_ = 200; break;

@@ -52,6 +52,8 @@ class Video {
   // Mode set as the BIOS does it: clears the screen, loads the default DAC, cursor home.
   void SetMode(VideoMode mode);
   VideoMode Mode() const { return mode_; }
+  // How many mode sets there have been (each one clears the screen).
+  uint32_t ModeSets() const { return mode_sets_; }
   bool IsGraphics() const { return mode_ != VideoMode::Text80x25; }
   int Width() const { return width_; }    // graphics pixels; 0 in text mode
   int Height() const { return height_; }
@@ -87,6 +89,7 @@ class Video {
  private:
   Memory& memory_;
   VideoMode mode_ = VideoMode::Text80x25;
+  uint32_t mode_sets_ = 0;
   int width_ = 0, height_ = 0;
   std::array<uint8_t, Frame::kMaxPixels> pixels_{};
   int cursor_row_ = 0, cursor_col_ = 0;

@@ -15,22 +15,19 @@
 #include "driver/program.h"
 #include "gallery.h"
 #include "graphics/graphics.h"
+#include "hosts/transcript.h"
 #include "machine/machine.h"
 
 namespace {
 
-bool at_line_start = true;
+qdv::Transcript* transcript = nullptr;
 
-void PrintTranscript(std::string_view bytes) {
-  if (bytes.empty()) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  at_line_start = bytes.back() == '\n';
-}
+void PrintBytes(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+// One line of the gallery's own between the program's console output.
 void PrintLine(const std::string& line) {
-  if (!at_line_start) std::fputc('\n', stdout);
+  transcript->EndLine();
   std::printf("%s\n", line.c_str());
-  at_line_start = true;
 }
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -92,10 +89,12 @@ int main(int argc, char** argv) {
   qdv::Gallery gallery(machine, options);
   gallery.SetLinePrinter(PrintLine);
   machine.keyboard().SetSource(&gallery);
-  machine.console().SetSink(PrintTranscript);
+  qdv::Transcript console_transcript(machine.video(), PrintBytes);
+  transcript = &console_transcript;
+  machine.console().SetSink([](std::string_view bytes) { transcript->Write(bytes); });
   machine.runtime().SetRandomizeSeed(options.seed);
   const int code = qdv::RunProgram(machine, graphics, &gallery);
-  if (!at_line_start) std::fputc('\n', stdout);
+  console_transcript.EndLine();
   if (!options.contact_file.empty() && !qdv::WriteContactSheet(options.contact_file, gallery.pages())) {
     std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());
     return 2;
