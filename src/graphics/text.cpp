@@ -146,18 +146,21 @@ class TextPainter {
     // glyph's first pixel; it is kept on the glyph's last.
     const int64_t last = std::max<int64_t>(l.Advance(code) - 1, 0);
     for (const auto& stroke : l.font->Glyph(code).strokes) {
-      int64_t px = 0, py = 0;
-      for (size_t i = 0; i < stroke.size(); ++i) {
+      // Screen pixel of point i of the stroke.
+      auto point = [&](size_t i, int64_t& x, int64_t& y) {
         const int64_t along = pen + std::min(ScaleRound(stroke[i].x, l.x_num, l.x_den), last);
         const int64_t across = ScaleRound(stroke[i].y, l.y_num, l.y_den);
-        const int64_t x = ScreenX(along, across), y = ScreenY(along, across);
-        if (i == 0 || stroke.size() == 1) {
-          if (stroke.size() == 1) t_.Plot(x, y, color_);
-        } else {
-          raster::TraceThinLine(px, py, x, y, 0xFFFF, t_.clip, [&](int64_t vx, int64_t vy) { t_.Plot(vx, vy, color_); });
-        }
-        px = x;
-        py = y;
+        x = ScreenX(along, across);
+        y = ScreenY(along, across);
+      };
+      int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      point(0, x1, y1);
+      if (stroke.size() == 1) t_.Plot(x1, y1, color_);
+      for (size_t i = 1; i < stroke.size(); ++i) {
+        point(i, x2, y2);
+        raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, t_.clip, [&](int64_t x, int64_t y) { t_.Plot(x, y, color_); });
+        x1 = x2;
+        y1 = y2;
       }
     }
   }
