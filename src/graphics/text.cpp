@@ -14,11 +14,11 @@
 //   draws as size 1.
 // - Stroked fonts: size s (1 to 10) scales the design size by s / 4, so size 4 is the design
 //   size; size 0 scales the design size by SetUserCharSize's ratios, the x ratio along the
-//   text and the y ratio across it. With k pixels per font unit, a glyph point (x, y) lies
-//   round(x * kx) along from the glyph's start and round(y * ky) below the box's top edge
-//   (halves away from zero), but never beyond the glyph's last pixel along the text; a
-//   glyph's advance is round(advance * kx) and the box is
-//   round(cap * ky) + 1 across, so capitals fill it from its first row to its last (the
+//   text and the y ratio across it (at most 256 pixels per font unit). With k pixels per
+//   font unit, a glyph point (x, y) lies round(x * kx) along from the glyph's start and
+//   round(y * ky) below the box's top edge (halves away from zero), but never beyond the
+//   glyph's last pixel along the text; a glyph's advance is round(advance * kx) and the box
+//   is round(cap * ky) + 1 across, so capitals fill it from its first row to its last (the
 //   baseline). Descenders and a few tall signs (brackets, the bar) reach beyond the box.
 //   Strokes are solid lines one pixel wide.
 // - Text is drawn in the current colour, always copied (neither the line style nor the
@@ -40,6 +40,9 @@ namespace {
 constexpr size_t kMaxTextLength = 255;
 constexpr uint16_t kMaxCharSize = 10;
 constexpr uint16_t kDesignSize = 4;
+// Larger user scales are drawn at this one: glyphs thousands of pixels high, and every
+// coordinate stays far inside what the line stepping can multiply.
+constexpr int64_t kMaxPixelsPerUnit = 256;
 
 // v * num / den rounded to the nearest integer, halves away from zero (den > 0).
 int64_t ScaleRound(int64_t v, int64_t num, int64_t den) {
@@ -85,6 +88,8 @@ TextLayout LayoutOf(const GraphState& st, const FontSet& fonts) {
     layout.x_num = layout.y_num = int64_t{d.scale_num} * size;
     layout.x_den = layout.y_den = int64_t{d.scale_den} * kDesignSize;
   }
+  layout.x_num = std::min(layout.x_num, kMaxPixelsPerUnit * layout.x_den);
+  layout.y_num = std::min(layout.y_num, kMaxPixelsPerUnit * layout.y_den);
   return layout;
 }
 

@@ -2,10 +2,13 @@
 // TextHeight against the drawn pixels, DrawText's move, clipping, bad arguments, and the
 // program's texts fitting where its screens put them.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "graphics/format_font.h"
 #include "text_canvas.h"
 
 namespace qdv::test {
@@ -213,7 +216,12 @@ TEST_F(TextLayoutTest, BadArgumentsAreRefusedOrBoundedAndNeverHang) {
   g.SetViewPort(10, 10, 40, 40, true);
   g.SetUserCharSize(65535, 1, 65535, 1);
   g.SetTextStyle(GothicFont, VertDir, 0);
-  EXPECT_EQ(g.TextWidth("W"), 65535);
+  FontDesc gothic;
+  std::ifstream file(std::string(QDV_BIN_DIR) + "/GOTHIC.QFN", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(ParseFontFile(bytes, gothic), FontFileStatus::Ok);
+  EXPECT_EQ(g.TextWidth("W"), 256 * gothic.glyphs['W' - gothic.first].advance);  // 256 pixels per unit at most
+  EXPECT_EQ(g.TextWidth(std::string(255, 'W')), 65535);
   g.DrawTextAt(-32768, 32767, std::string(255, 'W'));
   g.DrawTextAt(0, 0, std::string(255, '@'));
   EXPECT_TRUE(Ink().Inside(Box{10, 10, 40, 40}));
