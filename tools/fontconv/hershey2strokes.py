@@ -106,7 +106,8 @@ def convert(text, name, scale, caret, source="FONT.jhf"):
     out = []
     out.append("# %s: a stroked font for qdvdemo, converted from the Hershey font data" % name)
     out.append("# by tools/fontconv/hershey2strokes.py:")
-    out.append("#   hershey2strokes.py %s OUT --name %s --scale %s%s" % (source, name, scale, " --caret" if caret else ""))
+    options = "--name %s --scale %s%s" % (name, scale, " --caret" if caret else "")
+    out.append("#   hershey2strokes.py %s OUT %s" % (source, options))
     out.append("#")
     for line in ACKNOWLEDGEMENT.split("\n"):
         out.append("# " + line)
