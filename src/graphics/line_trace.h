@@ -6,7 +6,9 @@
 // extent), halves rounded away from the first end, so every line is the same pixels each
 // time it is drawn. Only the steps whose pixel lies in the clip rectangle are visited: the
 // range of steps is found first (by bisection, since both coordinates move monotonically),
-// so the work is bounded by the clipped length, not by the line's length.
+// so the work is bounded by the clipped length, not by the line's length. Coordinates
+// may be any 64-bit values up to 2^60 in magnitude (internal callers scale far beyond the
+// 16-bit interface); lines beyond that are not drawn.
 //
 // A thick line is three such lines, offset by one pixel to either side across the major
 // axis; they never share a pixel. The dash pattern applies per step: bit 15 - (i mod 16).
@@ -35,9 +37,15 @@ struct LineSteps {
   int64_t error = 0, two_m = 0, two_n = 1;
 };
 
+// Coordinates beyond this magnitude are refused (no line is drawn), so that no
+// difference or error term can overflow.
+constexpr int64_t kMaxLineCoordinate = int64_t{1} << 60;
+
 // Clips a thin line; false when no pixel of it lies in `clip`.
 inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect& clip, LineSteps& out) {
   if (clip.Empty()) return false;
+  for (int64_t v : {x1, y1, x2, y2})
+    if (v > kMaxLineCoordinate || v < -kMaxLineCoordinate) return false;
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   // Major coordinate a, minor coordinate b.
   const int64_t a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
@@ -47,8 +55,11 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   const int64_t sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
   const int64_t n = std::llabs(da), m = std::llabs(db);
   const int64_t two_n = n > 0 ? 2 * n : 1;
-  // Minor offset (in steps of sb) at step i.
-  auto minor = [&](int64_t i) { return (2 * i * m + n) / two_n; };
+  // Minor offset (in steps of sb) at step i; the product needs more than 64 bits when the
+  // coordinates are far beyond 16 bits (GCC's and Clang's 128-bit integers).
+  auto minor = [&](int64_t i) {
+    return static_cast<int64_t>((static_cast<__int128>(2) * i * m + n) / two_n);
+  };
 
   // Steps whose major coordinate is inside the clip rectangle.
   int64_t lo = 0, hi = n;
@@ -82,8 +93,8 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   }
   if (lo > hi || minor(lo) > qhi || minor(lo) < qlo) return false;
 
-  const int64_t num = 2 * lo * m + n;
-  const int64_t a = a1 + sa * lo, b = b1 + sb * (num / two_n);
+  const __int128 num = static_cast<__int128>(2) * lo * m + n;
+  const int64_t a = a1 + sa * lo, b = b1 + sb * static_cast<int64_t>(num / two_n);
   out.x_major = x_major;
   out.first = lo;
   out.last = hi;
@@ -91,7 +102,7 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   out.y = x_major ? b : a;
   out.major_step = sa;
   out.minor_step = sb;
-  out.error = num % two_n;
+  out.error = static_cast<int64_t>(num % two_n);
   out.two_m = 2 * m;
   out.two_n = two_n;
   return true;

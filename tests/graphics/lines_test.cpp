@@ -1,8 +1,12 @@
 // Lines, dash patterns, thick lines, clipping and the exclusive-or write mode.
+#include <cmath>
 #include <functional>
 #include <random>
+#include <set>
+#include <utility>
 
 #include "canvas.h"
+#include "graphics/line_trace.h"
 
 namespace qdv::test {
 namespace {
@@ -99,6 +103,25 @@ TEST_F(LinesTest, ExtremeLinesStayBounded) {
   g.Line(-32768, 5, 32767, 5);
   EXPECT_GT(Lit(), 0);
   EXPECT_LE(g.PixelsWritten(), 3u * 400u);
+}
+
+TEST(LineStepping, HugeInternalCoordinatesKeepTheirSlope) {
+  // Lines through (0, 0) with slopes 1 and 1/3, their ends far beyond 32 bits.
+  const raster::Rect clip{0, 0, 99, 99};
+  const int64_t big = int64_t{1} << 40;
+  std::set<std::pair<int64_t, int64_t>> diagonal, third;
+  raster::TraceThinLine(-big, -big, big, big, 0xFFFF, clip, [&](int64_t x, int64_t y) { diagonal.insert({x, y}); });
+  raster::TraceThinLine(-3 * big, -big, 3 * big, big, 0xFFFF, clip, [&](int64_t x, int64_t y) { third.insert({x, y}); });
+  std::set<std::pair<int64_t, int64_t>> want_diagonal, want_third;
+  for (int64_t x = 0; x < 100; ++x) {
+    want_diagonal.insert({x, x});
+    want_third.insert({x, std::llround(x / 3.0)});
+  }
+  EXPECT_EQ(diagonal, want_diagonal);
+  EXPECT_EQ(third, want_third);
+  int beyond = 0;
+  raster::TraceThinLine(-(int64_t{1} << 62), 0, int64_t{1} << 62, 0, 0xFFFF, clip, [&](int64_t, int64_t) { ++beyond; });
+  EXPECT_EQ(beyond, 0);
 }
 
 TEST_F(LinesTest, ExclusiveOrTouchesEachPixelOfOneCallOnce) {
