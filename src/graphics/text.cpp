@@ -134,8 +134,13 @@ class TextPainter {
     const int64_t s = layout_.block;
     for (int row = 0; row < 8; ++row) {
       const uint8_t bits = kRomFont8x8[code][row];
+      if (bits == 0) continue;
       for (int col = 0; col < 8; ++col) {
         if (!((bits >> (7 - col)) & 1)) continue;
+        if (s == 1) {
+          t_.Plot(ScreenX(pen + col, row), ScreenY(pen + col, row), color_);
+          continue;
+        }
         // One s x s block: along pen + col * s ..., across row * s ...
         const int64_t xa = ScreenX(pen + col * s, row * s), ya = ScreenY(pen + col * s, row * s);
         const int64_t xb = ScreenX(pen + col * s + s - 1, row * s + s - 1);
