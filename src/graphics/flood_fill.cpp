@@ -25,6 +25,12 @@ struct Seed {
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t w = 0;
+  std::memcpy(&w, bytes, 8);
+  return w;
+}
+
 // The state of eight pixels in a row, read a word at a time: 1 when all eight are open
 // (not visited, not border), 0 when all eight are visited, -1 otherwise.
 int EightState(const uint8_t* mark, const uint8_t* row, uint64_t border8) {
@@ -115,10 +121,12 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
     int64_t px = 0;
     while (px < w) {
       if (!mark[px]) {
-        ++px;
+        while (px + 8 <= w && Word(mark + px) == 0) px += 8;
+        while (px < w && !mark[px]) ++px;
         continue;
       }
       const int64_t start = px;
+      while (px + 8 <= w && Word(mark + px) == kOnes) px += 8;
       while (px < w && mark[px]) ++px;
       t.FillSpan(py, clip.x1 + start, clip.x1 + px - 1, fill);
     }
