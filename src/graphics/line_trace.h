@@ -55,9 +55,11 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   const int64_t sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
   const int64_t n = std::llabs(da), m = std::llabs(db);
   const int64_t two_n = n > 0 ? 2 * n : 1;
-  // Minor offset (in steps of sb) at step i; the product needs more than 64 bits when the
-  // coordinates are far beyond 16 bits (GCC's and Clang's 128-bit integers).
+  // Minor offset (in steps of sb) at step i. The product needs more than 64 bits only
+  // when the extents exceed 2^30 (then GCC's and Clang's 128-bit integers).
+  const bool narrow = n <= (int64_t{1} << 30);
   auto minor = [&](int64_t i) {
+    if (narrow) return (2 * i * m + n) / two_n;
     return static_cast<int64_t>((static_cast<__int128>(2) * i * m + n) / two_n);
   };
 
@@ -93,8 +95,9 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   }
   if (lo > hi || minor(lo) > qhi || minor(lo) < qlo) return false;
 
-  const __int128 num = static_cast<__int128>(2) * lo * m + n;
-  const int64_t a = a1 + sa * lo, b = b1 + sb * static_cast<int64_t>(num / two_n);
+  const __int128 num = narrow ? static_cast<__int128>(2 * lo * m + n) : static_cast<__int128>(2) * lo * m + n;
+  const int64_t q = narrow ? static_cast<int64_t>(num) / two_n : static_cast<int64_t>(num / two_n);
+  const int64_t a = a1 + sa * lo, b = b1 + sb * q;
   out.x_major = x_major;
   out.first = lo;
   out.last = hi;
@@ -102,7 +105,7 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   out.y = x_major ? b : a;
   out.major_step = sa;
   out.minor_step = sb;
-  out.error = static_cast<int64_t>(num % two_n);
+  out.error = narrow ? static_cast<int64_t>(num) % two_n : static_cast<int64_t>(num % two_n);
   out.two_m = 2 * m;
   out.two_n = two_n;
   return true;
