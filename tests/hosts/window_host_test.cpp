@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "process_util.h"
@@ -147,7 +148,7 @@ class WindowHost : public testing::Test {
           Xdo({"search", "--onlyvisible", "--name", "^qdvdemo"}, &id);
           return !id.empty();
         },
-        std::chrono::seconds(10));
+        std::chrono::seconds(20));
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id.substr(id.rfind('\n') == std::string::npos ? 0 : id.rfind('\n') + 1);
   }
@@ -162,6 +163,16 @@ class WindowHost : public testing::Test {
     Xdo({"windowfocus", "--sync", window});
     Xdo({"key", key});
   }
+  // Types the mode key "0" until the window shows what `shown` looks for (a busy X server
+  // may lose a key typed while the window is still being mapped; a second "0" only moves
+  // on to the next screen, which has the same frame).
+  bool StartGraphics(const std::string& window, XwdImage& image, const std::function<bool(const XwdImage&)>& shown) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      TypeKey(window, "0");
+      if (WaitUntil([&] { return Snapshot(window, image) && shown(image); }, std::chrono::seconds(5))) return true;
+    }
+    return false;
+  }
 
   TempDir dir_;
   std::unique_ptr<Child> xvfb_;
@@ -172,20 +183,17 @@ TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
   auto demo = StartDemo();
   ASSERT_TRUE(demo->Started());
   const std::string window = FindWindow();
-  ASSERT_FALSE(window.empty()) << "no window appeared";
-  TypeKey(window, "0");
+  ASSERT_FALSE(window.empty()) << "no window appeared; the demo ended with " << demo->Wait(std::chrono::seconds(0))
+                               << ", its output:\n" << ReadFile(dir_.File("out.txt"));
   // The first screen in mode 0: the work-area border, colour 15, runs down the left edge
   // (x = 0) from row 12 to row 187 of 200; the title row's left end is black.
   XwdImage image;
-  const bool framed = WaitUntil(
-      [&] {
-        if (!Snapshot(window, image)) return false;
-        const int h = image.height;
-        return IsWhite(image.At(0, h / 2)) && IsWhite(image.At(0, h * 150 / 200)) && IsBlack(image.At(2, h * 4 / 200));
-      },
-      std::chrono::seconds(10));
-  ASSERT_TRUE(framed) << "window " << image.width << "x" << image.height << ", left edge at mid-height "
-                      << std::hex << image.At(0, image.height / 2);
+  const bool framed = StartGraphics(window, image, [](const XwdImage& im) {
+    const int h = im.height;
+    return IsWhite(im.At(0, h / 2)) && IsWhite(im.At(0, h * 150 / 200)) && IsBlack(im.At(2, h * 4 / 200));
+  });
+  ASSERT_TRUE(framed) << "window " << image.width << "x" << image.height << "; the demo ended with "
+                      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
   EXPECT_EQ(image.width * 3, image.height * 4) << "a 4:3 window";
   // Above the border (row 6 of 200) the left edge is black: the border starts lower.
   EXPECT_TRUE(IsBlack(image.At(0, image.height * 6 / 200)));
@@ -198,11 +206,12 @@ TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
   auto demo = StartDemo();
   ASSERT_TRUE(demo->Started());
   const std::string window = FindWindow();
-  ASSERT_FALSE(window.empty()) << "no window appeared";
-  TypeKey(window, "0");
+  ASSERT_FALSE(window.empty()) << "no window appeared; the demo ended with " << demo->Wait(std::chrono::seconds(0))
+                               << ", its output:\n" << ReadFile(dir_.File("out.txt"));
   XwdImage image;
-  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && IsWhite(image.At(0, image.height / 2)); },
-                        std::chrono::seconds(10)));
+  ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }))
+      << "window " << image.width << "x" << image.height << "; the demo ended with "
+      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
   ASSERT_TRUE(CloseWindowPolitely(display_, std::stoul(window)));
   EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 255);
   // The console's transcript (echoed to standard output) ends with the break's "^C".
