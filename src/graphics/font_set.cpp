@@ -1,9 +1,8 @@
 // Loading and keeping the stroked fonts (see fonts.h).
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "graphics/file_lookup.h"
 #include "graphics/fonts.h"
 #include "graphics/types.h"
 
@@ -21,39 +20,6 @@ constexpr FontFile kFontFiles[kLastFont + 1] = {
     {"SANSSERF.QFN", "SANSSERF"},
     {"GOTHIC.QFN", "GOTHIC"},
 };
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// `file_name` (case-insensitively) in `dir`; empty if it is not there.
-std::filesystem::path FindInDirectory(const std::filesystem::path& dir, const std::string& file_name) {
-  std::error_code ec;
-  const std::filesystem::path exact = dir / file_name;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  std::filesystem::directory_iterator it(dir, ec);
-  if (ec) return {};
-  for (const auto& entry : it) {
-    std::error_code entry_ec;
-    if (entry.is_regular_file(entry_ec) && SameNameIgnoringCase(entry.path().filename().string(), file_name))
-      return entry.path();
-  }
-  return {};
-}
-
-// The file's bytes, at most one more than a font file may have; false if it cannot be read.
-bool ReadFontFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(kMaxFontFileBytes + 1, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad();
-}
 
 // The box drawn for codes without a glyph.
 FontGlyph MissingGlyph(const FontDesc& desc) {
@@ -110,7 +76,7 @@ int16_t FontSet::Load(uint16_t font, const std::string& driver_dir) {
   if (!driver_dir.empty()) path = FindInDirectory(std::filesystem::path(driver_dir), file_name);
   if (path.empty()) path = FindInDirectory(std::filesystem::path("."), file_name);
   std::string bytes;
-  if (path.empty() || !ReadFontFile(path, bytes)) return grFontNotFound;
+  if (path.empty() || !ReadFileAtMost(path, kMaxFontFileBytes, bytes)) return grFontNotFound;
   return FromBytes(bytes, FontName(font), fonts_[font]);
 }
 

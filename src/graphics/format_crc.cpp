@@ -67,6 +67,38 @@ bool ByteReader::Bytes(size_t n, std::string& out) {
   return true;
 }
 
+namespace {
+constexpr uint16_t kHeaderLength = 16;
+}  // namespace
+
+ContainerStatus OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version,
+                              std::string_view& payload) {
+  ByteReader r(bytes);
+  std::string found_magic;
+  uint16_t found_version = 0, header = 0;
+  uint32_t length = 0;
+  if (!r.Bytes(magic.size(), found_magic) || found_magic != magic) return ContainerStatus::Invalid;
+  if (!r.U16(found_version)) return ContainerStatus::Invalid;
+  if (found_version != version) return ContainerStatus::WrongVersion;
+  if (!r.U16(header) || header != kHeaderLength || !r.U32(length)) return ContainerStatus::Invalid;
+  if (bytes.size() != size_t{kHeaderLength} + length + 4) return ContainerStatus::Invalid;
+  ByteReader crc_reader(bytes.substr(kHeaderLength + length));
+  uint32_t crc = 0;
+  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + length))) return ContainerStatus::Invalid;
+  payload = bytes.substr(kHeaderLength, length);
+  return ContainerStatus::Ok;
+}
+
+std::string SealContainer(std::string_view magic, uint16_t version, std::string_view payload) {
+  std::string out(magic);
+  PutU16(out, version);
+  PutU16(out, kHeaderLength);
+  PutU32(out, static_cast<uint32_t>(payload.size()));
+  out += payload;
+  PutU32(out, Crc32(out));
+  return out;
+}
+
 void PutU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
 void PutU16(std::string& out, uint16_t v) {
   PutU8(out, static_cast<uint8_t>(v));

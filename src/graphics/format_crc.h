@@ -1,5 +1,14 @@
-// CRC-32 (IEEE 802.3, reflected, as zlib computes it) and little-endian helpers shared by
-// the library's file formats.
+// What the library's file formats share: CRC-32 (IEEE 802.3, reflected, as zlib computes
+// it), little-endian readers and writers, and the container every file of ours uses:
+//
+//   0  8 bytes  magic (six letters, 1Ah, 00h)
+//   8  u16      format version
+//  10  u16      header length (16)
+//  12  u32      payload length P
+//  16  P bytes  payload
+//  16+P u32     CRC-32 of all bytes before it
+//
+// The file's length must be exactly 20 + P.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +36,14 @@ class ByteReader {
   std::string_view bytes_;
   size_t pos_ = 0;
 };
+
+enum class ContainerStatus { Ok, Invalid, WrongVersion };
+
+// Checks the container; on Ok, `payload` views the payload inside `bytes`.
+ContainerStatus OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version,
+                              std::string_view& payload);
+// The container around `payload`.
+std::string SealContainer(std::string_view magic, uint16_t version, std::string_view payload);
 
 void PutU8(std::string& out, uint8_t v);
 void PutU16(std::string& out, uint16_t v);

@@ -7,7 +7,6 @@ namespace qdv {
 namespace {
 
 constexpr std::string_view kMagic{"QDVDRV\x1a\0", 8};
-constexpr uint16_t kHeaderLength = 16;
 constexpr size_t kMaxDriverName = 8;
 constexpr size_t kMaxModeName = 40;
 constexpr size_t kMaxModes = 16;
@@ -34,21 +33,13 @@ bool ValidMode(const DriverModeDesc& m) {
 
 DriverFileStatus ParseDriverFile(std::string_view bytes, DriverDesc& out) {
   out = DriverDesc{};
-  ByteReader r(bytes);
-  std::string magic;
-  uint16_t version = 0, header = 0;
-  uint32_t payload = 0;
-  if (!r.Bytes(kMagic.size(), magic) || magic != kMagic) return DriverFileStatus::Invalid;
-  if (!r.U16(version)) return DriverFileStatus::Invalid;
-  if (version != kDriverFileVersion) return DriverFileStatus::WrongVersion;
-  if (!r.U16(header) || header != kHeaderLength || !r.U32(payload)) return DriverFileStatus::Invalid;
-  if (bytes.size() != size_t{kHeaderLength} + payload + 4) return DriverFileStatus::Invalid;
-  ByteReader crc_reader(bytes.substr(kHeaderLength + payload));
-  uint32_t crc = 0;
-  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + payload)))
-    return DriverFileStatus::Invalid;
-
-  ByteReader p(bytes.substr(kHeaderLength, payload));
+  std::string_view payload;
+  switch (OpenContainer(bytes, kMagic, kDriverFileVersion, payload)) {
+    case ContainerStatus::Ok: break;
+    case ContainerStatus::WrongVersion: return DriverFileStatus::WrongVersion;
+    case ContainerStatus::Invalid: return DriverFileStatus::Invalid;
+  }
+  ByteReader p(payload);
   uint8_t name_length = 0, mode_count = 0;
   DriverDesc desc;
   if (!p.U8(name_length) || !p.Bytes(name_length, desc.name) || !ValidDriverName(desc.name))
@@ -81,13 +72,7 @@ std::string SerializeDriverFile(const DriverDesc& desc, uint16_t version) {
     PutU8(payload, static_cast<uint8_t>(m.name.size()));
     payload += m.name;
   }
-  std::string out(kMagic);
-  PutU16(out, version);
-  PutU16(out, kHeaderLength);
-  PutU32(out, static_cast<uint32_t>(payload.size()));
-  out += payload;
-  PutU32(out, Crc32(out));
-  return out;
+  return SealContainer(kMagic, version, payload);
 }
 
 bool ParseDriverSource(std::string_view text, DriverDesc& out, std::string& error) {

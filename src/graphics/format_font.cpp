@@ -9,7 +9,6 @@ namespace qdv {
 namespace {
 
 constexpr std::string_view kMagic{"QDVFNT\x1a\0", 8};
-constexpr uint16_t kHeaderLength = 16;
 constexpr size_t kMaxName = 8;
 constexpr int kMaxMetric = 100;
 constexpr int kMaxScaleTerm = 1000;
@@ -55,21 +54,13 @@ std::string CheckFont(const FontDesc& desc) {
 FontFileStatus ParseFontFile(std::string_view bytes, FontDesc& out) {
   out = FontDesc{};
   if (bytes.size() > kMaxFontFileBytes) return FontFileStatus::Invalid;
-  ByteReader r(bytes);
-  std::string magic;
-  uint16_t version = 0, header = 0;
-  uint32_t payload = 0;
-  if (!r.Bytes(kMagic.size(), magic) || magic != kMagic) return FontFileStatus::Invalid;
-  if (!r.U16(version)) return FontFileStatus::Invalid;
-  if (version != kFontFileVersion) return FontFileStatus::WrongVersion;
-  if (!r.U16(header) || header != kHeaderLength || !r.U32(payload)) return FontFileStatus::Invalid;
-  if (bytes.size() != size_t{kHeaderLength} + payload + 4) return FontFileStatus::Invalid;
-  ByteReader crc_reader(bytes.substr(kHeaderLength + payload));
-  uint32_t crc = 0;
-  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + payload)))
-    return FontFileStatus::Invalid;
-
-  ByteReader p(bytes.substr(kHeaderLength, payload));
+  std::string_view payload;
+  switch (OpenContainer(bytes, kMagic, kFontFileVersion, payload)) {
+    case ContainerStatus::Ok: break;
+    case ContainerStatus::WrongVersion: return FontFileStatus::WrongVersion;
+    case ContainerStatus::Invalid: return FontFileStatus::Invalid;
+  }
+  ByteReader p(payload);
   FontDesc desc;
   uint8_t name_length = 0;
   uint16_t count = 0;
@@ -120,13 +111,7 @@ std::string SerializeFontFile(const FontDesc& desc, uint16_t version) {
       }
     }
   }
-  std::string out(kMagic);
-  PutU16(out, version);
-  PutU16(out, kHeaderLength);
-  PutU32(out, static_cast<uint32_t>(payload.size()));
-  out += payload;
-  PutU32(out, Crc32(out));
-  return out;
+  return SealContainer(kMagic, version, payload);
 }
 
 bool ParseFontSource(std::string_view text, FontDesc& out, std::string& error) {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "graphics/file_lookup.h"
 #include "graphics/fonts.h"
 #include "graphics/format_driver.h"
 #include "graphics/graphics.h"
@@ -30,8 +30,6 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
 // Name of the library's own driver for an adapter.
 std::string OwnDriverName(int16_t driver) { return driver == kMcga ? "CGA" : "EGAVGA"; }
 
@@ -40,21 +38,6 @@ std::filesystem::path HostPath(std::string_view typed) {
   std::string s(typed);
   std::replace(s.begin(), s.end(), '\\', '/');
   return std::filesystem::path(s);
-}
-
-// Finds `file_name` (case-insensitively) in `dir`; empty if it is not there.
-std::filesystem::path FindInDirectory(const std::filesystem::path& dir, const std::string& file_name) {
-  std::error_code ec;
-  const std::filesystem::path exact = dir / file_name;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
-  if (ec) return {};
-  for (const auto& entry : it) {
-    std::error_code entry_ec;
-    if (entry.is_regular_file(entry_ec) && SameNameIgnoringCase(entry.path().filename().string(), file_name))
-      return entry.path();
-  }
-  return {};
 }
 
 // The driver file: in `path` (a directory, or the file itself), then the current directory.
@@ -72,15 +55,6 @@ std::filesystem::path FindDriverFile(std::string_view path, const std::string& f
     }
   }
   return FindInDirectory(std::filesystem::path("."), file_name);
-}
-
-bool ReadSmallFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(kMaxDriverFileBytes + 1, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad();
 }
 
 // The machine can show a 256-colour mode of 320 x 200 or 320 x 400.
@@ -206,7 +180,7 @@ void Graphics::InitGraph(int16_t& driver, int16_t& mode, std::string_view path) 
   const std::filesystem::path file = FindDriverFile(path, st_.driver_file_name);
   if (file.empty()) return fail(grFileNotFound);
   std::string bytes;
-  if (!ReadSmallFile(file, bytes)) return fail(grFileNotFound);
+  if (!ReadFileAtMost(file, kMaxDriverFileBytes, bytes)) return fail(grFileNotFound);
   DriverDesc desc;
   switch (ParseDriverFile(bytes, desc)) {
     case DriverFileStatus::Ok:

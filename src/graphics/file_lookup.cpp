@@ -1,0 +1,40 @@
+#include "graphics/file_lookup.h"
+
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace qdv {
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::filesystem::path FindInDirectory(const std::filesystem::path& dir, const std::string& file_name) {
+  std::error_code ec;
+  const std::filesystem::path exact = dir / file_name;
+  if (std::filesystem::is_regular_file(exact, ec)) return exact;
+  std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
+  if (ec) return {};
+  for (const auto& entry : it) {
+    std::error_code entry_ec;
+    if (entry.is_regular_file(entry_ec) && SameNameIgnoringCase(entry.path().filename().string(), file_name))
+      return entry.path();
+  }
+  return {};
+}
+
+bool ReadFileAtMost(const std::filesystem::path& path, size_t limit, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(limit + 1, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
+}
+
+}  // namespace qdv
