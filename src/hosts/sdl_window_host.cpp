@@ -165,6 +165,7 @@ class Screen {
 
 bool WindowHostAvailable() {
   if (!DisplayConfigured()) return false;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";

@@ -146,7 +146,7 @@ std::string FinalTextScreen(const Frame& frame) {
   return out;
 }
 
-void PushKeys(Keyboard& keyboard, ProgramRunner& runner, const std::vector<TermKey>& keys) {
+void PushKeys(Keyboard& keyboard, const std::vector<TermKey>& keys) {
   for (const TermKey& k : keys) {
     if (k.is_break) {
       keyboard.PushBreak();
@@ -195,7 +195,7 @@ int RunTerminalHost() {
       if (n > 0) {
         keys.clear();
         decoder.Feed(buf, static_cast<size_t>(n), keys);
-        PushKeys(keyboard, *runner, keys);
+        PushKeys(keyboard, keys);
         last_byte = SteadyClock::now();
       } else if (n == 0) {
         runner->RequestStop();  // the terminal went away
@@ -206,7 +206,7 @@ int RunTerminalHost() {
     if (decoder.Pending() && SteadyClock::now() - last_byte >= kEscTimeout) {
       keys.clear();
       decoder.Timeout(keys);
-      PushKeys(keyboard, *runner, keys);
+      PushKeys(keyboard, keys);
     }
     if (TakeStopSignal()) runner->RequestStop();
     if (runner->StopOverdue()) {

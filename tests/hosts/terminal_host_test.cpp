@@ -108,7 +108,9 @@ TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
     }
     EXPECT_EQ(pane.Code(), c.code);
     EXPECT_EQ(pane.After(), pane.Before());
-    EXPECT_EQ(pane.Screen().find("\u2580"), std::string::npos) << "the normal screen is back";
+    const std::string after = pane.Screen();
+    EXPECT_EQ(after.find("\u2580"), std::string::npos) << "the normal screen is back";
+    EXPECT_EQ(after.find("did not stop"), std::string::npos) << "the program ended by itself";
   }
 }
 
