@@ -131,7 +131,9 @@ class WindowHost : public testing::Test {
 
   std::unique_ptr<Child> StartDemo() {
     return std::make_unique<Child>(std::vector<std::string>{"./qdvdemo"}, QDV_BIN_DIR,
-                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                                   // SDL's own software renderer: a virtual display has no GPU,
+                                   // and Mesa's software GL threads are not ours to check for races.
+                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software"},
                                    dir_.File("out.txt"));
   }
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) {
