@@ -5,6 +5,7 @@
 // The terminal is restored (termios, colours, cursor, line wrap, the normal screen) on
 // every way out: the program's end, a stop signal, an exception escaping the program
 // thread, std::terminate, exit, and the fatal signals (which are then raised again).
+// A "dumb" terminal (TERM unset or dumb) gets the stream host instead.
 // After restoring, the final text screen of the machine is printed, as a DOS prompt
 // would show it, followed by any crash message.
 #include <poll.h>
@@ -159,7 +160,10 @@ void PushKeys(Keyboard& keyboard, const std::vector<TermKey>& keys) {
 }  // namespace
 
 int RunTerminalHost() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost();
+  // A terminal that cannot place its cursor ("dumb") gets the plain stream.
+  const char* term = std::getenv("TERM");
+  const bool dumb = term == nullptr || *term == '\0' || std::string(term) == "dumb";
+  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost();
   InstallStopSignals();
 
   auto runner = std::make_unique<ProgramRunner>();
