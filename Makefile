@@ -66,7 +66,7 @@ test-asan:
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 900 \
+	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
 	  -R '^(Keyboard|Pacer|TerminalHost|WindowHost)\.'
 
 fuzz-build:
