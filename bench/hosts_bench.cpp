@@ -322,7 +322,7 @@ bool HaveTool(const char* name) {
 }
 
 // Starts a child with `argv` and extra environment; output to /dev/null.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, bool software_renderer = false) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
@@ -330,6 +330,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
     dup2(null, 1);
     dup2(null, 2);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (software_renderer) setenv("SDL_RENDER_DRIVER", "software", 1);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -362,18 +363,15 @@ double CpuSecondsOf(pid_t pid) {
   return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
 }
 
-// Processor time of the window host over five seconds at the first screen's key wait
-// (the X server's own work not counted).
-void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
-  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
-    state.SkipWithError("Xvfb or xdotool is not installed");
-    return;
-  }
-  for (auto _ : state) {
+// A virtual X display of our own; empty display name when Xvfb cannot start.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;
+  VirtualDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
-    const pid_t xvfb = fork();
-    if (xvfb == 0) {
+    pid = fork();
+    if (pid == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -384,15 +382,74 @@ void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
     char number[16] = {};
     const ssize_t n = read(fds[0], number, sizeof number - 1);
     close(fds[0]);
-    if (n <= 0) {
-      KillChild(xvfb);
+    if (n > 0) name = ":" + std::string(number, std::strcspn(number, "\n"));
+  }
+  ~VirtualDisplay() { KillChild(pid); }
+};
+
+// True when the window of the demo on `display` shows anything but black (xwd dump: the
+// header, then 32-bit pixels; a non-zero byte past the header is a lit pixel).
+bool WindowShowsSomething(const std::string& display) {
+  const std::string command = "DISPLAY=" + display +
+                              " sh -c 'w=$(xdotool search --onlyvisible --name \"^qdvdemo\" | tail -1); "
+                              "[ -n \"$w\" ] && xwd -silent -id $w' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  std::string dump;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) dump.append(buf, n);
+  pclose(pipe);
+  if (dump.size() < 4096) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(dump.data());
+  const uint32_t header = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  const uint32_t ncolors = uint32_t{p[76]} << 24 | uint32_t{p[77]} << 16 | uint32_t{p[78]} << 8 | p[79];
+  for (size_t i = header + ncolors * 12; i < dump.size(); ++i) {
+    if (p[i] != 0 && (i - header) % 4 != 3) return true;
+  }
+  return false;
+}
+
+// From starting the program to its window showing the banner (a lit pixel), as seen by
+// polling the X server (each look takes some milliseconds of its own). Argument 1: with
+// SDL's software renderer instead of the default (OpenGL, on a virtual display Mesa's).
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("xwd")) {
+    state.SkipWithError("Xvfb, xdotool or xwd is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    VirtualDisplay display;
+    if (display.name.empty()) {
       state.SkipWithError("Xvfb did not start");
       return;
     }
-    const std::string display = ":" + std::string(number, std::strcspn(number, "\n"));
-    const pid_t demo = Spawn({"./qdvdemo"}, display);
+    const auto t0 = SteadyClock::now();
+    const pid_t demo = Spawn({"./qdvdemo"}, display.name, state.range(0) == 1);
+    while (!WindowShowsSomething(display.name) && SteadyClock::now() - t0 < std::chrono::seconds(10)) {
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    KillChild(demo);
+  }
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Processor time of the window host over five seconds at the first screen's key wait
+// (the X server's own work not counted).
+void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
+    state.SkipWithError("Xvfb or xdotool is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    VirtualDisplay display;
+    if (display.name.empty()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
+    const pid_t demo = Spawn({"./qdvdemo"}, display.name);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string key = "DISPLAY=" + display + " xdotool search --name '^qdvdemo' windowfocus --sync key 0";
+    const std::string key = "DISPLAY=" + display.name + " xdotool search --name '^qdvdemo' windowfocus --sync key 0";
     (void)!std::system(key.c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const double cpu0 = CpuSecondsOf(demo);
@@ -402,7 +459,6 @@ void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
     state.SetIterationTime(wall);
     state.counters["cpu_percent_of_core"] = 100.0 * (CpuSecondsOf(demo) - cpu0) / wall;
     KillChild(demo);
-    KillChild(xvfb);
   }
 }
 BENCHMARK(BM_WindowIdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -169,7 +169,8 @@ bool WindowHostAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Kept open when it will be used: opening it twice costs tens of milliseconds.
+  if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 
