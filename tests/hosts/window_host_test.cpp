@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -130,10 +131,13 @@ class WindowHost : public testing::Test {
   }
 
   std::unique_ptr<Child> StartDemo() {
+    // SDL's own software renderer: a virtual display has no GPU, and Mesa's software GL
+    // threads are not ours to check for races. The X and D-Bus libraries keep a few
+    // allocations to the end, which a leak check would report: not ours either.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     return std::make_unique<Child>(std::vector<std::string>{"./qdvdemo"}, QDV_BIN_DIR,
-                                   // SDL's own software renderer: a virtual display has no GPU,
-                                   // and Mesa's software GL threads are not ours to check for races.
-                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software"},
+                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
                                    dir_.File("out.txt"));
   }
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) {
