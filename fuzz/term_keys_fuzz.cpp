@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > size - at) n = size - at;
     decoder.Feed(data + at, n, keys);
     at += n;
-    if (control & 0x80) decoder.Timeout(keys);
+    if (control & 0x80) {
+      decoder.Timeout(keys);
+      if (decoder.Pending()) std::abort();  // once input pauses nothing stays held
+    }
   }
   decoder.Timeout(keys);
   if (decoder.Pending()) std::abort();
