@@ -56,12 +56,15 @@ double Pacer::CallCostNs(uint64_t pixels) const {
 
 void Pacer::Charge(uint64_t pixels) {
   if (!enabled_) return;
-  // The charge of a KeyPressed poll (announced by IdlePoll) changes nothing on screen.
+  // The charge of a KeyPressed poll (announced by IdlePoll), or of a key read or delay
+  // (announced by BeforeWait), changes nothing on screen.
   const bool poll = in_poll_;
+  const bool quiet = poll || after_wait_;
   in_poll_ = false;
+  after_wait_ = false;
   if (!poll) ++calls_since_poll_;
   pixels_since_poll_ += pixels;
-  if (!poll || pixels > 0) dirty_ = true;
+  if (!quiet || pixels > 0) dirty_ = true;
 
   debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) / SpeedFactor());
 
@@ -88,6 +91,7 @@ void Pacer::Charge(uint64_t pixels) {
 void Pacer::BeforeWait() {
   if (!enabled_) return;
   if (dirty_) Publish(NowNs());
+  after_wait_ = true;  // the waiting call's own charge comes next
 }
 
 void Pacer::IdlePoll(Keyboard& keyboard) {
@@ -97,7 +101,7 @@ void Pacer::IdlePoll(Keyboard& keyboard) {
   pixels_since_poll_ = 0;
   in_poll_ = true;  // the next charge is this poll's own
   if (!idle) return;
-  BeforeWait();
+  if (dirty_) Publish(NowNs());
   keyboard.WaitFor(std::chrono::microseconds(kIdleWaitUs));
 }
 

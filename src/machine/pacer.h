@@ -42,8 +42,9 @@ class Pacer {
 
   // Program thread: one library call that wrote `pixels` pixels.
   void Charge(uint64_t pixels);
-  // Program thread: about to wait (a key read, an idle poll, a Delay): publish a frame
-  // when anything was drawn since the last one.
+  // Program thread: about to wait (a key read, a Delay): publish a frame when anything
+  // was drawn since the last one. The waiting call's own charge, which follows, does not
+  // count as drawing, so the first drawing after the wait shows at once.
   void BeforeWait();
   // Program thread, at every KeyPressed before the buffer is asked (the poll's own Charge
   // follows): when nothing but polls happened since the previous one (no other call, no
@@ -76,6 +77,7 @@ class Pacer {
   bool dirty_ = true;            // charged since the last published frame
   uint32_t calls_since_poll_ = 0;  // calls other than polls since the last poll
   bool in_poll_ = false;           // IdlePoll ran; its KeyPressed's charge comes next
+  bool after_wait_ = false;        // BeforeWait ran; the waiting call's charge comes next
   uint64_t pixels_since_poll_ = 0;
 };
 

@@ -92,15 +92,27 @@ TEST(Pacer, PublishesAtABoundedRateAndDuringLongSleeps) {
 
 TEST(Pacer, BeforeWaitPublishesOnlyWhatWasDrawn) {
   PacedMachine m;
-  m.pacer.Charge(1);
-  m.pacer.BeforeWait();
-  const uint64_t seq = m.video.PublishedSeq();
-  EXPECT_GE(seq, 1u);
-  m.pacer.BeforeWait();
-  EXPECT_EQ(m.video.PublishedSeq(), seq) << "nothing new: no frame";
-  m.pacer.Charge(0);
-  m.pacer.BeforeWait();
-  EXPECT_EQ(m.video.PublishedSeq(), seq + 1);
+  // A wait as the key reads and delays make it: BeforeWait, the wait, the call's charge.
+  auto wait = [&](uint64_t us) {
+    m.pacer.BeforeWait();
+    m.clock.Advance(us);
+    m.pacer.Charge(0);
+  };
+  m.pacer.Charge(1);  // the first drawing shows at once
+  EXPECT_EQ(m.video.PublishedSeq(), 1u);
+  m.pacer.Charge(1);  // within the frame interval: not yet
+  EXPECT_EQ(m.video.PublishedSeq(), 1u);
+  wait(0);
+  EXPECT_EQ(m.video.PublishedSeq(), 2u) << "what was drawn shows before the wait";
+  wait(0);
+  EXPECT_EQ(m.video.PublishedSeq(), 2u) << "nothing new: no frame";
+  m.pacer.Charge(0);  // a call without pixels (a palette change) may change the screen
+  wait(100'000);
+  EXPECT_EQ(m.video.PublishedSeq(), 3u);
+  // The key read's own charge after a long wait is no drawing; the first drawing after it
+  // shows at once, not a frame interval later.
+  m.pacer.Charge(3);
+  EXPECT_EQ(m.video.PublishedSeq(), 4u);
 }
 
 TEST(Pacer, IdlePollWaitsOnlyWhenNothingButPollsHappened) {
