@@ -36,8 +36,9 @@ void InstallStopSignals() {
 
 bool TakeStopSignal() { return stop_signal.exchange(false); }
 
-ProgramRunner::ProgramRunner()
-    : machine_(std::make_unique<Machine>(RealTimeConfig())), graphics_(std::make_unique<Graphics>(*machine_)) {
+ProgramRunner::ProgramRunner(void (*routine)())
+    : routine_(routine),
+      machine_(std::make_unique<Machine>(RealTimeConfig())), graphics_(std::make_unique<Graphics>(*machine_)) {
   machine_->pacer().Enable(true);
   // Line input echoes inside the console: show it before every blocking key read.
   Video& video = machine_->video();
@@ -61,7 +62,7 @@ void ProgramRunner::Start() {
   thread_ = std::thread([this] {
     int code = kCrashExitCode;
     try {
-      code = RunProgram(*machine_, *graphics_);
+      code = routine_ ? RunProgramRoutine(*machine_, *graphics_, routine_) : RunProgram(*machine_, *graphics_);
     } catch (const std::exception& e) {
       std::lock_guard<std::mutex> lock(crash_mutex_);
       crash_ = e.what();

@@ -25,7 +25,8 @@ class ProgramRunner {
   static constexpr std::chrono::milliseconds kBreakGrace{2000};
   static constexpr int kCrashExitCode = 255;
 
-  ProgramRunner();
+  // Runs the whole program, or (tests) just `routine` the same way.
+  explicit ProgramRunner(void (*routine)() = nullptr);
   ~ProgramRunner();
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
@@ -48,6 +49,7 @@ class ProgramRunner {
   [[noreturn]] static void Abandon();
 
  private:
+  void (*routine_)() = nullptr;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Graphics> graphics_;
   std::thread thread_;
