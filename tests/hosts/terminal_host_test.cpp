@@ -73,6 +73,16 @@ TEST_F(TerminalHost, ShowsTheDialogueAndQuitsWithTwo) {
   const std::string screen = pane.Screen();
   EXPECT_NE(screen.find("VGA QDV Demo Program"), std::string::npos);
   EXPECT_NE(screen.find("(0=320x200/256,1=320x400/256,2=quit)"), std::string::npos);
+  // F1 comes as an escape sequence and reaches the prompt as two characters (0 and its
+  // scan code), neither a choice: the option line shows twice more.
+  pane.Keys("F1");
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 3; }, std::chrono::seconds(10)))
+      << pane.Screen();
   pane.Keys("2");
   EXPECT_EQ(pane.Code(), 0);
   EXPECT_EQ(pane.After(), pane.Before());

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "process_util.h"
 
@@ -206,6 +207,75 @@ TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
   EXPECT_FALSE(demo->Running());
+}
+
+// PNG width and height (the IHDR chunk follows the 8-byte signature).
+bool PngSize(const std::string& file, int& w, int& h) {
+  if (file.size() < 24 || file.compare(1, 3, "PNG") != 0) return false;
+  auto be = [&file](size_t at) {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + at;
+    return static_cast<int>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+  };
+  w = be(16);
+  h = be(20);
+  return true;
+}
+
+TEST_F(WindowHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
+  // The demo runs in a directory of its own (with the driver file), where screenshots land.
+  TempDir run;
+  ASSERT_EQ(RunCommand({"cp", std::string(QDV_BIN_DIR) + "/PLANE256.QDV", run.path()}), 0);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  Child demo({std::string(QDV_BIN_DIR) + "/qdvdemo"}, run.path(),
+             {"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software",
+              std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+             dir_.File("out.txt"));
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  XwdImage image;
+  ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }));
+  // The first screen once it has been drawn: two snapshots in a row the same.
+  auto settled = [&](std::string& pixels) {
+    XwdImage a, b;
+    return WaitUntil(
+        [&] {
+          if (!Snapshot(window, a)) return false;
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          if (!Snapshot(window, b) || a.data != b.data) return false;
+          pixels = b.data;
+          return true;
+        },
+        std::chrono::seconds(10));
+  };
+  std::string first_screen;
+  ASSERT_TRUE(settled(first_screen));
+  auto title = [&] {
+    std::string name;
+    Xdo({"getwindowname", window}, &name);
+    return name;
+  };
+  EXPECT_NE(title().find("speed 100%"), std::string::npos) << title();
+  TypeKey(window, "ctrl+F11");
+  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 82%") != std::string::npos; }, std::chrono::seconds(5)))
+      << title();
+  TypeKey(window, "ctrl+F12");
+  TypeKey(window, "ctrl+F12");  // already the top speed
+  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 100%") != std::string::npos; }, std::chrono::seconds(5)))
+      << title();
+  TypeKey(window, "ctrl+F5");
+  const std::string shot = run.File("qdvdemo-001.png");
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(shot); }, std::chrono::seconds(5)));
+  int w = 0, h = 0;
+  ASSERT_TRUE(WaitUntil([&] { return PngSize(ReadFile(shot), w, h); }, std::chrono::seconds(5)));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  // None of those keys reached the program: its first screen still waits, unchanged.
+  std::string still;
+  ASSERT_TRUE(settled(still));
+  EXPECT_TRUE(still == first_screen) << "the program moved on";
+  TypeKey(window, "Escape");
+  EXPECT_EQ(demo.Wait(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(ReadFile(dir_.File("out.txt")).find("^C"), std::string::npos);
 }
 
 TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
