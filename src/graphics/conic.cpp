@@ -93,6 +93,116 @@ double SinDeg(int degrees) {
   }
 }
 
+// Whether a pixel lies in the range of a wedge or arc: the same answer as
+// range.Contains(ParamAngle(...)), mostly found without atan2. Within one half of the
+// ellipse (above or below the centre row) the sign of a cross product with a boundary ray
+// tells the pixel's side; only pixels too close to a ray to tell, and those of the centre
+// row, take the angle itself.
+class WedgeTest {
+ public:
+  WedgeTest(int64_t rx, int64_t ry, const ArcRange& range)
+      : range_(range),
+        rx_(rx),
+        ry_(ry),
+        ru_(static_cast<double>(std::max<int64_t>(ry, 1))),
+        rv_(static_cast<double>(std::max<int64_t>(rx, 1))),
+        start_(MakeRay(range.start)),
+        end_(MakeRay(range.end)) {}
+
+  bool Contains(int64_t dx, int64_t dy) const {
+    const double u = static_cast<double>(dx) * ru_, v = static_cast<double>(-dy) * rv_;
+    const int s = Compare(u, v, start_), e = Compare(u, v, end_);
+    if (s == 0 || e == 0) return range_.Contains(ParamAngle(dx, dy, rx_, ry_));
+    if (range_.start < range_.end) return s > 0 && e < 0;
+    return s > 0 || e < 0;
+  }
+
+  // The x offsets of row dy (dy != 0) near which membership may change: where the
+  // boundary rays cross the row. At most two.
+  int Crossings(int64_t dy, double out[2]) const {
+    int n = 0;
+    for (const Ray* r : {&start_, &end_}) {
+      if (r->top || std::abs(r->s) < 1e-12) continue;  // parallel to the rows: no change
+      out[n++] = static_cast<double>(-dy) * rv_ * r->c / (r->s * ru_);
+    }
+    return n;
+  }
+
+ private:
+  struct Ray {
+    double c = 1, s = 0;
+    int half = 0;      // 0: 0 to 179 degrees, 1: 180 to 359
+    bool top = false;  // 360: above every angle
+  };
+  static Ray MakeRay(int degrees) {
+    Ray r;
+    r.top = degrees >= 360;
+    r.c = CosDeg(degrees);
+    r.s = SinDeg(degrees);
+    r.half = degrees < 180 ? 0 : 1;
+    return r;
+  }
+  // +1 when the pixel's angle is above the ray's, -1 below, 0 when too close to tell.
+  static int Compare(double u, double v, const Ray& r) {
+    if (r.top) return -1;
+    if (v == 0) return 0;
+    const int half = v > 0 ? 0 : 1;
+    if (half != r.half) return half > r.half ? 1 : -1;
+    const double cross = r.c * v - r.s * u;
+    const double tolerance = 1e-9 * (std::abs(u) + std::abs(v));
+    if (cross > tolerance) return 1;
+    if (cross < -tolerance) return -1;
+    return 0;
+  }
+
+  ArcRange range_;
+  int64_t rx_, ry_;
+  double ru_, rv_;
+  Ray start_, end_;
+};
+
+// Calls run(xa, xb) for the runs of offsets a..b of row dy that lie in the wedge (the
+// centre pixel too when `centre_in`). Membership only changes near the crossings of the
+// boundary rays (on the centre row: at the centre), so each stretch between them is
+// decided by one of its pixels.
+template <class Run>
+void WedgeRuns(const WedgeTest& w, int64_t dy, int64_t a, int64_t b, bool centre_in, Run&& run) {
+  // The pixels next to each crossing, in increasing order, each once.
+  int64_t marks[8];
+  int count = 0;
+  auto mark_near = [&](int64_t x) {
+    for (int64_t k = x - 1; k <= x + 2; ++k)
+      if (k >= a && k <= b && (count == 0 || k > marks[count - 1])) marks[count++] = k;
+  };
+  if (dy == 0) {
+    mark_near(-1);
+  } else {
+    double crossings[2];
+    const int n = w.Crossings(dy, crossings);
+    if (n == 2 && crossings[1] < crossings[0]) std::swap(crossings[0], crossings[1]);
+    for (int i = 0; i < n; ++i) {
+      const double x = std::clamp(crossings[i], static_cast<double>(a) - 4, static_cast<double>(b) + 4);
+      mark_near(static_cast<int64_t>(std::floor(x)));
+    }
+  }
+  auto in = [&](int64_t x) { return (centre_in && dy == 0 && x == 0) || w.Contains(x, dy); };
+  int64_t run_start = 0;
+  bool open = false;
+  // A stretch from x1 on, all in or all out.
+  auto stretch = [&](int64_t x1, bool inside) {
+    if (inside && !open) run_start = x1, open = true;
+    if (!inside && open) run(run_start, x1 - 1), open = false;
+  };
+  int64_t x = a;
+  for (int i = 0; i < count; ++i) {
+    if (x < marks[i]) stretch(x, in(x));
+    stretch(marks[i], in(marks[i]));
+    x = marks[i] + 1;
+  }
+  if (x <= b) stretch(x, in(x));
+  if (open) run(run_start, b);
+}
+
 // One pixel of the outline, widened for a thick outline.
 void OutlinePixel(Target& t, int64_t x, int64_t y, bool thick, uint8_t color) {
   if (!thick) return t.Plot(x, y, color);
@@ -133,6 +243,7 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
   const int64_t pad = thick ? 1 : 0;
   if (!range.point) {
     const int64_t x_lo = t.clip.x1 - pad, x_hi = t.clip.x2 + pad;
+    const WedgeTest wedge(rx, ry, range);
     ForEachRow(cy, rx, ry, t.clip.y1 - pad, t.clip.y2 + pad, [&](int64_t y, int64_t inner, int64_t outer) {
       // The row's one or two runs of outline pixels.
       int64_t runs[2][2] = {{cx - outer, cx - inner}, {cx + inner, cx + outer}};
@@ -149,8 +260,10 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
           }
           continue;
         }
-        for (int64_t x = a; x <= b; ++x)
-          if (range.Contains(ParamAngle(x - cx, y - cy, rx, ry))) OutlinePixel(t, x, y, thick, color);
+        WedgeRuns(wedge, y - cy, a - cx, b - cx, false, [&](int64_t xa, int64_t xb) {
+          if (!thick) return t.SolidSpan(y, cx + xa, cx + xb, color);
+          for (int64_t x = cx + xa; x <= cx + xb; ++x) OutlinePixel(t, x, y, thick, color);
+        });
       }
     });
   }
@@ -166,6 +279,7 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
 void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                      const Fill& fill) {
   if (t.clip.Empty() || range.point) return;
+  const WedgeTest wedge(rx, ry, range);
   ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t, int64_t outer) {
     const int64_t a = std::max(cx - outer, t.clip.x1), b = std::min(cx + outer, t.clip.x2);
     if (a > b) return;
@@ -174,15 +288,8 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
       return;
     }
     // Runs of pixels inside the wedge. The centre pixel always belongs to it.
-    int64_t run_start = -1;
-    for (int64_t x = a; x <= b + 1; ++x) {
-      const bool in = x <= b && ((x == cx && y == cy) || range.Contains(ParamAngle(x - cx, y - cy, rx, ry)));
-      if (in && run_start < 0) run_start = x;
-      if (!in && run_start >= 0) {
-        t.FillSpan(y, run_start, x - 1, fill);
-        run_start = -1;
-      }
-    }
+    WedgeRuns(wedge, y - cy, a - cx, b - cx, true,
+              [&](int64_t xa, int64_t xb) { t.FillSpan(y, cx + xa, cx + xb, fill); });
   });
 }
 

@@ -1,0 +1,429 @@
+// The operations of the speed table that the other benchmarks do not cover, each beside
+// its reference: the filled shapes of 20-pixel radius beside a Bar of their bounding box,
+// images beside memcpy of their bytes, pattern bars beside a plain per-pixel loop, pixels
+// beside a plain clipped store, the write-mode figure beside a plain Bresenham loop, the
+// triplex character-set page, and the built programs: a whole gallery run per mode and the
+// peak memory of qdvdemo on the stream host through the full sequence.
+//
+// Drawing cases report pixels/s (pixels written) and calls/s; the program cases report
+// their time (manual) and counters of their own. bench/table.py pairs them up.
+//
+//   table_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/graphics.h"
+#include "machine/machine.h"
+
+namespace qdv {
+namespace {
+
+constexpr int kWidth = 320;
+
+// A machine with the library running in `mode` (0: 320 x 200, 1: 320 x 400).
+struct Screen {
+  Machine machine;
+  Graphics g{machine};
+  explicit Screen(int16_t mode = 0) {
+    int16_t driver = g.RegisterUserDriver("PLANE256", nullptr);
+    g.InitGraph(driver, mode, QDV_BIN_DIR);
+    if (g.GraphResult() != grOk) std::abort();
+  }
+  uint8_t* Pixels() { return machine.video().Pixels(); }
+  int Height() { return machine.video().Height(); }
+};
+
+void SetRates(benchmark::State& state, uint64_t pixels, uint64_t calls) {
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
+}
+
+// Runs `draw` once per iteration and reports the library's pixels and one call each.
+template <typename Draw>
+void RunDrawing(benchmark::State& state, Screen& s, Draw draw) {
+  const uint64_t start = s.g.PixelsWritten();
+  for (auto _ : state) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, s.g.PixelsWritten() - start, state.iterations());
+}
+
+// ---- Filled shapes of radius 20 beside a Bar of their bounding box --------------------
+
+constexpr int16_t kCx = 160, kCy = 100, kRadius = 20;
+
+// The vertical radius the library gives a circle of radius 20.
+int16_t CircleYRadius(Graphics& g) {
+  uint16_t xasp = 0, yasp = 0;
+  g.GetAspectRatio(xasp, yasp);
+  return static_cast<int16_t>(uint32_t{kRadius} * xasp / yasp);
+}
+
+// A regular pentagon of radius 20 around the centre.
+std::vector<PointType> Pentagon() {
+  std::vector<PointType> points;
+  for (int k = 0; k < 5; ++k) {
+    const double a = 2 * 3.14159265358979 * k / 5;
+    points.push_back({static_cast<int16_t>(std::lround(kCx + kRadius * std::cos(a))),
+                      static_cast<int16_t>(std::lround(kCy - kRadius * std::sin(a)))});
+  }
+  return points;
+}
+
+void BM_FillEllipse20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  RunDrawing(state, s, [&] { s.g.FillEllipse(kCx, kCy, kRadius, kRadius); });
+}
+BENCHMARK(BM_FillEllipse20);
+
+// The box of the circle of radius 20 (41 x 41), for FillEllipse and Sector.
+void BM_RefBar41x41(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  RunDrawing(state, s, [&] { s.g.Bar(kCx - kRadius, kCy - kRadius, kCx + kRadius, kCy + kRadius); });
+}
+BENCHMARK(BM_RefBar41x41);
+
+void BM_Sector20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  RunDrawing(state, s, [&] { s.g.Sector(kCx, kCy, 30, 300, kRadius, kRadius); });
+}
+BENCHMARK(BM_Sector20);
+
+void BM_PieSlice20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  RunDrawing(state, s, [&] { s.g.PieSlice(kCx, kCy, 30, 300, kRadius); });
+}
+BENCHMARK(BM_PieSlice20);
+
+void BM_RefBarPieSlice20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  const int16_t ry = CircleYRadius(s.g);
+  RunDrawing(state, s, [&] { s.g.Bar(kCx - kRadius, kCy - ry, kCx + kRadius, kCy + ry); });
+}
+BENCHMARK(BM_RefBarPieSlice20);
+
+void BM_FillPoly20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  const std::vector<PointType> points = Pentagon();
+  RunDrawing(state, s, [&] { s.g.FillPoly(5, points.data()); });
+}
+BENCHMARK(BM_FillPoly20);
+
+void BM_RefBarFillPoly20(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  const std::vector<PointType> points = Pentagon();
+  int16_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
+  for (const PointType& p : points) {
+    x1 = std::min(x1, p.x), x2 = std::max(x2, p.x);
+    y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
+  }
+  RunDrawing(state, s, [&] { s.g.Bar(x1, y1, x2, y2); });
+}
+BENCHMARK(BM_RefBarFillPoly20);
+
+// ---- Images beside memcpy of their bytes ----------------------------------------------
+
+void FillNoise(Screen& s) {
+  const size_t n = static_cast<size_t>(kWidth) * s.Height();
+  for (size_t i = 0; i < n; ++i) s.Pixels()[i] = static_cast<uint8_t>(i * 13 + (i >> 7));
+}
+
+void BM_GetImage43x24(benchmark::State& state) {
+  Screen s;
+  FillNoise(s);
+  std::vector<uint8_t> image(s.g.ImageSize(79, 36, 121, 59));
+  uint64_t calls = 0;
+  for (auto _ : state) {
+    s.g.GetImage(79, 36, 121, 59, image.data());
+    benchmark::DoNotOptimize(image.data());
+    ++calls;
+  }
+  SetRates(state, calls * 43 * 24, calls);
+}
+BENCHMARK(BM_GetImage43x24);
+
+// memcpy of `bytes` bytes.
+void BM_RefMemcpy(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> from(bytes, 5), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, uint64_t(state.iterations()) * bytes, state.iterations());
+}
+BENCHMARK(BM_RefMemcpy)->Arg(43 * 24)->Arg(320 * 200);
+
+void BM_PutImageFullScreen(benchmark::State& state) {
+  Screen s;
+  FillNoise(s);
+  std::vector<uint8_t> image(s.g.ImageSize(0, 0, 319, 199));
+  s.g.GetImage(0, 0, 319, 199, image.data());
+  RunDrawing(state, s, [&] { s.g.PutImage(0, 0, image.data(), CopyPut); });
+}
+BENCHMARK(BM_PutImageFullScreen);
+
+// ---- Pattern bar beside a plain per-pixel loop ----------------------------------------
+
+// The hatch pattern (fill 9) over the whole screen, one pixel at a time.
+void BM_RefPatternLoopFullScreen(benchmark::State& state) {
+  constexpr uint8_t kHatch[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  std::vector<uint8_t> fb(320 * 200);
+  for (auto _ : state) {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) fb[y * 320 + x] = ((kHatch[y & 7] >> (7 - (x & 7))) & 1) ? 7 : 0;
+    benchmark::DoNotOptimize(fb.data());
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, uint64_t(state.iterations()) * 320 * 200, state.iterations());
+}
+BENCHMARK(BM_RefPatternLoopFullScreen);
+
+// ---- Pixels beside a plain clipped store ----------------------------------------------
+
+struct Dot {
+  int16_t x, y;
+  uint8_t color;
+};
+
+// The pixel screen's 2000 random pixels over its work area (1, 13) - (318, 186).
+std::vector<Dot> RandomDots() {
+  std::mt19937 rng(5);
+  std::vector<Dot> dots;
+  for (int i = 0; i < 2000; ++i)
+    dots.push_back({static_cast<int16_t>(rng() % 317), static_cast<int16_t>(rng() % 172),
+                    static_cast<uint8_t>(1 + rng() % 255)});
+  return dots;
+}
+
+void BM_PutPixel2000(benchmark::State& state) {
+  Screen s;
+  s.g.SetViewPort(1, 13, 318, 186, true);
+  const std::vector<Dot> dots = RandomDots();
+  RunDrawing(state, s, [&] {
+    for (const Dot& d : dots) s.g.PutPixel(d.x, d.y, d.color);
+  });
+  state.counters["calls/s"] = benchmark::Counter(2000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PutPixel2000);
+
+void BM_GetPixel2000(benchmark::State& state) {
+  Screen s;
+  FillNoise(s);
+  s.g.SetViewPort(1, 13, 318, 186, true);
+  const std::vector<Dot> dots = RandomDots();
+  for (auto _ : state) {
+    unsigned sum = 0;
+    for (const Dot& d : dots) sum += s.g.GetPixel(d.x, d.y);
+    benchmark::DoNotOptimize(sum);
+  }
+  SetRates(state, 2000 * uint64_t(state.iterations()), 2000 * uint64_t(state.iterations()));
+}
+BENCHMARK(BM_GetPixel2000);
+
+// Store and load through a viewport offset with a clip test per pixel.
+void BM_RefPixelLoop2000(benchmark::State& state) {
+  std::vector<uint8_t> fb(320 * 200);
+  const std::vector<Dot> dots = RandomDots();
+  for (auto _ : state) {
+    for (const Dot& d : dots) {
+      const int x = 1 + d.x, y = 13 + d.y;
+      if (x >= 1 && x <= 318 && y >= 13 && y <= 186) fb[y * 320 + x] = d.color;
+    }
+    benchmark::DoNotOptimize(fb.data());
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, 2000 * uint64_t(state.iterations()), 2000 * uint64_t(state.iterations()));
+}
+BENCHMARK(BM_RefPixelLoop2000);
+
+// ---- The write-mode figure beside a plain Bresenham loop ------------------------------
+
+// The figure of the write-mode screen at full size: both diagonals and the rectangle of
+// the work area (1, 13) - (318, 186), in exclusive-or.
+void BM_XorFigureWorkArea(benchmark::State& state) {
+  Screen s;
+  s.g.SetViewPort(1, 13, 318, 186, true);
+  s.g.SetColor(15);
+  s.g.SetWriteMode(XorPut);
+  RunDrawing(state, s, [&] {
+    s.g.Line(0, 0, 317, 173);
+    s.g.Line(0, 173, 317, 0);
+    s.g.Rectangle(0, 0, 317, 173);
+  });
+}
+BENCHMARK(BM_XorFigureWorkArea);
+
+uint64_t XorBresenham(std::vector<uint8_t>& fb, int x1, int y1, int x2, int y2) {
+  uint64_t pixels = 0;
+  int x = x1, y = y1;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    fb[y * kWidth + x] ^= 15;
+    ++pixels;
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  return pixels;
+}
+
+void BM_RefXorFigureWorkArea(benchmark::State& state) {
+  std::vector<uint8_t> fb(320 * 200);
+  uint64_t pixels = 0;
+  for (auto _ : state) {
+    pixels += XorBresenham(fb, 1, 13, 318, 186);
+    pixels += XorBresenham(fb, 1, 186, 318, 13);
+    // The rectangle's four sides, corners once each.
+    pixels += XorBresenham(fb, 1, 13, 318, 13);
+    pixels += XorBresenham(fb, 1, 186, 318, 186);
+    pixels += XorBresenham(fb, 1, 14, 1, 185);
+    pixels += XorBresenham(fb, 318, 14, 318, 185);
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, pixels, state.iterations());
+}
+BENCHMARK(BM_RefXorFigureWorkArea);
+
+// ---- Palette cycling ------------------------------------------------------------------
+
+void BM_SetRGBPalette(benchmark::State& state) {
+  Screen s;
+  std::mt19937 rng(6);
+  for (auto _ : state) s.g.SetRGBPalette(static_cast<int16_t>(rng() % 16), 10, 20, 30);
+  SetRates(state, 0, state.iterations());
+}
+BENCHMARK(BM_SetRGBPalette);
+
+// ---- The triplex character-set page ---------------------------------------------------
+
+// Codes 33 to 126 in triplex, wrapped as the character-set page wraps them; argument: the
+// mode (size 3 in 320 x 200, size 4 in 320 x 400).
+void BM_TriplexPage(benchmark::State& state) {
+  Screen s(static_cast<int16_t>(state.range(0)));
+  s.g.SetViewPort(1, 13, 318, static_cast<int16_t>(s.Height() - 14), true);
+  s.g.SetTextStyle(TriplexFont, HorizDir, state.range(0) == 0 ? 3 : 4);
+  const int16_t step = static_cast<int16_t>(s.g.TextHeight("M") + 3);
+  const int width = s.g.TextWidth("M");
+  const uint64_t start = s.g.PixelsWritten();
+  for (auto _ : state) {
+    s.g.MoveTo(2, 3);
+    for (int c = 33; c <= 126; ++c) {
+      s.g.DrawText(std::string(1, static_cast<char>(c)));
+      if (317 < s.g.GetX() + width) s.g.MoveTo(2, static_cast<int16_t>(s.g.GetY() + step));
+    }
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, s.g.PixelsWritten() - start, state.iterations());
+  state.counters["glyphs/s"] = benchmark::Counter(94.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TriplexPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- The built programs ---------------------------------------------------------------
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Runs `argv` from the build's bin directory without a display, `input` on its standard
+// input, output discarded; returns its wait status and fills `usage`.
+int RunProgram(const std::vector<std::string>& argv, const std::string& input, rusage& usage) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[0], 0);
+    close(fds[0]);
+    close(fds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (chdir(QDV_BIN_DIR) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[0]);
+  if (!input.empty()) (void)!write(fds[1], input.data(), input.size());
+  close(fds[1]);
+  int status = -1;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+  return status;
+}
+
+// A whole gallery run of one mode (34 pages, Space after 600 idle polls), PNGs included.
+void BM_GalleryRun(benchmark::State& state) {
+  const std::string mode = std::to_string(state.range(0));
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qdv-bench-gallery-" + std::to_string(getpid()));
+  double cpu = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(out);
+    rusage usage{};
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = RunProgram({"./qdvdemo-gallery", "--mode", mode, "--polls", "600", "--out", out.string()}, "", usage);
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
+    if (status != 0) {
+      state.SkipWithError("the gallery did not end with exit code 0");
+      break;
+    }
+    cpu += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  }
+  size_t pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    if (entry.path().extension() == ".png") ++pages;
+  std::filesystem::remove_all(out);
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GalleryRun)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// qdvdemo on the stream host through the whole sequence: mode 0, then a space for every
+// key wait (more than enough); the peak resident memory of the process.
+void BM_StreamPeakMemory(benchmark::State& state) {
+  double peak_kib = 0;
+  for (auto _ : state) {
+    rusage usage{};
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = RunProgram({"./qdvdemo"}, "0" + std::string(40, ' '), usage);
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("qdvdemo did not reach the end of its sequence");
+      break;
+    }
+    peak_kib = std::max(peak_kib, static_cast<double>(usage.ru_maxrss));
+  }
+  state.counters["peak_rss_MiB"] = peak_kib / 1024;
+}
+BENCHMARK(BM_StreamPeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qdv
+
+BENCHMARK_MAIN();
