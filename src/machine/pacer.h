@@ -4,8 +4,11 @@
 // host. Disabled (the stream host, the gallery, tests), it costs nothing.
 //
 // Conventions: the debt is emulated time not yet matched by the clock; it is paid in
-// sleeps of at least 1 ms, and a frame is published at least every 8 ms while the program
-// draws (also in the middle of a long sleep), and before every wait. Time the program is
+// sleeps of at least 1 ms. While the program draws, a frame is published about every 8 ms
+// and never more often (also in the middle of a long sleep); before every wait, when
+// anything changed since the last one. Calls of no pixels may change the screen too (a
+// palette, a mode, text), so they count as drawing, except the charge of a key poll, key
+// read or delay, which the pacer is told about beforehand. Time the program is
 // behind (a slow host, a key wait) is forgiven beyond a small credit, so it never races to
 // catch up. On a virtual clock "sleeping" advances the clock, which makes the pace
 // testable without real time.
