@@ -103,3 +103,26 @@ contact: build
 	mkdir -p docs
 	$(BUILD)/bin/qdvdemo-gallery --mode 0 --out $(BUILD)/gallery-mode0 --contact docs/contact-mode0.png >/dev/null
 	$(BUILD)/bin/qdvdemo-gallery --mode 1 --out $(BUILD)/gallery-mode1 --contact docs/contact-mode1.png >/dev/null
+
+# The speed table: a Release build in build-bench/, every benchmark with JSON output, then
+# one table of rates and ratios against their references, the gallery runs, the peak memory
+# of the stream host and the time to the first text frame.
+BENCH_BUILD    ?= build-bench
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev python3
+BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
+BENCH_TARGETS  := graphics_bench text_bench table_bench hosts_bench qdvdemo qdvdemo-gallery
+
+bench:
+	$(call install_missing,$(BENCH_PACKAGES))
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
+	@mkdir -p $(BENCH_RESULTS)
+	@for b in graphics text table; do \
+	  echo "running $${b}_bench"; \
+	  $(BENCH_BUILD)/bin/$${b}_bench --benchmark_out=$(BENCH_RESULTS)/$$b.json \
+	    --benchmark_out_format=json >/dev/null 2>&1 || exit 1; \
+	done
+	@echo "running hosts_bench (start to first text frame)"
+	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_StartToFirstTextFrame' \
+	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json >/dev/null 2>&1
+	@python3 bench/table.py $(BENCH_RESULTS)/*.json
