@@ -9,9 +9,6 @@
 namespace qdv {
 namespace {
 
-// The attribute controller's default palette registers: colour index to DAC register.
-constexpr uint8_t kAttributePalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                           0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 uint32_t DacColor(const DacTable& dac, int reg) {
   return static_cast<uint32_t>(Expand6To8(dac[reg * 3])) << 16 | static_cast<uint32_t>(Expand6To8(dac[reg * 3 + 1])) << 8 |
@@ -95,7 +92,8 @@ void AppendColor(std::string& s, const char* which, uint32_t c) {
 
 }  // namespace
 
-uint32_t TextColor(const DacTable& dac, int index) { return DacColor(dac, kAttributePalette[index & 15]); }
+// Text attribute colours are DAC registers 0 to 15, where the machine keeps the EGA colours.
+uint32_t TextColor(const DacTable& dac, int index) { return DacColor(dac, index & 15); }
 
 PictureArea FitPicture(int cols, int rows) {
   PictureArea a;

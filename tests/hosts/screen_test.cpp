@@ -11,22 +11,11 @@
 namespace qdv {
 namespace {
 
-// A text frame whose DAC holds the text mode's colours where the attribute controller
-// points: 1 blue, 14h brown, 3Eh yellow, 3Fh white.
+// A text frame with the machine's palette, whose registers 0 to 15 hold the text colours.
 std::unique_ptr<Frame> TextFrame() {
   auto f = std::make_unique<Frame>();
   f->mode = VideoMode::Text80x25;
-  f->dac = DacTable{};
-  auto set = [&f](int reg, uint8_t r, uint8_t g, uint8_t b) {
-    f->dac[reg * 3] = r;
-    f->dac[reg * 3 + 1] = g;
-    f->dac[reg * 3 + 2] = b;
-  };
-  set(0x01, 0, 0, 42);
-  set(0x07, 42, 42, 42);
-  set(0x14, 42, 21, 0);
-  set(0x3E, 63, 63, 21);
-  set(0x3F, 63, 63, 63);
+  f->dac = DefaultDac();
   for (auto& cell : f->text) cell = 0x0720;
   return f;
 }
@@ -46,7 +35,7 @@ TEST(TermScreen, TextCellsKeepCharactersColoursAndCursor) {
   EXPECT_EQ(a.bg, 0x0000AAu);
   EXPECT_EQ(g.cells[1 * 90 + 84].glyph, 0xC9);
   EXPECT_EQ(g.cells[1 * 90 + 84].fg, 0xFFFF55u);
-  EXPECT_EQ(g.cells[25 * 90 + 5].fg, 0xAA5500u) << "colour 6 is brown through palette register 14h";
+  EXPECT_EQ(g.cells[25 * 90 + 5].fg, 0xAA5500u) << "colour 6 is brown";
   EXPECT_EQ(g.cells[25 * 90 + 5].bg, 0x000000u);
   EXPECT_EQ(g.cursor_row, 4);
   EXPECT_EQ(g.cursor_col, 12);
