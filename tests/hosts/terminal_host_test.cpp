@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "process_util.h"
@@ -20,10 +21,13 @@ std::string Trim(std::string s) {
 // directory and records the terminal settings before and after, and the exit code.
 class TmuxPane {
  public:
-  TmuxPane() : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+  // Runs the demo in `run_dir` (the build's bin directory, where the driver file is).
+  explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR)
+      : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
-    const std::string script = "cd '" + std::string(QDV_BIN_DIR) + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" +
-                               d + "/pid\"; exec ./qdvdemo'; echo $? > '" + d + "/code.tmp'; stty -g > '" + d +
+    const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
+                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\"'; echo $? > '" + d +
+                               "/code.tmp'; stty -g > '" + d +
                                "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
     started_ = Tmux({"new-session", "-d", "-x", "100", "-y", "30", script}) == 0;
   }
@@ -94,13 +98,16 @@ TEST_F(TerminalHost, ShowsTheDialogueAndQuitsWithTwo) {
 TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
   struct Case {
     const char* what;
-    const char* keys_in_graphics;  // nullptr: a SIGTERM instead
+    const char* keys_in_graphics;  // nullptr: the signal instead
     int code;
+    int signal = 0;
   };
   const Case cases[] = {
       {"Esc at a key wait", "Escape", 0},
       {"Ctrl+C is Ctrl-Break", "C-c", 255},
-      {"SIGTERM acts as Ctrl-Break", nullptr, 255},
+      {"SIGTERM acts as Ctrl-Break", nullptr, 255, SIGTERM},
+      {"SIGINT acts as Ctrl-Break", nullptr, 255, SIGINT},
+      {"SIGHUP acts as Ctrl-Break", nullptr, 255, SIGHUP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,13 +121,40 @@ TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
       pane.Keys(c.keys_in_graphics);
     } else {
       ASSERT_GT(pane.DemoPid(), 0);
-      kill(pane.DemoPid(), SIGTERM);
+      kill(pane.DemoPid(), c.signal);
     }
     EXPECT_EQ(pane.Code(), c.code);
     EXPECT_EQ(pane.After(), pane.Before());
     const std::string after = pane.Screen();
     EXPECT_EQ(after.find("\u2580"), std::string::npos) << "the normal screen is back";
     EXPECT_EQ(after.find("did not stop"), std::string::npos) << "the program ended by itself";
+  }
+}
+
+// The ways out before graphics runs, in a directory without a good driver file.
+TEST_F(TerminalHost, RestoresTheTerminalWhenStartUpEnds) {
+  struct Case {
+    const char* what;
+    bool corrupt_driver;  // else no driver file at all
+    const char* keys;     // after the mode key
+    int code;
+  };
+  const Case cases[] = {
+      {"Ctrl-Break at the path prompt", false, "C-c", 255},
+      {"a failed start-up", true, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir run;
+    if (c.corrupt_driver) std::ofstream(run.File("PLANE256.QDV")) << "not a driver";
+    TmuxPane pane(run.path());
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+    pane.Keys("0");
+    ASSERT_TRUE(pane.ScreenShows("Graphics error: ")) << pane.Screen();
+    if (*c.keys) pane.Keys(c.keys);
+    EXPECT_EQ(pane.Code(), c.code);
+    EXPECT_EQ(pane.After(), pane.Before());
   }
 }
 

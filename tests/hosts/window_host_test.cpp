@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -131,13 +133,13 @@ class WindowHost : public testing::Test {
     display_ = ":" + number;
   }
 
-  std::unique_ptr<Child> StartDemo() {
+  std::unique_ptr<Child> StartDemo(const std::string& dir = QDV_BIN_DIR) {
     // SDL's own software renderer: a virtual display has no GPU, and Mesa's software GL
     // threads are not ours to check for races. The X and D-Bus libraries keep a few
     // allocations to the end, which a leak check would report: not ours either.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    return std::make_unique<Child>(std::vector<std::string>{"./qdvdemo"}, QDV_BIN_DIR,
+    return std::make_unique<Child>(std::vector<std::string>{std::string(QDV_BIN_DIR) + "/qdvdemo"}, dir,
                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
                                    dir_.File("out.txt"));
   }
@@ -294,6 +296,46 @@ TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
   const std::string out = ReadFile(dir_.File("out.txt"));
   EXPECT_NE(out.find("Select graphics mode: "), std::string::npos) << out;
   EXPECT_NE(out.find("^C"), std::string::npos) << out;
+}
+
+// Every way out of a window: the exit code, and the process gone.
+TEST_F(WindowHost, EndsOnEveryWayOut) {
+  struct Case {
+    const char* what;
+    bool in_graphics;    // start graphics first
+    const char* key;     // typed into the window (nullptr: a signal)
+    int signal;
+    bool corrupt_driver;  // run where a corrupt driver file is
+    int code;
+  };
+  const Case cases[] = {
+      {"2 at the prompt", false, "2", 0, false, 0},
+      {"failed start-up", false, "0", 0, true, 1},
+      {"Ctrl+C in a screen", true, "ctrl+c", 0, false, 255},
+      {"SIGTERM", true, nullptr, SIGTERM, false, 255},
+      {"SIGINT", true, nullptr, SIGINT, false, 255},
+      {"SIGHUP", true, nullptr, SIGHUP, false, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir run;
+    if (c.corrupt_driver) {
+      std::ofstream(run.File("PLANE256.QDV")) << "not a driver";
+    } else {
+      ASSERT_EQ(RunCommand({"cp", std::string(QDV_BIN_DIR) + "/PLANE256.QDV", run.path()}), 0);
+    }
+    auto demo = StartDemo(run.path());
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    if (c.in_graphics) {
+      XwdImage image;
+      ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }));
+    }
+    if (c.key) TypeKey(window, c.key);
+    else kill(demo->pid(), c.signal);
+    EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), c.code);
+    EXPECT_FALSE(demo->Running());
+  }
 }
 
 }  // namespace
