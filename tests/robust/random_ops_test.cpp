@@ -143,6 +143,19 @@ bool OutsideUnchanged(const Video& video, const std::vector<uint8_t>& before, co
   return true;
 }
 
+// The framebuffer's checksum after the first 1,000, 10,000 and 100,000 calls, per mode. A
+// change of the library that changes any drawn pixel changes them: update them only for a
+// change that is meant and looked at.
+struct Checkpoint {
+  long calls;
+  uint64_t checksum[2];
+};
+constexpr Checkpoint kCheckpoints[] = {
+    {1000, {3608189017927386836ull, 2588886781240369912ull}},
+    {10000, {15027596817357542550ull, 8782344163650894648ull}},
+    {100000, {13715018574697340735ull, 9613625387328254688ull}},
+};
+
 long CallsToRun() {
   const char* soak = std::getenv("QDV_SOAK_CALLS");
   return soak ? std::atol(soak) : 100000;
@@ -171,9 +184,10 @@ TEST(RandomOperations, StayInsideTheViewportAndBounded) {
       g.GraphResult();
       ASSERT_LE(g.PixelsWritten() - pixels, max_pixels_per_call) << "call " << i;
       if (drew && view.clip) ASSERT_TRUE(OutsideUnchanged(video, before, view)) << "call " << i;
+      for (const Checkpoint& point : kCheckpoints)
+        if (i + 1 == point.calls)
+          EXPECT_EQ(Checksum(video), point.checksum[mode]) << "mode " << mode << " after " << point.calls << " calls";
     }
-    // The picture itself, reduced to a number; update it only for a deliberate change.
-    RecordProperty("checksum_mode" + std::to_string(mode), std::to_string(Checksum(video)));
   }
 }
 
