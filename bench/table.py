@@ -48,6 +48,8 @@ DRAWING = [
      "clipped store loop", "BM_RefPixelLoop2000", None),
     ("PutImage, xor", "43 x 24", "BM_XorPutImage43x24", "pixels",
      "memcpy 1032 B", "BM_RefMemcpy/1032", ("ratio", 1 / 3)),
+    ("PutImage, xor", "43 x 24", "BM_XorPutImage43x24", "pixels",
+     "memcpy 43 B x 24 rows", "BM_RefMemcpyRows43x24", None),
     ("GetImage", "43 x 24", "BM_GetImage43x24", "pixels",
      "memcpy 1032 B", "BM_RefMemcpy/1032", None),
     ("PutImage, copy", "320 x 200", "BM_PutImageFullScreen", "pixels",

@@ -176,6 +176,19 @@ void BM_RefMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_RefMemcpy)->Arg(43 * 24)->Arg(320 * 200);
 
+// memcpy of a 43 x 24 image into the screen a row at a time.
+void BM_RefMemcpyRows43x24(benchmark::State& state) {
+  std::vector<uint8_t> image(43 * 24, 5), fb(320 * 200);
+  int x0 = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < 24; ++y) std::memcpy(&fb[(100 + y) * 320 + x0], &image[y * 43], 43);
+    x0 = (x0 + 7) % 270;
+    benchmark::ClobberMemory();
+  }
+  SetRates(state, uint64_t(state.iterations()) * 43 * 24, state.iterations());
+}
+BENCHMARK(BM_RefMemcpyRows43x24);
+
 void BM_PutImageFullScreen(benchmark::State& state) {
   Screen s;
   FillNoise(s);

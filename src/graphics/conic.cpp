@@ -106,8 +106,8 @@ class WedgeTest {
         ry_(ry),
         ru_(static_cast<double>(std::max<int64_t>(ry, 1))),
         rv_(static_cast<double>(std::max<int64_t>(rx, 1))),
-        start_(MakeRay(range.start)),
-        end_(MakeRay(range.end)) {}
+        start_(MakeRay(range.start, ru_, rv_)),
+        end_(MakeRay(range.end, ru_, rv_)) {}
 
   bool Contains(int64_t dx, int64_t dy) const {
     const double u = static_cast<double>(dx) * ru_, v = static_cast<double>(-dy) * rv_;
@@ -121,25 +121,27 @@ class WedgeTest {
   // boundary rays cross the row. At most two.
   int Crossings(int64_t dy, double out[2]) const {
     int n = 0;
-    for (const Ray* r : {&start_, &end_}) {
-      if (r->top || std::abs(r->s) < 1e-12) continue;  // parallel to the rows: no change
-      out[n++] = static_cast<double>(-dy) * rv_ * r->c / (r->s * ru_);
-    }
+    for (const Ray* r : {&start_, &end_})
+      if (r->crosses) out[n++] = static_cast<double>(dy) * r->slope;
     return n;
   }
 
  private:
   struct Ray {
     double c = 1, s = 0;
-    int half = 0;      // 0: 0 to 179 degrees, 1: 180 to 359
-    bool top = false;  // 360: above every angle
+    int half = 0;           // 0: 0 to 179 degrees, 1: 180 to 359
+    bool top = false;       // 360: above every angle
+    bool crosses = false;   // not parallel to the rows
+    double slope = 0;       // x offset of its crossing per row below the centre
   };
-  static Ray MakeRay(int degrees) {
+  static Ray MakeRay(int degrees, double ru, double rv) {
     Ray r;
     r.top = degrees >= 360;
     r.c = CosDeg(degrees);
     r.s = SinDeg(degrees);
     r.half = degrees < 180 ? 0 : 1;
+    r.crosses = !r.top && std::abs(r.s) > 1e-12;
+    if (r.crosses) r.slope = -rv * r.c / (r.s * ru);
     return r;
   }
   // +1 when the pixel's angle is above the ray's, -1 below, 0 when too close to tell.
@@ -167,15 +169,16 @@ class WedgeTest {
 // decided by one of its pixels.
 template <class Run>
 void WedgeRuns(const WedgeTest& w, int64_t dy, int64_t a, int64_t b, bool centre_in, Run&& run) {
-  // The pixels next to each crossing, in increasing order, each once.
-  int64_t marks[8];
+  // The pixels on either side of each crossing, in increasing order, each once; every
+  // other pixel is a whole pixel or more away from the rays.
+  int64_t marks[4];
   int count = 0;
   auto mark_near = [&](int64_t x) {
-    for (int64_t k = x - 1; k <= x + 2; ++k)
+    for (int64_t k = x; k <= x + 1; ++k)
       if (k >= a && k <= b && (count == 0 || k > marks[count - 1])) marks[count++] = k;
   };
   if (dy == 0) {
-    mark_near(-1);
+    mark_near(-1), mark_near(0);
   } else {
     double crossings[2];
     const int n = w.Crossings(dy, crossings);
