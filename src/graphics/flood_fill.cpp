@@ -23,25 +23,44 @@ struct Seed {
   int32_t x, y;
 };
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
+// A run of the region: pixels l..r of row y, clip-relative.
+struct Run {
+  int32_t l, r, y;
+};
 
-uint64_t Word(const uint8_t* bytes) {
-  uint64_t w = 0;
-  std::memcpy(&w, bytes, 8);
-  return w;
+// Whether all of n pixels are open (neither visited nor of the border colour). The loops
+// have a fixed length and no early exit, so that the compiler does them a vector at a time.
+template <int N>
+bool AllOpen(const uint8_t* mark, const uint8_t* row, uint8_t border) {
+  uint8_t closed = 0;
+  for (int i = 0; i < N; ++i) closed |= static_cast<uint8_t>(mark[i] | (row[i] == border));
+  return closed == 0;
 }
 
-// The state of eight pixels in a row, read a word at a time: 1 when all eight are open
-// (not visited, not border), 0 when all eight are visited, -1 otherwise.
-int EightState(const uint8_t* mark, const uint8_t* row, uint64_t border8) {
-  uint64_t m = 0, p = 0;
-  std::memcpy(&m, mark, 8);
-  std::memcpy(&p, row, 8);
-  if (m == kOnes) return 0;
-  const uint64_t v = p ^ border8;  // a zero byte where a pixel has the border colour
-  const bool has_border = ((v - kOnes) & ~v & (kOnes << 7)) != 0;
-  return m == 0 && !has_border ? 1 : -1;
+// Whether all of n pixels are visited.
+template <int N>
+bool AllVisited(const uint8_t* mark) {
+  uint8_t all = 1;
+  for (int i = 0; i < N; ++i) all &= mark[i];
+  return all != 0;
 }
+
+// Steps over the N pixels of a row beside a run, from px on (up to r), when they can hold
+// no new seed: all visited, or all open while the run already seeded there goes on.
+template <int N>
+bool SkipBlock(const uint8_t* mark, const uint8_t* row, uint8_t border, int64_t r, int64_t& px, bool& in_run) {
+  if (px + N - 1 > r) return false;
+  if (AllVisited<N>(mark + px)) {
+    in_run = false;
+  } else if (!in_run || !AllOpen<N>(mark + px, row + px, border)) {
+    return false;
+  }
+  px += N - 1;
+  return true;
+}
+
+// Pixels per block in the scans: the run through a seed, and the rows beside it.
+constexpr int kBlock = 32;
 
 }  // namespace
 
@@ -62,8 +81,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   uint8_t* const marks = visited.data();
   const uint8_t* const screen = t.pixels + clip.y1 * t.width + clip.x1;  // clip-relative rows
   const int64_t pitch = t.width;
-  const uint64_t border8 = kOnes * border_color;
-  int64_t y_min = h, y_max = -1;
+  std::vector<Run> runs;
 
   std::vector<Seed> stack;
   stack.push_back(Seed{static_cast<int32_t>(sx - clip.x1), static_cast<int32_t>(sy - clip.y1)});
@@ -73,15 +91,16 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
     uint8_t* mark = marks + s.y * w;
     const uint8_t* row = screen + s.y * pitch;
     if (mark[s.x] || row[s.x] == border_color) continue;
-    // The run through the seed, eight pixels at a time where it can.
+    // The run through the seed, a block at a time where it can.
     int64_t l = s.x, r = s.x;
-    while (l >= 8 && EightState(mark + l - 8, row + l - 8, border8) == 1) l -= 8;
+    while (l >= kBlock && AllOpen<kBlock>(mark + l - kBlock, row + l - kBlock, border_color)) l -= kBlock;
+    while (l >= 8 && AllOpen<8>(mark + l - 8, row + l - 8, border_color)) l -= 8;
     while (l > 0 && !mark[l - 1] && row[l - 1] != border_color) --l;
-    while (r + 8 <= w - 1 && EightState(mark + r + 1, row + r + 1, border8) == 1) r += 8;
+    while (r + kBlock <= w - 1 && AllOpen<kBlock>(mark + r + 1, row + r + 1, border_color)) r += kBlock;
+    while (r + 8 <= w - 1 && AllOpen<8>(mark + r + 1, row + r + 1, border_color)) r += 8;
     while (r < w - 1 && !mark[r + 1] && row[r + 1] != border_color) ++r;
     std::memset(mark + l, 1, static_cast<size_t>(r - l + 1));
-    y_min = std::min<int64_t>(y_min, s.y);
-    y_max = std::max<int64_t>(y_max, s.y);
+    runs.push_back(Run{static_cast<int32_t>(l), static_cast<int32_t>(r), s.y});
     // One seed per open run in the rows above and below.
     for (int64_t ny : {int64_t{s.y} - 1, int64_t{s.y} + 1}) {
       if (ny < 0 || ny >= h) continue;
@@ -89,18 +108,9 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
       const uint8_t* nrow = screen + ny * pitch;
       bool in_run = false;
       for (int64_t px = l; px <= r; ++px) {
-        if (px + 7 <= r) {
-          const int eight = EightState(nmark + px, nrow + px, border8);
-          if (eight == 0) {  // all visited: no seed here
-            in_run = false;
-            px += 7;
-            continue;
-          }
-          if (eight == 1 && in_run) {  // all open, continuing the run already seeded
-            px += 7;
-            continue;
-          }
-        }
+        if (SkipBlock<kBlock>(nmark, nrow, border_color, r, px, in_run) ||
+            SkipBlock<8>(nmark, nrow, border_color, r, px, in_run))
+          continue;
         const bool open = !nmark[px] && nrow[px] != border_color;
         if (open && !in_run) {
           if (stack.size() >= kMaxSeeds) {
@@ -114,23 +124,9 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
     }
   }
 
-  // Paint the visited runs row by row.
+  // Paint the runs found (they are disjoint, so their order does not matter).
   const raster::Fill fill = raster::CurrentFill(*this);
-  for (int64_t py = clip.y1 + y_min; py <= clip.y1 + y_max; ++py) {
-    const uint8_t* mark = marks + (py - clip.y1) * w;
-    int64_t px = 0;
-    while (px < w) {
-      if (!mark[px]) {
-        while (px + 8 <= w && Word(mark + px) == 0) px += 8;
-        while (px < w && !mark[px]) ++px;
-        continue;
-      }
-      const int64_t start = px;
-      while (px + 8 <= w && Word(mark + px) == kOnes) px += 8;
-      while (px < w && mark[px]) ++px;
-      t.FillSpan(py, clip.x1 + start, clip.x1 + px - 1, fill);
-    }
-  }
+  for (const Run& run : runs) t.FillSpan(clip.y1 + run.y, clip.x1 + run.l, clip.x1 + run.r, fill);
 }
 
 }  // namespace qdv
