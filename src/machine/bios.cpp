@@ -77,35 +77,9 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
 }
 
 void VideoBios::Teletype(uint8_t ch, uint8_t color) {
-  int row = video_.CursorRow();
-  int col = video_.CursorCol();
-  const int cols = video_.CharCols();
-  const int rows = video_.CharRows();
-  switch (ch) {
-    case '\r':
-      col = 0;
-      break;
-    case '\n':
-      ++row;
-      break;
-    case '\b':
-      if (col > 0) --col;
-      break;
-    case 7:
-      return;
-    default:
-      DrawGlyph(row, col, ch, color);
-      if (++col >= cols) {
-        col = 0;
-        ++row;
-      }
-      break;
-  }
-  if (row >= rows) {
-    ScrollUp();
-    row = rows - 1;
-  }
-  video_.SetCursor(row, col);
+  TeletypeStep(
+      video_, ch, video_.CharCols(), video_.CharRows(), [&](int row, int col) { DrawGlyph(row, col, ch, color); },
+      [&] { ScrollUp(); });
 }
 
 void VideoBios::ClearText() {
@@ -115,15 +89,15 @@ void VideoBios::ClearText() {
   video_.SetCursor(0, 0);
 }
 
+void VideoBios::ScrollTextUp() {
+  for (int row = 1; row < Video::kTextRows; ++row)
+    for (int col = 0; col < Video::kTextCols; ++col) video_.SetTextCell(row - 1, col, video_.TextCell(row, col));
+  for (int col = 0; col < Video::kTextCols; ++col)
+    video_.SetTextCell(Video::kTextRows - 1, col, static_cast<uint16_t>(kBlankAttribute << 8 | ' '));
+}
+
 void VideoBios::ScrollUp() {
-  if (!video_.IsGraphics()) {
-    for (int row = 1; row < Video::kTextRows; ++row)
-      for (int col = 0; col < Video::kTextCols; ++col)
-        video_.SetTextCell(row - 1, col, video_.TextCell(row, col));
-    for (int col = 0; col < Video::kTextCols; ++col)
-      video_.SetTextCell(Video::kTextRows - 1, col, static_cast<uint16_t>(kBlankAttribute << 8 | ' '));
-    return;
-  }
+  if (!video_.IsGraphics()) return ScrollTextUp();
   const size_t width = static_cast<size_t>(video_.Width());
   const size_t height = static_cast<size_t>(video_.Height());
   uint8_t* pixels = video_.Pixels();

@@ -6,11 +6,46 @@
 #include <cstdint>
 
 #include "machine/registers.h"
+#include "machine/video.h"
 
 namespace qdv {
 
 class Memory;
-class Video;
+
+// One character of teletype output on a grid of cols x rows at the video's cursor: CR, LF,
+// BS and BEL move or do nothing; any other code is drawn with draw(row, col) and the cursor
+// advances, wrapping at the line's end; past the last row scroll() runs and the cursor
+// stays on the last row.
+template <class Draw, class Scroll>
+void TeletypeStep(Video& video, uint8_t ch, int cols, int rows, Draw draw, Scroll scroll) {
+  int row = video.CursorRow();
+  int col = video.CursorCol();
+  switch (ch) {
+    case '\r':
+      col = 0;
+      break;
+    case '\n':
+      ++row;
+      break;
+    case '\b':
+      if (col > 0) --col;
+      break;
+    case 7:
+      return;
+    default:
+      draw(row, col);
+      if (++col >= cols) {
+        col = 0;
+        ++row;
+      }
+      break;
+  }
+  if (row >= rows) {
+    scroll();
+    row = rows - 1;
+  }
+  video.SetCursor(row, col);
+}
 
 class VideoBios {
  public:
@@ -25,6 +60,8 @@ class VideoBios {
 
   // Clears the text screen (attribute 07h) and puts the cursor home.
   void ClearText();
+  // Moves the text screen's rows up by one; the last row becomes blank.
+  void ScrollTextUp();
 
  private:
   void ScrollUp();

@@ -57,44 +57,13 @@ void Console::Put(uint8_t ch) {
 }
 
 void Console::PutDirect(uint8_t ch) {
-  int row = video_.CursorRow();
-  int col = video_.CursorCol();
-  switch (ch) {
-    case '\r':
-      col = 0;
-      break;
-    case '\n':
-      ++row;
-      break;
-    case '\b':
-      if (col > 0) --col;
-      break;
-    case 7:
-      return;
-    default:
-      video_.SetTextCell(row, col, static_cast<uint16_t>(kTextAttribute << 8 | ch));
-      if (++col >= Video::kTextCols) {
-        col = 0;
-        ++row;
-      }
-      break;
-  }
-  if (row >= Video::kTextRows) {
-    ScrollText();
-    row = Video::kTextRows - 1;
-  }
-  video_.SetCursor(row, col);
+  TeletypeStep(
+      video_, ch, Video::kTextCols, Video::kTextRows,
+      [&](int row, int col) { video_.SetTextCell(row, col, static_cast<uint16_t>(kTextAttribute << 8 | ch)); },
+      [&] { bios_.ScrollTextUp(); });
 }
 
 void Console::NewLine() { Emit("\r\n"); }
-
-void Console::ScrollText() {
-  // Every row moves up one, the last row is blank.
-  for (int row = 1; row < Video::kTextRows; ++row)
-    for (int col = 0; col < Video::kTextCols; ++col) video_.SetTextCell(row - 1, col, video_.TextCell(row, col));
-  for (int col = 0; col < Video::kTextCols; ++col)
-    video_.SetTextCell(Video::kTextRows - 1, col, static_cast<uint16_t>(kTextAttribute << 8 | ' '));
-}
 
 void Console::CheckBreak() {
   if (!keyboard_.BreakPending()) return;

@@ -52,7 +52,6 @@ class Console {
   void Put(uint8_t ch);
   void PutDirect(uint8_t ch);
   void NewLine();
-  void ScrollText();
   uint16_t NextWord();
 
   Video& video_;
