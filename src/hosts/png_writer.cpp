@@ -5,10 +5,11 @@
 #include <cstdio>
 
 namespace qdv {
+namespace {
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
-                     const uint8_t rgb[768]) {
-  if (width <= 0 || height <= 0 || indexes.size() < static_cast<size_t>(width) * height) return false;
+// One PNG of `height` rows of `row_bytes` bytes each from `pixels`; a palette when given.
+bool WritePng(const std::string& path, int width, int height, int color_type, const uint8_t* palette_rgb,
+              const uint8_t* pixels, size_t row_bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,18 +20,31 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, color_type,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = png_color{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
-  png_set_PLTE(png, info, palette, 256);
+  if (palette_rgb) {
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = png_color{palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]};
+    png_set_PLTE(png, info, palette, 256);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(indexes.data() + static_cast<size_t>(y) * width));
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * row_bytes));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(file) == 0;
-  return ok;
+  return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
+                     const uint8_t rgb[768]) {
+  if (width <= 0 || height <= 0 || indexes.size() < static_cast<size_t>(width) * height) return false;
+  return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, rgb, indexes.data(), static_cast<size_t>(width));
+}
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
+  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, rgb.data(), static_cast<size_t>(width) * 3);
 }
 
 }  // namespace qdv

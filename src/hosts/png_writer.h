@@ -1,4 +1,5 @@
-// PNG files of the emulated screen: 8-bit indexed with a 256-colour palette (libpng).
+// PNG files of the emulated screen (libpng): 8-bit indexed with a 256-colour palette, or
+// 8-bit RGB.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,7 @@ namespace qdv {
 // Returns false (and writes nothing useful) when the file cannot be written.
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
                      const uint8_t rgb[768]);
+// Writes width x height pixels of three bytes each (red, green, blue).
+bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
 
 }  // namespace qdv

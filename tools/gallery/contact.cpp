@@ -1,7 +1,5 @@
 #include "contact.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -63,27 +61,6 @@ void DrawLabel(ContactSheet& sheet, const GalleryPage& page, int left, int top, 
   }
 }
 
-bool WriteRgbPng(const std::string& path, const ContactSheet& sheet) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(sheet.width), static_cast<png_uint_32>(sheet.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < sheet.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(sheet.rgb.data() + static_cast<size_t>(y) * sheet.width * 3));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
 // The sheet as palette indexes, if it has at most 256 colours.
 bool ToIndexed(const ContactSheet& sheet, std::vector<uint8_t>& indexes, uint8_t palette[768]) {
   std::map<uint32_t, uint8_t> colors;
@@ -142,7 +119,7 @@ bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& 
   std::vector<uint8_t> indexes;
   uint8_t palette[768];
   if (ToIndexed(sheet, indexes, palette)) return WriteIndexedPng(path, sheet.width, sheet.height, indexes, palette);
-  return WriteRgbPng(path, sheet);
+  return WriteRgbPng(path, sheet.width, sheet.height, sheet.rgb);
 }
 
 }  // namespace qdv
