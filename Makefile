@@ -98,6 +98,11 @@ SOAK_CALLS ?= 3000000
 soak: build
 	QDV_SOAK_CALLS=$(SOAK_CALLS) $(BUILD)/tests/test_robust --gtest_filter='RandomOperations.*'
 
+# Every page of both modes as PNG files, in build/gallery-mode0 and build/gallery-mode1.
+gallery: build
+	$(BUILD)/bin/qdvdemo-gallery --mode 0 --out $(BUILD)/gallery-mode0
+	$(BUILD)/bin/qdvdemo-gallery --mode 1 --out $(BUILD)/gallery-mode1
+
 # Contact sheets of both modes for the README: every page of a gallery run on one picture.
 contact: build
 	mkdir -p docs
