@@ -20,18 +20,42 @@ namespace {
 
 constexpr uint16_t kMaxPolyPoints = 8192;
 
-struct Edge {
-  int64_t x0, y0, x1, y1;  // y0 < y1
-};
-
-// A crossing of a row: x = x0 + num / den, den > 0.
-struct Crossing {
-  double key;
-  int64_t x0, num, den;
-};
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// A crossing of a row: x = floor + rem / den, 0 <= rem < den.
+struct Crossing {
+  int64_t floor, rem, den;
+};
+
+bool Before(const Crossing& p, const Crossing& q) {
+  return p.floor < q.floor || (p.floor == q.floor && p.rem * q.den < q.rem * p.den);
+}
+
+// An edge from (x0, y0) to (x1, y1), y0 < y1, stepped from row to row: its crossing of the
+// current row is x0 + q + rem / den, found by one division at its first row and by
+// additions after that.
+struct Edge {
+  int64_t x0, y0, x1, y1;
+  int64_t q = 0, rem = 0, den = 1, dq = 0, dr = 0;
+  bool started = false;
+
+  Crossing At(int64_t y) {
+    if (!started) {
+      den = y1 - y0;
+      dq = FloorDiv(x1 - x0, den);
+      dr = (x1 - x0) - dq * den;
+      const int64_t num = (y - y0) * (x1 - x0);
+      q = FloorDiv(num, den);
+      rem = num - q * den;
+      started = true;
+    } else {  // the next row
+      q += dq;
+      rem += dr;
+      if (rem >= den) ++q, rem -= den;
+    }
+    return Crossing{x0 + q, rem, den};
+  }
+};
 
 }  // namespace
 
@@ -57,26 +81,27 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
     ymin = std::min(ymin, ay);
     ymax = std::max(ymax, ay);
     if (ay == by) continue;
-    edges.push_back(ay < by ? Edge{ax, ay, bx, by} : Edge{bx, by, ax, ay});
+    edges.push_back(ay < by ? Edge{.x0 = ax, .y0 = ay, .x1 = bx, .y1 = by}
+                            : Edge{.x0 = bx, .y0 = by, .x1 = ax, .y1 = ay});
   }
 
   const raster::Fill fill = raster::CurrentFill(*this);
   std::vector<Crossing> crossings;
+  crossings.reserve(edges.size());
   const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
   for (int64_t y = y_first; y <= y_last; ++y) {
     crossings.clear();
-    for (const Edge& e : edges) {
-      if (y < e.y0 || y >= e.y1) continue;
-      const int64_t num = (y - e.y0) * (e.x1 - e.x0), den = e.y1 - e.y0;
-      crossings.push_back(Crossing{static_cast<double>(e.x0) + static_cast<double>(num) / static_cast<double>(den),
-                                   e.x0, num, den});
+    for (Edge& e : edges)
+      if (y >= e.y0 && y < e.y1) crossings.push_back(e.At(y));
+    if (crossings.size() == 2) {  // a convex figure's row
+      if (Before(crossings[1], crossings[0])) std::swap(crossings[0], crossings[1]);
+    } else {
+      std::sort(crossings.begin(), crossings.end(), Before);
     }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& p, const Crossing& q) { return p.key < q.key; });
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const Crossing& l = crossings[k];
       const Crossing& r = crossings[k + 1];
-      const int64_t xa = l.x0 + CeilDiv(l.num, l.den), xb = r.x0 + FloorDiv(r.num, r.den);
+      const int64_t xa = l.floor + (l.rem != 0), xb = r.floor;  // ceil of the left, floor of the right
       if (xa <= xb) t.FillSpan(y, xa, xb, fill);
     }
   }
