@@ -115,6 +115,8 @@ contact: build
 BENCH_BUILD    ?= build-bench
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev python3
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
+# Each benchmark five times; the table takes the median, which a busy machine disturbs least.
+BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 BENCH_TARGETS  := graphics_bench text_bench table_bench hosts_bench qdvdemo qdvdemo-gallery
 
 bench:
@@ -125,9 +127,9 @@ bench:
 	@for b in graphics text table; do \
 	  echo "running $${b}_bench"; \
 	  $(BENCH_BUILD)/bin/$${b}_bench --benchmark_out=$(BENCH_RESULTS)/$$b.json \
-	    --benchmark_out_format=json >/dev/null 2>&1 || exit 1; \
+	    --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1 || exit 1; \
 	done
 	@echo "running hosts_bench (start to first text frame)"
 	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_StartToFirstTextFrame' \
-	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json >/dev/null 2>&1
+	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1
 	@python3 bench/table.py $(BENCH_RESULTS)/*.json

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The speed table: reads the JSON output of the benchmarks and prints one Markdown table.
 
-Each drawing, text and image row shows the operation's rate (pixels, glyphs or calls per
+Each figure is the median of the repetitions of a run. Each drawing, text and image row shows the operation's rate (pixels, glyphs or calls per
 second), its time per call, and its ratio against the reference measured in the same run:
 the reference's time for the same work divided by the operation's time, so 1.0 means as
 fast as the reference and 0.25 means four times its time. The program rows show the whole
@@ -67,18 +67,22 @@ UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load(paths):
-    """All benchmarks of the files by name (the run name without its iteration and time
-    suffixes), and the context of the first file."""
-    runs, context = {}, None
+    """All benchmarks of the files by name (the run name without its iteration, repetition
+    and time suffixes): the median of the repetitions where the run has them, else its one
+    result; and the context of the first file."""
+    runs, medians, context = {}, {}, None
     for path in paths:
         with open(path) as f:
             data = json.load(f)
         context = context or data.get("context", {})
         for b in data.get("benchmarks", []):
-            if b.get("run_type", "iteration") != "iteration":
-                continue
-            name = b["name"].split("/iterations:")[0].replace("/manual_time", "")
-            runs[name] = b
+            name = b.get("run_name", b["name"]).split("/iterations:")[0]
+            name = name.replace("/manual_time", "").replace("/repeats:", "\0").split("\0")[0]
+            if b.get("run_type", "iteration") == "iteration":
+                runs.setdefault(name, b)
+            elif b.get("aggregate_name") == "median":
+                medians[name] = b
+    runs.update(medians)
     return runs, context
 
 
