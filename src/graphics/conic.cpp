@@ -296,4 +296,15 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
   });
 }
 
+void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
+                           uint8_t color) {
+  if (t.clip.Empty()) return;
+  ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t inner, int64_t outer) {
+    t.FillSpan(y, cx - outer, cx + outer, fill);
+    if (inner == 0) return t.SolidSpan(y, cx - outer, cx + outer, color);
+    t.SolidSpan(y, cx - outer, cx - inner, color);
+    t.SolidSpan(y, cx + inner, cx + outer, color);
+  });
+}
+
 }  // namespace qdv::raster

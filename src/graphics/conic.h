@@ -44,6 +44,11 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
 void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                      const Fill& fill);
 
+// FillEllipseArea and then DrawEllipseOutline of the whole ellipse with a thin outline, in
+// one pass over the rows: each row is filled and then gets its outline pixels.
+void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
+                           uint8_t color);
+
 // The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
 int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp);
 

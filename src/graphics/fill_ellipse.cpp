@@ -41,8 +41,12 @@ void Graphics::FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {
   const raster::ArcRange whole = raster::MakeArcRange(0, 360);
   raster::Target t(*this);
   const int64_t cx = t.ox + x, cy = t.oy + y;
+  if (st_.line.thickness != ThickWidth) {
+    raster::FillAndOutlineEllipse(t, cx, cy, rx, ry, raster::CurrentFill(*this), st_.color);
+    return;
+  }
   raster::FillEllipseArea(t, cx, cy, rx, ry, whole, raster::CurrentFill(*this));
-  raster::DrawEllipseOutline(t, cx, cy, rx, ry, whole, st_.line.thickness == ThickWidth, st_.color);
+  raster::DrawEllipseOutline(t, cx, cy, rx, ry, whole, true, st_.color);
 }
 
 // Draws a filled, outlined elliptical sector.
