@@ -307,4 +307,40 @@ void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_
   });
 }
 
+void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                         const Fill& fill, uint8_t color) {
+  if (t.clip.Empty()) return;
+  if (!range.point) {
+    const WedgeTest wedge(rx, ry, range);
+    ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t inner, int64_t outer) {
+      const int64_t a = std::max(cx - outer, t.clip.x1), b = std::min(cx + outer, t.clip.x2);
+      if (a > b) return;
+      // The row's runs in the wedge (at most one per stretch between the rays' crossings).
+      int64_t runs[8][2];
+      int count = 0;
+      bool has_centre = false;
+      WedgeRuns(wedge, y - cy, a - cx, b - cx, false, [&](int64_t xa, int64_t xb) {
+        runs[count][0] = cx + xa, runs[count][1] = cx + xb, ++count;
+        has_centre = has_centre || (xa <= 0 && xb >= 0);
+      });
+      for (int k = 0; k < count; ++k) t.FillSpan(y, runs[k][0], runs[k][1], fill);
+      if (y == cy && !has_centre && cx >= a && cx <= b) t.FillSpan(y, cx, cx, fill);  // the centre belongs
+      // The outline's one or two runs, where they lie in the wedge.
+      int64_t ring[2][2] = {{cx - outer, cx - inner}, {cx + inner, cx + outer}};
+      const int ring_count = inner == 0 ? 1 : 2;
+      if (inner == 0) ring[0][1] = cx + outer;
+      for (int j = 0; j < ring_count; ++j)
+        for (int k = 0; k < count; ++k) {
+          const int64_t lo = std::max(ring[j][0], runs[k][0]), hi = std::min(ring[j][1], runs[k][1]);
+          if (lo <= hi) t.SolidSpan(y, lo, hi, color);
+        }
+    });
+  }
+  int64_t x = 0, y = 0;
+  EllipsePoint(cx, cy, rx, ry, range.start, x, y);
+  t.Plot(x, y, color);
+  EllipsePoint(cx, cy, rx, ry, range.end, x, y);
+  t.Plot(x, y, color);
+}
+
 }  // namespace qdv::raster

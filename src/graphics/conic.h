@@ -49,6 +49,11 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
 void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
                            uint8_t color);
 
+// The same for a wedge whose range is not the whole ellipse: FillEllipseArea and then
+// DrawEllipseOutline with a thin outline, row by row.
+void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                         const Fill& fill, uint8_t color);
+
 // The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
 int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp);
 

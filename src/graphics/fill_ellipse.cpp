@@ -19,8 +19,14 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
   const raster::ArcRange range = raster::MakeArcRange(start, end);
   raster::Target t(g);
   const int64_t cx = t.ox + x, cy = t.oy + y;
-  raster::FillEllipseArea(t, cx, cy, rx, ry, range, raster::CurrentFill(g));
-  raster::DrawEllipseOutline(t, cx, cy, rx, ry, range, st.line.thickness == ThickWidth, st.color);
+  if (st.line.thickness == ThickWidth) {
+    raster::FillEllipseArea(t, cx, cy, rx, ry, range, raster::CurrentFill(g));
+    raster::DrawEllipseOutline(t, cx, cy, rx, ry, range, true, st.color);
+  } else if (range.full) {
+    raster::FillAndOutlineEllipse(t, cx, cy, rx, ry, raster::CurrentFill(g), st.color);
+  } else {
+    raster::FillAndOutlineWedge(t, cx, cy, rx, ry, range, raster::CurrentFill(g), st.color);
+  }
   int64_t xs = 0, ys = 0, xe = 0, ye = 0;
   raster::EllipsePoint(cx, cy, rx, ry, range.start, xs, ys);
   raster::EllipsePoint(cx, cy, rx, ry, range.end, xe, ye);
