@@ -130,6 +130,6 @@ bench:
 	    --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1 || exit 1; \
 	done
 	@echo "running hosts_bench (start to first text frame)"
-	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_StartToFirstTextFrame' \
+	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_(StartToFirstTextFrame|TerminalStartToBanner)/' \
 	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1
 	@python3 bench/table.py $(BENCH_RESULTS)/*.json

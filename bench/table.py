@@ -72,8 +72,11 @@ def load(paths):
     result; and the context of the first file."""
     runs, medians, context = {}, {}, None
     for path in paths:
-        with open(path) as f:
-            data = json.load(f)
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            sys.exit(f"table.py: {path}: not a benchmark result ({e})")
         context = context or data.get("context", {})
         for b in data.get("benchmarks", []):
             name = b.get("run_name", b["name"]).split("/iterations:")[0]
@@ -160,9 +163,11 @@ def program_rows(runs):
                      "", "", "< 32 MiB", verdict(mib < 32)])
     else:
         rows.append(["qdvdemo, stream host", "whole sequence, mode 0", "n/a", "n/a", "", "", "< 32 MiB", "n/a"])
-    b = runs.get("BM_StartToFirstTextFrame")
-    if usable(b):
-        rows.append(["Start to first text frame", "in process", "", duration(seconds(b)), "", "", "", ""])
+    for name, where in (("BM_StartToFirstTextFrame", "in process"),
+                        ("BM_TerminalStartToBanner", "qdvdemo on a terminal")):
+        b = runs.get(name)
+        if usable(b):
+            rows.append(["Start to first text frame", where, "", duration(seconds(b)), "", "", "", ""])
     return rows
 
 
