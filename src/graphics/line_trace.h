@@ -55,6 +55,10 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   const int64_t sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
   const int64_t n = std::llabs(da), m = std::llabs(db);
   const int64_t two_n = n > 0 ? 2 * n : 1;
+  if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {  // inside: every step, no division
+    out = LineSteps{x_major, 0, n, x1, y1, sa, sb, n, 2 * m, two_n};
+    return true;
+  }
   // Minor offset (in steps of sb) at step i. The product needs more than 64 bits only
   // when the extents exceed 2^30 (then GCC's and Clang's 128-bit integers).
   const bool narrow = n <= (int64_t{1} << 30);
