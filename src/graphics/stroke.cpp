@@ -16,10 +16,25 @@ Stroker::Stroker(Target& target, const GraphState& st, bool use_write_mode)
 
 Stroker::~Stroker() {
   if (!xor_ || gathered_.empty()) return;
-  std::sort(gathered_.begin(), gathered_.end());
-  gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
-  for (uint32_t offset : gathered_) t_.pixels[offset] ^= color_;
-  t_.written += gathered_.size();
+  // Each distinct pixel once: a short list is sorted, a long one (a figure across the
+  // screen) is checked against a bit per framebuffer pixel.
+  constexpr size_t kSortLimit = 256;
+  if (gathered_.size() < kSortLimit) {
+    std::sort(gathered_.begin(), gathered_.end());
+    gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
+    for (uint32_t offset : gathered_) t_.pixels[offset] ^= color_;
+    t_.written += gathered_.size();
+    return;
+  }
+  std::vector<uint64_t> flipped(static_cast<size_t>((t_.width * t_.height + 63) / 64), 0);
+  for (uint32_t offset : gathered_) {
+    uint64_t& word = flipped[offset >> 6];
+    const uint64_t bit = uint64_t{1} << (offset & 63);
+    if (word & bit) continue;
+    word |= bit;
+    t_.pixels[offset] ^= color_;
+    ++t_.written;
+  }
 }
 
 void Stroker::Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -52,6 +67,7 @@ void Stroker::Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
       }
       written = static_cast<uint64_t>(line.last - line.first + 1);
     } else {
+      if (gather) gathered_.reserve(gathered_.size() + static_cast<size_t>(line.last - line.first + 1));
       for (int64_t i = line.first; i <= line.last; ++i) {
         if ((pattern >> (15 - (i & 15))) & 1) {
           if (gather) gathered_.push_back(static_cast<uint32_t>(p));
