@@ -11,6 +11,7 @@ start to the first text frame.
     table.py RESULT.json [RESULT.json ...]
 """
 import json
+import math
 import sys
 
 # (operation, size, benchmark, rate: "pixels" | "calls" | ("glyphs", n) | None,
@@ -136,7 +137,7 @@ def drawing_row(runs, row):
     ratio = None
     if ref_name and usable(ref):
         ratio = seconds(ref) / seconds(b)
-        cells[5] = f"{ratio:.2f}"
+        cells[5] = f"{math.floor(ratio * 100) / 100:.2f}"  # rounded down, as the aims are bounds
     if aim and aim[0] == "ratio":
         cells[6] = f">= {aim[1]:.2g}"
         cells[7] = verdict(ratio is not None and ratio >= aim[1]) if ratio is not None else "n/a"
