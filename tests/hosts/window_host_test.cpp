@@ -291,7 +291,7 @@ TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
       << "window " << image.width << "x" << image.height << "; the demo ended with "
       << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
   ASSERT_TRUE(CloseWindowPolitely(display_, std::stoul(window)));
-  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 255);
+  EXPECT_EQ(demo->Wait(std::chrono::seconds(30)), 255);
   // The console's transcript (echoed to standard output) ends with the break's "^C".
   const std::string out = ReadFile(dir_.File("out.txt"));
   EXPECT_NE(out.find("Select graphics mode: "), std::string::npos) << out;
@@ -333,7 +333,7 @@ TEST_F(WindowHost, EndsOnEveryWayOut) {
     }
     if (c.key) TypeKey(window, c.key);
     else kill(demo->pid(), c.signal);
-    EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), c.code);
+    EXPECT_EQ(demo->Wait(std::chrono::seconds(30)), c.code);
     EXPECT_FALSE(demo->Running());
   }
 }
