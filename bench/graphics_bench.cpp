@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_screen.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 
@@ -18,22 +19,6 @@ namespace qdv {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200, kScreenBytes = kWidth * kHeight;
-
-// A machine with the library running in 320 x 200.
-struct Screen {
-  Machine machine;
-  Graphics g{machine};
-  Screen() {
-    int16_t driver = g.RegisterUserDriver("PLANE256", nullptr), mode = 0;
-    g.InitGraph(driver, mode, QDV_BIN_DIR);
-    if (g.GraphResult() != grOk) std::abort();
-  }
-  uint8_t* Pixels() { return machine.video().Pixels(); }
-};
-
-void SetRate(benchmark::State& state, uint64_t pixels) {
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
-}
 
 struct Segment {
   int16_t x1, y1, x2, y2;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 
@@ -33,21 +34,8 @@ namespace {
 
 constexpr int kWidth = 320;
 
-// A machine with the library running in `mode` (0: 320 x 200, 1: 320 x 400).
-struct Screen {
-  Machine machine;
-  Graphics g{machine};
-  explicit Screen(int16_t mode = 0) {
-    int16_t driver = g.RegisterUserDriver("PLANE256", nullptr);
-    g.InitGraph(driver, mode, QDV_BIN_DIR);
-    if (g.GraphResult() != grOk) std::abort();
-  }
-  uint8_t* Pixels() { return machine.video().Pixels(); }
-  int Height() { return machine.video().Height(); }
-};
-
 void SetRates(benchmark::State& state, uint64_t pixels, uint64_t calls) {
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+  SetRate(state, pixels);
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 #include "machine/rom_fonts.h"
@@ -18,21 +19,6 @@ namespace qdv {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
-
-struct Screen {
-  Machine machine;
-  Graphics g{machine};
-  Screen() {
-    int16_t driver = g.RegisterUserDriver("PLANE256", nullptr), mode = 0;
-    g.InitGraph(driver, mode, QDV_BIN_DIR);
-    if (g.GraphResult() != grOk) std::abort();
-  }
-  uint8_t* Pixels() { return machine.video().Pixels(); }
-};
-
-void SetRate(benchmark::State& state, uint64_t pixels) {
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
-}
 
 // Codes 0 to 254 in rows of 39, as the character set page shows them.
 std::vector<std::string> BitmapPageRows() {
