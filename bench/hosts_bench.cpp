@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/program_runner.h"
+#include "runner/program_runner.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -42,14 +42,14 @@ double ProcessCpuSeconds() {
 
 // A host loop in miniature: takes every new frame, every 4 ms, for `duration`; returns
 // the number of frames taken.
-int HostLoop(Machine& machine, Frame& frame, SteadyClock::duration duration) {
+int HostLoop(Machine& machine, VideoSnapshot& frame, SteadyClock::duration duration) {
   const auto end = SteadyClock::now() + duration;
   uint64_t seq = machine.video().PublishedSeq();
   int frames = 0;
   while (SteadyClock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(4));
     if (machine.video().PublishedSeq() != seq) {
-      seq = machine.video().CopyFrame(frame);
+      seq = machine.video().CopySnapshot(frame);
       ++frames;
     }
   }
@@ -78,7 +78,7 @@ void Finish(ProgramRunner& runner) {
   runner.Join();
 }
 
-bool ShowsBanner(const Frame& frame) {
+bool ShowsBanner(const VideoSnapshot& frame) {
   std::string row;
   for (int c = 0; c < Video::kTextCols; ++c) row.push_back(static_cast<char>(frame.text[c] & 0xFF));
   return row.find("VGA QDV Demo Program") != std::string::npos;
@@ -95,7 +95,7 @@ void StartAtFirstScreen(ProgramRunner& runner) {
 
 // Processor time of the whole process over five seconds at the first screen's key wait.
 void BM_IdleKeyWaitCpu(benchmark::State& state) {
-  auto frame = std::make_unique<Frame>();
+  auto frame = std::make_unique<VideoSnapshot>();
   for (auto _ : state) {
     ProgramRunner runner;
     StartAtFirstScreen(runner);
@@ -113,7 +113,7 @@ BENCHMARK(BM_IdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 // New frames per second on the FillEllipse screen (the third).
 void BM_AnimationFramesPerSecond(benchmark::State& state) {
-  auto frame = std::make_unique<Frame>();
+  auto frame = std::make_unique<VideoSnapshot>();
   for (auto _ : state) {
     ProgramRunner runner;
     Keyboard& keyboard = runner.machine().keyboard();
@@ -164,14 +164,14 @@ BENCHMARK(BM_KeyToFrameLatency)->Iterations(10)->UseManualTime()->Unit(benchmark
 
 // From creating the machine to the first frame that shows the banner.
 void BM_StartToFirstTextFrame(benchmark::State& state) {
-  auto frame = std::make_unique<Frame>();
+  auto frame = std::make_unique<VideoSnapshot>();
   for (auto _ : state) {
     const auto t0 = SteadyClock::now();
     ProgramRunner runner;
     runner.Start();
     for (;;) {
       if (runner.machine().video().PublishedSeq() > 0) {
-        runner.machine().video().CopyFrame(*frame);
+        runner.machine().video().CopySnapshot(*frame);
         if (ShowsBanner(*frame)) break;
       }
       std::this_thread::yield();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/fonts.h"
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

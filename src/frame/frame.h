@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/globals.h"
+#include "program/variables.h"
 #include "platform/platform.h"
 
 namespace qdv {

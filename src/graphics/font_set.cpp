@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "graphics/file_lookup.h"
+#include "machine/drive.h"
 #include "graphics/fonts.h"
 #include "graphics/types.h"
 
@@ -68,13 +68,13 @@ int16_t FontSet::FromBytes(std::string_view bytes, const std::string& expected_n
   return grOk;
 }
 
-int16_t FontSet::Load(uint16_t font, const std::string& driver_dir) {
+int16_t FontSet::Load(uint16_t font, const std::string& driver_dir, const std::filesystem::path& current_dir) {
   if (font < 1 || font > kLastFont) return grInvalidFontNum;
   if (fonts_[font]) return grOk;
   const std::string file_name = FileName(font);
   std::filesystem::path path;
   if (!driver_dir.empty()) path = FindInDirectory(std::filesystem::path(driver_dir), file_name);
-  if (path.empty()) path = FindInDirectory(std::filesystem::path("."), file_name);
+  if (path.empty()) path = FindInDirectory(current_dir, file_name);
   std::string bytes;
   if (path.empty() || !ReadFileAtMost(path, kMaxFontFileBytes, bytes)) return grFontNotFound;
   return FromBytes(bytes, FontName(font), fonts_[font]);

@@ -13,11 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 
 namespace qdv {
 
@@ -50,7 +51,8 @@ class FontSet {
   const StrokedFont* Get(uint16_t font) const;
   // Makes sure stroked font 1 to 4 is loaded. Returns grOk, grFontNotFound,
   // grInvalidFont (bad file) or grInvalidVersion (a file of another format version).
-  int16_t Load(uint16_t font, const std::string& driver_dir);
+  // Looks in the driver's folder, then in the machine's current directory.
+  int16_t Load(uint16_t font, const std::string& driver_dir, const std::filesystem::path& current_dir);
   // Makes a stroked font from a file's bytes; same results as Load (never grFontNotFound).
   static int16_t FromBytes(std::string_view bytes, const std::string& expected_name,
                            std::unique_ptr<StrokedFont>& out);

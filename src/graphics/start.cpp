@@ -11,9 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "graphics/file_lookup.h"
 #include "graphics/fonts.h"
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 
@@ -33,17 +32,10 @@ std::string Upper(std::string_view s) {
 // Name of the library's own driver for an adapter.
 std::string OwnDriverName(int16_t driver) { return driver == kMcga ? "CGA" : "EGAVGA"; }
 
-// A directory or file path as the user typed it, with '\' read as '/'.
-std::filesystem::path HostPath(std::string_view typed) {
-  std::string s(typed);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return std::filesystem::path(s);
-}
-
 // The driver file: in `path` (a directory, or the file itself), then the current directory.
-std::filesystem::path FindDriverFile(std::string_view path, const std::string& file_name) {
+std::filesystem::path FindDriverFile(const Drive& drive, std::string_view path, const std::string& file_name) {
   if (!path.empty()) {
-    const std::filesystem::path typed = HostPath(path);
+    const std::filesystem::path typed = drive.Resolve(path);
     std::error_code ec;
     if (SameNameIgnoringCase(typed.filename().string(), file_name)) {
       std::filesystem::path found = FindInDirectory(typed.parent_path(), file_name);
@@ -54,7 +46,7 @@ std::filesystem::path FindDriverFile(std::string_view path, const std::string& f
       if (!found.empty()) return found;
     }
   }
-  return FindInDirectory(std::filesystem::path("."), file_name);
+  return FindInDirectory(drive.CurrentDirectory(), file_name);
 }
 
 // The machine can show a 256-colour mode of 320 x 200 or 320 x 400.
@@ -177,7 +169,7 @@ void Graphics::InitGraph(int16_t& driver, int16_t& mode, std::string_view path) 
 
   // The driver file.
   st_.driver_file_name = name + ".QDV";
-  const std::filesystem::path file = FindDriverFile(path, st_.driver_file_name);
+  const std::filesystem::path file = FindDriverFile(machine_.drive(), path, st_.driver_file_name);
   if (file.empty()) return fail(grFileNotFound);
   std::string bytes;
   if (!ReadFileAtMost(file, kMaxDriverFileBytes, bytes)) return fail(grFileNotFound);
@@ -207,8 +199,7 @@ void Graphics::InitGraph(int16_t& driver, int16_t& mode, std::string_view path) 
   st_.driver_name = name;
   st_.modes = std::move(modes);
   std::error_code ec;
-  const std::filesystem::path dir = file.parent_path();
-  st_.driver_dir = std::filesystem::absolute(dir.empty() ? std::filesystem::path(".") : dir, ec).string();
+  st_.driver_dir = std::filesystem::absolute(file.parent_path(), ec).string();
   machine_.video().SetMode(video_mode);
   ResetDefaults();
   st_.result = grOk;

@@ -32,6 +32,7 @@
 #include "graphics/graphics.h"
 #include "graphics/line_trace.h"
 #include "graphics/raster.h"
+#include "machine/machine.h"
 #include "machine/rom_fonts.h"
 
 namespace qdv {
@@ -197,7 +198,7 @@ void Graphics::SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   int16_t result = grInvalidFontNum;
   if (font <= kLastFont) {
     st_.font_file_name = FontSet::FileName(font);
-    result = fonts_->Load(font, st_.driver_dir);
+    result = fonts_->Load(font, st_.driver_dir, machine_.drive().CurrentDirectory());
   }
   if (result != grOk) {
     SetError(result);

@@ -6,7 +6,7 @@ namespace qdv {
 namespace {
 
 
-void RenderText(const Frame& frame, bool blink_on, std::vector<uint8_t>& out) {
+void RenderText(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out) {
   out.assign(static_cast<size_t>(kTextPixelWidth) * kTextPixelHeight, 0);
   for (int row = 0; row < Video::kTextRows; ++row) {
     for (int col = 0; col < Video::kTextCols; ++col) {
@@ -31,7 +31,7 @@ void RenderText(const Frame& frame, bool blink_on, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-void RenderIndexed(const Frame& frame, bool blink_on, std::vector<uint8_t>& out, int& width, int& height) {
+void RenderIndexed(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width, int& height) {
   if (frame.mode == VideoMode::Text80x25) {
     width = kTextPixelWidth;
     height = kTextPixelHeight;

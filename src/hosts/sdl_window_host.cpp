@@ -20,7 +20,8 @@
 
 #include "hosts/host.h"
 #include "hosts/png_writer.h"
-#include "hosts/program_runner.h"
+#include "hosts/stop_signals.h"
+#include "runner/program_runner.h"
 #include "hosts/render.h"
 #include "hosts/sdl_keys.h"
 #include "hosts/sharp_scaling.h"
@@ -54,7 +55,7 @@ std::string ScreenshotName() {
   return "qdvdemo-screenshot.png";
 }
 
-void SaveScreenshot(const Frame& frame) {
+void SaveScreenshot(const VideoSnapshot& frame) {
   std::vector<uint8_t> indexes;
   int w = 0, h = 0;
   RenderIndexed(frame, true, indexes, w, h);
@@ -102,7 +103,7 @@ class Screen {
 
   SDL_Window* window() { return window_; }
 
-  void Present(const Frame& frame, bool blink_on) {
+  void Present(const VideoSnapshot& frame, bool blink_on) {
     int w = 0, h = 0;
     RenderIndexed(frame, blink_on, indexes_, w, h);
     IndexedToArgb(indexes_, frame.dac, argb_);
@@ -187,7 +188,7 @@ int RunWindowHost() {
     SDL_Quit();
     return RunTerminalHost();
   }
-  InstallStopSignals();
+  InstallStopSignals(BlockedCalls::Restart);
   SDL_StopTextInput();
 
   auto runner = std::make_unique<ProgramRunner>();
@@ -200,7 +201,7 @@ int RunWindowHost() {
   SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
   runner->Start();
 
-  auto frame = std::make_unique<Frame>();
+  auto frame = std::make_unique<VideoSnapshot>();
   uint64_t shown_seq = 0;
   bool redraw = true;
   bool blink_on = true;
@@ -233,7 +234,7 @@ int RunWindowHost() {
                 break;
               case WindowKeyAction::Screenshot:
                 if (!event.key.repeat) {
-                  machine.video().CopyFrame(*frame);
+                  machine.video().CopySnapshot(*frame);
                   SaveScreenshot(*frame);
                 }
                 break;
@@ -265,7 +266,7 @@ int RunWindowHost() {
     }
     const uint64_t seq = machine.video().PublishedSeq();
     if (seq == shown_seq && !redraw) continue;
-    shown_seq = machine.video().CopyFrame(*frame);
+    shown_seq = machine.video().CopySnapshot(*frame);
     screen->Present(*frame, blink_on);
     redraw = false;
   }

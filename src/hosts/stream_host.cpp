@@ -2,36 +2,21 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
-#include "driver/program.h"
-#include "graphics/graphics.h"
 #include "hosts/host.h"
+#include "hosts/stop_signals.h"
 #include "hosts/transcript.h"
-#include "machine/machine.h"
+#include "runner/session.h"
 
 namespace qdv {
 namespace {
 
-std::atomic<bool> stop_requested{false};
-
-extern "C" void OnStopSignal(int) { stop_requested.store(true); }
-
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read returns so the break is seen
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
-
 // One byte of standard input, or -1 at its end (or when a stop signal arrived).
 int ReadStdinByte() {
   for (;;) {
-    if (stop_requested.load()) return -1;
+    if (StopSignalPending()) return -1;
     unsigned char b = 0;
     const ssize_t n = read(STDIN_FILENO, &b, 1);
     if (n == 1) return b;
@@ -70,7 +55,7 @@ bool ByteKeySource::Feed(Keyboard& keyboard, int byte) {
 void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
   // Reads until a key is waiting: a pipe's keys arrive in order whatever the program polls.
   while (keyboard.Count() == 0) {
-    if (ended_ || stop_requested.load()) {
+    if (ended_ || StopSignalPending()) {
       keyboard.PushBreak();
       return;
     }
@@ -79,11 +64,9 @@ void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
 }
 
 int RunStreamHost() {
-  InstallStopSignals();
-  MachineConfig config;
-  config.virtual_time = true;
-  Machine machine(config);
-  Graphics graphics(machine);
+  InstallStopSignals(BlockedCalls::Interrupt);
+  Session session(SessionConfig{.virtual_time = true, .paced = false, .data_directory = {}});
+  Machine& machine = session.machine();
   ByteKeySource keys(ReadStdinByte);
   machine.keyboard().SetSource(&keys);
   Transcript transcript(machine.video(), [](std::string_view bytes) {
@@ -91,7 +74,7 @@ int RunStreamHost() {
     std::fflush(stdout);
   });
   machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
-  const int code = RunProgram(machine, graphics);
+  const int code = session.Run();
   std::fflush(stdout);
   return code;
 }

@@ -15,7 +15,7 @@ uint32_t DacColor(const DacTable& dac, int reg) {
          Expand6To8(dac[reg * 3 + 2]);
 }
 
-void ComposeText(const Frame& frame, TermGrid& out) {
+void ComposeText(const VideoSnapshot& frame, TermGrid& out) {
   const int ox = std::max(0, (out.cols - Video::kTextCols) / 2);
   const int oy = std::max(0, (out.rows - Video::kTextRows) / 2);
   for (int r = 0; r < Video::kTextRows && oy + r < out.rows; ++r) {
@@ -37,7 +37,7 @@ void ComposeText(const Frame& frame, TermGrid& out) {
 }
 
 // Average colour of the source pixels [x0, x1) x [y0, y1).
-uint32_t AverageColor(const Frame& frame, const uint32_t* rgb, int x0, int x1, int y0, int y1) {
+uint32_t AverageColor(const VideoSnapshot& frame, const uint32_t* rgb, int x0, int x1, int y0, int y1) {
   uint32_t r = 0, g = 0, b = 0, n = 0;
   for (int y = y0; y < y1; ++y) {
     const uint8_t* row = frame.pixels.data() + y * frame.width;
@@ -53,7 +53,7 @@ uint32_t AverageColor(const Frame& frame, const uint32_t* rgb, int x0, int x1, i
   return ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
 }
 
-void ComposeGraphics(const Frame& frame, TermGrid& out) {
+void ComposeGraphics(const VideoSnapshot& frame, TermGrid& out) {
   if (frame.width <= 0 || frame.height <= 0) return;
   uint32_t rgb[256];
   for (int i = 0; i < 256; ++i) rgb[i] = DacColor(frame.dac, i);
@@ -106,7 +106,7 @@ PictureArea FitPicture(int cols, int rows) {
   return a;
 }
 
-void ComposeGrid(const Frame& frame, int cols, int rows, TermGrid& out) {
+void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, TermGrid& out) {
   out.cols = std::max(0, cols);
   out.rows = std::max(0, rows);
   out.cells.assign(static_cast<size_t>(out.cols) * out.rows, TermCell{' ', 0xAAAAAA, 0});

@@ -43,7 +43,7 @@ struct PictureArea {
 PictureArea FitPicture(int cols, int rows);
 
 // Composes the cells of `frame` for a terminal of cols x rows.
-void ComposeGrid(const Frame& frame, int cols, int rows, TermGrid& out);
+void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, TermGrid& out);
 
 // The output that turns `before` into `after` (same size; an empty `before` redraws
 // everything), including the cursor's place and visibility.

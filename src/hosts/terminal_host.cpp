@@ -26,7 +26,8 @@
 
 #include "hosts/cp437.h"
 #include "hosts/host.h"
-#include "hosts/program_runner.h"
+#include "hosts/stop_signals.h"
+#include "runner/program_runner.h"
 #include "hosts/term_keys.h"
 #include "hosts/term_screen.h"
 #include "machine/machine.h"
@@ -129,7 +130,7 @@ void TerminalSize(int& cols, int& rows) {
 
 // The text screen the program left, up to its last non-blank row, as the DOS prompt
 // would show it after the program.
-std::string FinalTextScreen(const Frame& frame) {
+std::string FinalTextScreen(const VideoSnapshot& frame) {
   if (frame.mode != VideoMode::Text80x25) return {};
   std::string out;
   int last = -1;
@@ -164,14 +165,14 @@ int RunTerminalHost() {
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || *term == '\0' || std::string(term) == "dumb";
   if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost();
-  InstallStopSignals();
+  InstallStopSignals(BlockedCalls::Restart);
 
   auto runner = std::make_unique<ProgramRunner>();
   Machine& machine = runner->machine();
   Keyboard& keyboard = machine.keyboard();
   runner->Start();
 
-  auto frame = std::make_unique<Frame>();
+  auto frame = std::make_unique<VideoSnapshot>();
   TermKeyDecoder decoder;
   std::vector<TermKey> keys;
   TermGrid shown, next;
@@ -226,7 +227,7 @@ int RunTerminalHost() {
     if (SteadyClock::now() - last_draw < kFrameInterval) continue;
     const uint64_t seq = machine.video().PublishedSeq();
     if (seq == shown_seq && !redraw) continue;
-    shown_seq = machine.video().CopyFrame(*frame);
+    shown_seq = machine.video().CopySnapshot(*frame);
     ComposeGrid(*frame, cols, rows, next);
     redraw = false;
     // A frame that looks the same is not drawn and does not hold back the next one.
@@ -242,7 +243,7 @@ int RunTerminalHost() {
   }
 
   const int code = runner->Join();
-  machine.video().CopyFrame(*frame);
+  machine.video().CopySnapshot(*frame);
   RestoreTerminal();
   const std::string final_screen = FinalTextScreen(*frame);
   WriteAll(final_screen.data(), final_screen.size());

@@ -14,7 +14,8 @@ Machine::Machine(const MachineConfig& config)
       heap_(memory_, Memory::kHeapBase, std::min(config.heap_bytes, Memory::kHeapLimit - Memory::kHeapBase)),
       runtime_(clock_),
       console_(video_, bios_, keyboard_, runtime_),
-      pacer_(clock_, video_) {
+      pacer_(clock_, video_),
+      drive_(config.current_directory) {
   runtime_.SetMessageWriter([this](const std::string& text) { console_.WriteMessage(text); });
   video_.SetMode(VideoMode::Text80x25);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "machine/bios.h"
 #include "machine/clock.h"
 #include "machine/console.h"
+#include "machine/drive.h"
 #include "machine/heap.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
@@ -25,6 +27,7 @@ struct MachineConfig {
   bool virtual_time = true;
   uint32_t heap_bytes = 384 * 1024;       // a DOS program's free memory, roughly
   uint64_t start_of_day_us = 12ull * 3600 * 1000000;  // virtual clocks start at noon
+  std::filesystem::path current_directory;  // the drive's folder; empty: the process's
 };
 
 class Machine {
@@ -45,6 +48,7 @@ class Machine {
   Runtime& runtime() { return runtime_; }
   Console& console() { return console_; }
   Pacer& pacer() { return pacer_; }
+  Drive& drive() { return drive_; }
 
   // Software interrupt. Only 10h (video BIOS) is served; others leave the registers alone.
   void CallInterrupt(uint8_t number, InterruptRegisters& regs);
@@ -60,6 +64,7 @@ class Machine {
   Runtime runtime_;
   Console console_;
   Pacer pacer_;
+  Drive drive_;
 };
 
 }  // namespace qdv

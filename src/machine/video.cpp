@@ -128,7 +128,7 @@ void Video::Publish() {
   published_seq_.store(shared_.seq, std::memory_order_release);
 }
 
-uint64_t Video::CopyFrame(Frame& out) const {
+uint64_t Video::CopySnapshot(VideoSnapshot& out) const {
   std::lock_guard<std::mutex> lock(frame_mutex_);
   out.mode = shared_.mode;
   out.width = shared_.width;

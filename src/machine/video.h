@@ -3,7 +3,7 @@
 // memory (one byte per pixel, 320 x 200 and 320 x 400), the cursor and the DAC.
 //
 // The program thread owns the live state. Publish() copies what is visible into a shared
-// Frame under a lock; hosts read that copy with CopyFrame() from their own thread.
+// VideoSnapshot under a lock; hosts read that copy with CopySnapshot() from their own thread.
 #pragma once
 
 #include <array>
@@ -30,7 +30,7 @@ const DacTable& DefaultDac();
 // Expands a 6-bit DAC value to 8 bits for presentation: v * 255 / 63, rounded.
 inline uint8_t Expand6To8(uint8_t v) { return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63); }
 
-struct Frame {
+struct VideoSnapshot {
   static constexpr int kMaxPixels = 320 * 400;
   VideoMode mode = VideoMode::Text80x25;
   int width = 0, height = 0;                 // graphics size in pixels (0 in text mode)
@@ -83,7 +83,7 @@ class Video {
   // Program thread: copy the visible state into the shared frame.
   void Publish();
   // Any thread: copy the last published frame; returns its sequence number.
-  uint64_t CopyFrame(Frame& out) const;
+  uint64_t CopySnapshot(VideoSnapshot& out) const;
   uint64_t PublishedSeq() const { return published_seq_.load(std::memory_order_acquire); }
 
  private:
@@ -91,13 +91,13 @@ class Video {
   VideoMode mode_ = VideoMode::Text80x25;
   uint32_t mode_sets_ = 0;
   int width_ = 0, height_ = 0;
-  std::array<uint8_t, Frame::kMaxPixels> pixels_{};
+  std::array<uint8_t, VideoSnapshot::kMaxPixels> pixels_{};
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = true;
   DacTable dac_{};
 
   mutable std::mutex frame_mutex_;
-  Frame shared_;
+  VideoSnapshot shared_;
   std::atomic<uint64_t> published_seq_{0};
 };
 

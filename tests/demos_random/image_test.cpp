@@ -132,7 +132,9 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
         ++left_over;
         EXPECT_LT(static_cast<int>(i / stride) - m.view_y1, kTop) << "at " << i % stride << "," << i / stride;
       }
-      if (mode == 0) EXPECT_EQ(left_over, 0);
+      if (mode == 0) {
+        EXPECT_EQ(left_over, 0);
+      }
     } else if (puts % 2 == 0) {
       std::vector<uint8_t> expected = background;
       for (int row = 0; row < kHeight; ++row)

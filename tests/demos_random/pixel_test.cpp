@@ -137,7 +137,9 @@ TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
     EXPECT_EQ((Spot{erase[i].x, erase[i].y}), (Spot{plot[i].x, plot[i].y}));
     EXPECT_EQ(erase[i].color, plot[i].color);
     EXPECT_EQ(erase[i].cleared, erase[i].shown == erase[i].color) << "pixel " << i;
-    if (erase[i].cleared) EXPECT_TRUE(cleared.insert({erase[i].x, erase[i].y}).second) << "cleared twice";
+    if (erase[i].cleared) {
+      EXPECT_TRUE(cleared.insert({erase[i].x, erase[i].y}).second) << "cleared twice";
+    }
   }
   EXPECT_EQ(cleared.size(), last.size());
   EXPECT_TRUE(erased == before) << "the erase half left pixels behind";

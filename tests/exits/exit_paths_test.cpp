@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "process_util.h"
+#include "support/process_util.h"
 #include "support/test_machine.h"
 
 namespace qdv {
@@ -40,7 +40,7 @@ TEST_P(ExitPath, CodeHandlerAndTextMode) {
   test::TempDir dir;
   if (c.driver_missing || c.driver_corrupt) {
     if (c.driver_corrupt) std::ofstream(dir.File("PLANE256.QDV")) << "not a driver";
-    std::filesystem::current_path(dir.path());
+    tm.machine.drive().SetCurrentDirectory(dir.path());
   }
   tm.Type(c.keys);
   if (c.later) tm.TypeLater(c.later);

@@ -165,7 +165,9 @@ TEST(TermKeys, AnyBytesStayBounded) {
     decoder.Feed(buf, n, out);
     if (rng() % 16 == 0) decoder.Timeout(out);
     for (const TermKey& k : out) {
-      if (!k.is_break) ASSERT_NE(k.word, 0) << "a key word is never 0";
+      if (!k.is_break) {
+        ASSERT_NE(k.word, 0) << "a key word is never 0";
+      }
     }
     out.clear();
   }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "hosts/program_runner.h"
+#include "runner/program_runner.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 

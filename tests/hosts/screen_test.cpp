@@ -12,8 +12,8 @@ namespace qdv {
 namespace {
 
 // A text frame with the machine's palette, whose registers 0 to 15 hold the text colours.
-std::unique_ptr<Frame> TextFrame() {
-  auto f = std::make_unique<Frame>();
+std::unique_ptr<VideoSnapshot> TextFrame() {
+  auto f = std::make_unique<VideoSnapshot>();
   f->mode = VideoMode::Text80x25;
   f->dac = DefaultDac();
   for (auto& cell : f->text) cell = 0x0720;
@@ -69,7 +69,7 @@ TEST(TermScreen, GraphicsAsHalfBlocksAtFourToThree) {
     EXPECT_EQ(a.row, c.want.row) << c.cols << "x" << c.rows;
   }
   // A 320 x 200 picture on 160 x 60 cells: each cell covers 2 x (200 / 120) pixels.
-  auto f = std::make_unique<Frame>();
+  auto f = std::make_unique<VideoSnapshot>();
   f->mode = VideoMode::Graphics320x200;
   f->width = 320;
   f->height = 200;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "process_util.h"
+#include "support/process_util.h"
 
 namespace qdv::test {
 namespace {

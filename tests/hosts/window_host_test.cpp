@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "process_util.h"
+#include "support/process_util.h"
 
 namespace qdv::test {
 namespace {

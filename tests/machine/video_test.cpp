@@ -69,9 +69,9 @@ TEST(Video, PublishedFrameIsAConsistentCopy) {
   // A host thread copies frames while the program draws and publishes: every copy must
   // show one whole picture, all pixels and the DAC register of the same generation.
   std::thread host([&] {
-    Frame frame;
+    VideoSnapshot frame;
     while (!done.load()) {
-      if (video.CopyFrame(frame) == 0) continue;
+      if (video.CopySnapshot(frame) == 0) continue;
       ++copies;
       const uint8_t first = frame.pixels[0];
       for (int i = 0; i < frame.width * frame.height; i += 97)
@@ -88,8 +88,8 @@ TEST(Video, PublishedFrameIsAConsistentCopy) {
   host.join();
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(video.PublishedSeq(), 200u);
-  Frame last;
-  EXPECT_EQ(video.CopyFrame(last), 200u);
+  VideoSnapshot last;
+  EXPECT_EQ(video.CopySnapshot(last), 200u);
   EXPECT_EQ(last.width, 320);
   EXPECT_EQ(last.height, 400);
   EXPECT_EQ(last.pixels[320 * 400 - 1], 200);
@@ -102,8 +102,8 @@ TEST(Video, PublishedTextModeCarriesCellsAndCursor) {
   video.SetTextCell(24, 79, 0x1F58);
   video.SetCursor(10, 20);
   video.Publish();
-  Frame frame;
-  video.CopyFrame(frame);
+  VideoSnapshot frame;
+  video.CopySnapshot(frame);
   EXPECT_EQ(frame.text[24 * 80 + 79], 0x1F58);
   EXPECT_EQ(frame.text[0], 0x0720);
   EXPECT_EQ(frame.cursor_row, 10);

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 #include "support/test_machine.h"
 
 namespace qdv {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver/program.h"
+#include "program/program.h"
 #include "platform/platform.h"
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 #include "support/test_machine.h"
 
 namespace qdv {
@@ -66,7 +66,9 @@ TEST_P(Dialogue, TranscriptAndExitCode) {
   tm.Type(c.keys);
   EXPECT_EQ(tm.RunProgram(), c.exit_code);
   EXPECT_EQ(tm.console.substr(0, c.console.size()), c.console);
-  if (!c.graphics_started) EXPECT_EQ(tm.console, c.console);
+  if (!c.graphics_started) {
+    EXPECT_EQ(tm.console, c.console);
+  }
   EXPECT_EQ(tm.calls.Count("InitGraph") > 0, c.graphics_started);
   EXPECT_FALSE(tm.machine.video().IsGraphics());
 }
@@ -105,7 +107,7 @@ TEST(StartUp, ModeKeyChoosesTheMode) {
 TEST(StartUp, MissingDriverAsksForThePathUntilFound) {
   test::TestMachine tm;
   ScratchDir empty;
-  std::filesystem::current_path(empty.path());
+  tm.machine.drive().SetCurrentDirectory(empty.path());
   // An empty answer retries the current directory, a directory without the file asks again,
   // the build's bin directory holds it; then Esc at the first key wait.
   tm.Type("0\r" + empty.path().string() + "\r" + test::BinDir() + "\r\x1b");
@@ -122,7 +124,7 @@ TEST(StartUp, DriverPathMayNameTheFileWithBackslashesAndAnyCase) {
   ScratchDir dir;
   dir.Write("plane256.qdv", DriverBytes());
   ScratchDir empty;
-  std::filesystem::current_path(empty.path());
+  tm.machine.drive().SetCurrentDirectory(empty.path());
   std::string typed = dir.path().string();
   std::replace(typed.begin(), typed.end(), '/', '\\');
   tm.Type("1" + typed + "\\PLANE256.QDV\r\x1b");
@@ -134,7 +136,7 @@ TEST(StartUp, DriverPathMayNameTheFileWithBackslashesAndAnyCase) {
 TEST(StartUp, CtrlBreakAtThePathPrompt) {
   test::TestMachine tm;
   ScratchDir empty;
-  std::filesystem::current_path(empty.path());
+  tm.machine.drive().SetCurrentDirectory(empty.path());
   tm.Type("0abc");
   tm.TypeLater("\x03");
   EXPECT_EQ(tm.RunProgram(), 255);
@@ -156,7 +158,7 @@ TEST_P(BadDriver, ReportsAndEndsWithOne) {
   test::TestMachine tm;
   ScratchDir dir;
   dir.Write("PLANE256.QDV", GetParam().bytes);
-  std::filesystem::current_path(dir.path());
+  tm.machine.drive().SetCurrentDirectory(dir.path());
   tm.Type("0");
   EXPECT_EQ(tm.RunProgram(), 1);
   EXPECT_EQ(tm.console, kFirst + "Graphics error: " + GetParam().error + "\n");

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 #include "support/test_machine.h"
 
 namespace qdv {

@@ -183,10 +183,14 @@ TEST(RandomOperations, StayInsideTheViewportAndBounded) {
       const bool drew = ops.Step();
       g.GraphResult();
       ASSERT_LE(g.PixelsWritten() - pixels, max_pixels_per_call) << "call " << i;
-      if (drew && view.clip) ASSERT_TRUE(OutsideUnchanged(video, before, view)) << "call " << i;
-      for (const Checkpoint& point : kCheckpoints)
-        if (i + 1 == point.calls)
+      if (drew && view.clip) {
+        ASSERT_TRUE(OutsideUnchanged(video, before, view)) << "call " << i;
+      }
+      for (const Checkpoint& point : kCheckpoints) {
+        if (i + 1 == point.calls) {
           EXPECT_EQ(Checksum(video), point.checksum[mode]) << "mode " << mode << " after " << point.calls << " calls";
+        }
+      }
     }
   }
 }

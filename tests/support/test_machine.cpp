@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
-#include "driver/program.h"
-#include "frame/globals.h"
+#include "program/program.h"
+#include "program/variables.h"
 #include "platform/platform.h"
+#include "runner/run_program.h"
 
 namespace qdv::test {
 namespace {
@@ -43,7 +44,6 @@ void StartThenScreen() {
 
 }  // namespace
 
-std::string BinDir() { return QDV_BIN_DIR; }
 
 void ScriptedKeys::OnEmpty(Keyboard& keyboard, bool blocking) {
   if (!blocking) {
@@ -78,8 +78,8 @@ TestMachine::TestMachine(MachineConfig config) : machine(config), graphics(machi
   machine.keyboard().SetSource(&keys);
   machine.console().SetSink([this](std::string_view bytes) { console.append(bytes); });
   machine.runtime().SetRandomizeSeed(kTestSeed);
-  // The program looks for its driver file in the current directory first.
-  std::filesystem::current_path(BinDir());
+  // The program looks for its driver file in the machine's current directory.
+  if (config.current_directory.empty()) machine.drive().SetCurrentDirectory(BinDir());
 }
 
 TestMachine::~TestMachine() { machine.keyboard().SetSource(nullptr); }

@@ -16,11 +16,9 @@
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 #include "platform/trace.h"
+#include "support/paths.h"
 
 namespace qdv::test {
-
-// The driver file and fonts as the build makes them.
-std::string BinDir();
 
 class ScriptedKeys : public KeySource {
  public:
@@ -61,8 +59,9 @@ class TestMachine {
   // Runs the whole program from RunDemoSequence; returns the exit code.
   int RunProgram();
   // Starts graphics in `mode` (0: 320 x 200, 1: 320 x 400) as the program does, with the
-  // build's driver file (the current directory is the build's bin directory) and a fixed seed, then runs `screen`; returns the exit code (0 when
-  // the screen returns). `screen_start` is then the index in `calls` of its first call.
+  // build's driver file (the machine's current directory is the build's bin directory by
+  // default) and a fixed seed, then runs `screen`; returns the exit code (0 when the
+  // screen returns). `screen_start` is then the index in `calls` of its first call.
   int RunScreen(int mode, void (*screen)());
   size_t screen_start = 0;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "graphics/fonts.h"
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 #include "text_canvas.h"
 
 namespace qdv::test {
@@ -83,7 +83,6 @@ TEST(FontFile, SourceErrorsNameTheirLine) {
 class FontLoading : public TextCanvas {
  protected:
   fs::path dir;
-  fs::path cwd_before;
 
   void SetUp() override {
     dir = fs::temp_directory_path() /
@@ -92,12 +91,11 @@ class FontLoading : public TextCanvas {
     fs::remove_all(dir);
     fs::create_directories(dir / "cwd");
     fs::copy_file(fs::path(QDV_BIN_DIR) / "PLANE256.QDV", dir / "PLANE256.QDV");
-    cwd_before = fs::current_path();
-    fs::current_path(dir / "cwd");  // the current directory has no fonts unless a test puts them there
+    // The machine's current directory has no fonts unless a test puts them there.
+    machine.drive().SetCurrentDirectory(dir / "cwd");
     Start(0, dir.string());
   }
   void TearDown() override {
-    fs::current_path(cwd_before);
     fs::remove_all(dir);
   }
   std::string Triplex() { return ReadBytes(fs::path(QDV_BIN_DIR) / "TRIPLEX.QFN"); }

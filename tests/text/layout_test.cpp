@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 #include "text_canvas.h"
 
 namespace qdv::test {
@@ -54,7 +54,9 @@ TEST_F(TextLayoutTest, JustificationPlacesTheBoxOnTheScreensAxesInBothDirections
             EXPECT_EQ(ink.x1, want.x1);
             EXPECT_EQ(ink.x2, want.x2);
           }
-          if (s.text[0] == '\xDB') EXPECT_EQ(ink, want);
+          if (s.text[0] == '\xDB') {
+            EXPECT_EQ(ink, want);
+          }
         }
       }
     }

@@ -14,7 +14,7 @@ constexpr long kMaxBlockingReads = 100000;  // a run that only ever waits for ke
 constexpr size_t kMaxSlug = 48;
 
 // The first non-empty row of the text screen.
-std::string FirstTextRow(const Frame& frame) {
+std::string FirstTextRow(const VideoSnapshot& frame) {
   for (int row = 0; row < Video::kTextRows; ++row) {
     std::string s;
     for (int col = 0; col < Video::kTextCols; ++col) s.push_back(static_cast<char>(frame.text[row * 80 + col] & 0xFF));
@@ -79,8 +79,8 @@ void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
 void Gallery::WritePage() {
   Video& video = machine_.video();
   video.Publish();
-  static Frame frame;  // large; one is enough
-  video.CopyFrame(frame);
+  static VideoSnapshot frame;  // large; one is enough
+  video.CopySnapshot(frame);
   GalleryPage page;
   page.number = static_cast<int>(pages_.size()) + 1;
   const bool text = frame.mode == VideoMode::Text80x25;

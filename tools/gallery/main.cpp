@@ -12,11 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/program.h"
 #include "gallery.h"
-#include "graphics/graphics.h"
 #include "hosts/transcript.h"
-#include "machine/machine.h"
+#include "runner/session.h"
 
 namespace {
 
@@ -80,12 +78,9 @@ int main(int argc, char** argv) {
   }
   options.out_dir = out.string();
   if (!options.contact_file.empty()) options.contact_file = std::filesystem::absolute(options.contact_file).string();
-  std::filesystem::current_path(ExecutableDir(), ec);
 
-  qdv::MachineConfig config;
-  config.virtual_time = true;
-  qdv::Machine machine(config);
-  qdv::Graphics graphics(machine);
+  qdv::Session session(qdv::SessionConfig{.virtual_time = true, .paced = false, .data_directory = ExecutableDir()});
+  qdv::Machine& machine = session.machine();
   qdv::Gallery gallery(machine, options);
   gallery.SetLinePrinter(PrintLine);
   machine.keyboard().SetSource(&gallery);
@@ -93,7 +88,7 @@ int main(int argc, char** argv) {
   transcript = &console_transcript;
   machine.console().SetSink([](std::string_view bytes) { transcript->Write(bytes); });
   machine.runtime().SetRandomizeSeed(options.seed);
-  const int code = qdv::RunProgram(machine, graphics, &gallery);
+  const int code = session.Run(&gallery);
   console_transcript.EndLine();
   if (!options.contact_file.empty() && !qdv::WriteContactSheet(options.contact_file, gallery.pages())) {
     std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());

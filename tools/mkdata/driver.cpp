@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 #include "mkdata.h"
 
 namespace qdv::mkdata {

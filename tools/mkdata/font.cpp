@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 #include "mkdata.h"
 
 namespace qdv::mkdata {

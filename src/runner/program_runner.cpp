@@ -1,48 +1,18 @@
 // The program thread of the window and terminal hosts.
-#include "hosts/program_runner.h"
+#include "runner/program_runner.h"
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 
-#include "driver/program.h"
-#include "graphics/graphics.h"
-#include "machine/machine.h"
-
 namespace qdv {
-namespace {
 
-std::atomic<bool> stop_signal{false};
-
-extern "C" void OnRunnerStopSignal(int) { stop_signal.store(true); }
-
-MachineConfig RealTimeConfig() {
-  MachineConfig config;
-  config.virtual_time = false;
-  return config;
-}
-
-}  // namespace
-
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnRunnerStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
-
-bool TakeStopSignal() { return stop_signal.exchange(false); }
-
-ProgramRunner::ProgramRunner(void (*routine)())
-    : routine_(routine),
-      machine_(std::make_unique<Machine>(RealTimeConfig())), graphics_(std::make_unique<Graphics>(*machine_)) {
-  machine_->pacer().Enable(true);
+ProgramRunner::ProgramRunner(void (*routine)(), const SessionConfig& config)
+    : routine_(routine), session_(std::make_unique<Session>(config)) {
   // Line input echoes inside the console: show it before every blocking key read.
-  Video& video = machine_->video();
-  machine_->keyboard().SetBeforeBlock([&video] { video.Publish(); });
+  Video& video = machine().video();
+  machine().keyboard().SetBeforeBlock([&video] { video.Publish(); });
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -50,10 +20,9 @@ ProgramRunner::~ProgramRunner() {
     if (Finished()) {
       thread_.join();
     } else {
-      // The program is stuck; the machine must outlive it, so it is left behind.
+      // The program is stuck; its session must outlive it, so it is left behind.
       thread_.detach();
-      (void)machine_.release();
-      (void)graphics_.release();
+      (void)session_.release();
     }
   }
 }
@@ -62,7 +31,7 @@ void ProgramRunner::Start() {
   thread_ = std::thread([this] {
     int code = kCrashExitCode;
     try {
-      code = routine_ ? RunProgramRoutine(*machine_, *graphics_, routine_) : RunProgram(*machine_, *graphics_);
+      code = routine_ ? session_->RunRoutine(routine_) : session_->Run();
     } catch (const std::exception& e) {
       std::lock_guard<std::mutex> lock(crash_mutex_);
       crash_ = e.what();
@@ -72,7 +41,7 @@ void ProgramRunner::Start() {
       crash_ = "unknown exception";
     }
     // The last state of the screen (the text mode the program leaves) for the host.
-    machine_->video().Publish();
+    machine().video().Publish();
     exit_code_ = code;
     finished_.store(true, std::memory_order_release);
   });
@@ -88,7 +57,7 @@ void ProgramRunner::RequestStop() {
     stop_requested_ = true;
     stop_time_ = std::chrono::steady_clock::now();
   }
-  machine_->keyboard().PushBreak();
+  machine().keyboard().PushBreak();
 }
 
 bool ProgramRunner::StopOverdue() const {

@@ -1,10 +1,18 @@
-#include "graphics/file_lookup.h"
+#include "machine/drive.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
 
 namespace qdv {
+
+std::filesystem::path Drive::Resolve(std::string_view typed) const {
+  std::string s(typed);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  const std::filesystem::path path(s);
+  return path.is_absolute() ? path : current_ / path;
+}
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

@@ -1,4 +1,4 @@
-#include "graphics/format_crc.h"
+#include "graphics/formats/container.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "graphics/format_font.h"
+#include "graphics/formats/font_file.h"
 
 #include <cctype>
 #include <sstream>
 
-#include "graphics/format_crc.h"
+#include "graphics/formats/container.h"
 
 namespace qdv {
 namespace {

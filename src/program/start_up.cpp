@@ -3,18 +3,12 @@
 #include <string>
 
 #include "demos/demos.h"
-#include "driver/program.h"
-#include "frame/globals.h"
+#include "program/program.h"
+#include "program/variables.h"
 #include "platform/platform.h"
 
 namespace qdv {
 namespace {
-
-int16_t DriverNumber = 0;
-int16_t ModeNumber = 0;
-int16_t InitError = 0;
-ExitProc PreviousExitHandler = nullptr;
-DetectProc DetectHandler = nullptr;
 
 // Keys the mode prompt accepts: 0, 1, 2.
 bool IsModeKey(int16_t selected) {
@@ -106,26 +100,6 @@ void RunDemoSequence() {
   TerminateProgram(0);
 }
 
-int RunProgramRoutine(Machine& machine, Graphics& graphics, void (*routine)(), CallObserver* observer) {
-  SelectedMode = 0;
-  DriverNumber = 0;
-  ModeNumber = 0;
-  InitError = 0;
-  PreviousExitHandler = nullptr;
-  DetectHandler = nullptr;
-  BindPlatform(&machine, &graphics, observer);
-  try {
-    routine();
-    // A routine that returns ends the program like the normal end.
-    TerminateProgram(0);
-  } catch (const ProgramExit& exit) {
-    BindPlatform(nullptr, nullptr, nullptr);
-    return exit.code & 0xFF;
-  }
-}
-
-int RunProgram(Machine& machine, Graphics& graphics, CallObserver* observer) {
-  return RunProgramRoutine(machine, graphics, [] { RunDemoSequence(); }, observer);
-}
+void ResetProgramVariables() { Variables = ProgramVariables{}; }
 
 }  // namespace qdv

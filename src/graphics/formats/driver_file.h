@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/format_crc.h"
+#include "graphics/formats/container.h"
 
 namespace qdv {
 

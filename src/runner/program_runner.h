@@ -1,6 +1,6 @@
-// The program thread of the interactive hosts (window and terminal): a machine on real
-// time with the pace of a period PC, the graphics library, and RunProgram on its own
-// thread, while the host's loop runs on the main thread.
+// The program thread of the interactive hosts (window and terminal): a session on real
+// time with the pace of a period PC, its program on a thread of its own, while the host's
+// loop runs on the main thread.
 //
 // Stopping from outside (a closed window, SIGINT, SIGTERM, SIGHUP) is a Ctrl-Break; if
 // the program has not ended about two seconds later, the host restores the display and
@@ -15,23 +15,24 @@
 #include <string>
 #include <thread>
 
-namespace qdv {
+#include "runner/session.h"
 
-class Machine;
-class Graphics;
+namespace qdv {
 
 class ProgramRunner {
  public:
   static constexpr std::chrono::milliseconds kBreakGrace{2000};
   static constexpr int kCrashExitCode = 255;
 
-  // Runs the whole program, or (tests) just `routine` the same way.
-  explicit ProgramRunner(void (*routine)() = nullptr);
+  // Runs the whole program, or (tests) just `routine` the same way. The default session
+  // is on real time and paced.
+  explicit ProgramRunner(void (*routine)() = nullptr, const SessionConfig& config = RealTimeSession());
+  static SessionConfig RealTimeSession() { return SessionConfig{.virtual_time = false, .paced = true, .data_directory = {}}; }
   ~ProgramRunner();
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
 
-  Machine& machine() { return *machine_; }
+  Machine& machine() { return session_->machine(); }
 
   // Starts the program thread.
   void Start();
@@ -50,8 +51,7 @@ class ProgramRunner {
 
  private:
   void (*routine_)() = nullptr;
-  std::unique_ptr<Machine> machine_;
-  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<Session> session_;
   std::thread thread_;
   std::atomic<bool> finished_{false};
   int exit_code_ = 0;
@@ -60,10 +60,5 @@ class ProgramRunner {
   bool stop_requested_ = false;
   std::chrono::steady_clock::time_point stop_time_{};
 };
-
-// Signals that end the program as Ctrl-Break (SIGINT, SIGTERM, SIGHUP): the handlers only
-// set a flag, which the host's loop takes.
-void InstallStopSignals();
-bool TakeStopSignal();
 
 }  // namespace qdv

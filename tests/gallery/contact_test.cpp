@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_machine.h"
+#include "support/paths.h"
 
 namespace qdv {
 namespace {

@@ -1,4 +1,4 @@
-#include "graphics/format_driver.h"
+#include "graphics/formats/driver_file.h"
 
 #include <cctype>
 #include <sstream>

@@ -1,0 +1,20 @@
+// The program: start-up dialogue, graphics start, the fixed sequence of screens, and the
+// exit handler that always closes graphics.
+#pragma once
+
+#include <cstdint>
+
+namespace qdv {
+
+// The program entry; never returns (it ends through TerminateProgram).
+[[noreturn]] void RunDemoSequence();
+// Returns only when graphics runs; otherwise ends the program.
+void StartGraphics();
+// Detection routine of the user driver PLANE256.
+int16_t DetectVga256();
+// Exit handler: puts the previous handler back and closes graphics.
+void CloseGraphicsOnExit();
+// Every program-wide variable back to its value at the program's start.
+void ResetProgramVariables();
+
+}  // namespace qdv

@@ -1,0 +1,7 @@
+#include "program/variables.h"
+
+namespace qdv {
+
+ProgramVariables Variables;
+
+}  // namespace qdv
