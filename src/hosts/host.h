@@ -5,11 +5,22 @@
 // Each runs the whole program and returns the process exit code.
 #pragma once
 
+#include <filesystem>
+
+#include "machine/pacer.h"
+
 namespace qdv {
 
-int RunStreamHost();
-int RunTerminalHost();
-int RunWindowHost();
+// What the command line chooses for every host.
+struct HostSettings {
+  std::filesystem::path data_directory;        // the machine's current directory (empty: the process's)
+  std::filesystem::path screenshot_directory;  // where Ctrl+F5 saves (empty: the process's)
+  int speed_percent = Pacer::kDefaultSpeed;    // or Pacer::kUnlimited
+};
+
+int RunStreamHost(const HostSettings& settings);
+int RunTerminalHost(const HostSettings& settings);
+int RunWindowHost(const HostSettings& settings);
 // True when an SDL2 window can be opened here (a display is reachable).
 bool WindowHostAvailable();
 

@@ -63,16 +63,8 @@ WindowKey TranslateSdlKey(SDL_Scancode sc, uint16_t mod) {
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool alt = (mod & KMOD_ALT) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
-  if (alt && !ctrl && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
-    return {WindowKeyAction::ToggleFullscreen, 0};
-  }
-  if (ctrl && !alt) {
-    if (sc == SDL_SCANCODE_F5) return {WindowKeyAction::Screenshot, 0};
-    if (sc == SDL_SCANCODE_F11) return {WindowKeyAction::Slower, 0};
-    if (sc == SDL_SCANCODE_F12) return {WindowKeyAction::Faster, 0};
-  }
   if (ctrl && (sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_CANCEL)) {
-    return {WindowKeyAction::Break, 0};
+    return {WindowKeyAction::Break, 0, HostAction::None};
   }
   KeyMods mods;
   mods.shift = shift;
@@ -80,8 +72,10 @@ WindowKey TranslateSdlKey(SDL_Scancode sc, uint16_t mod) {
   mods.alt = alt;
   mods.caps_lock = (mod & KMOD_CAPS) != 0;
   mods.num_lock = (mod & KMOD_NUM) != 0;
-  if (auto word = BiosWord(PcKeyForScancode(sc), mods)) return {WindowKeyAction::Key, *word};
-  return {};
+  const auto word = BiosWord(PcKeyForScancode(sc), mods);
+  if (!word) return {};
+  if (const HostAction host = HostActionFor(*word); host != HostAction::None) return {WindowKeyAction::Host, 0, host};
+  return {WindowKeyAction::Key, *word, HostAction::None};
 }
 
 }  // namespace qdv

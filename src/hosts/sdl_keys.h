@@ -1,6 +1,5 @@
 // SDL key events to what the window does with them: a BIOS key word for the program,
-// Ctrl-Break, or one of the window's own keys, which never reach the program
-// (Alt+Enter fullscreen, Ctrl+F5 screenshot, Ctrl+F11 / Ctrl+F12 slower / faster).
+// Ctrl-Break, or one of the hosts' own keys (host_keys.h), which never reach the program.
 //
 // Keys are taken by their position (SDL scancodes), as the PC's own keyboard reports
 // them, and translated with the US layout of the keyboard BIOS.
@@ -10,13 +9,16 @@
 
 #include <cstdint>
 
+#include "hosts/host_keys.h"
+
 namespace qdv {
 
-enum class WindowKeyAction : uint8_t { None, Key, Break, ToggleFullscreen, Screenshot, Slower, Faster };
+enum class WindowKeyAction : uint8_t { None, Key, Break, Host };
 
 struct WindowKey {
   WindowKeyAction action = WindowKeyAction::None;
-  uint16_t word = 0;  // for Key
+  uint16_t word = 0;                   // for Key
+  HostAction host = HostAction::None;  // for Host
 };
 
 WindowKey TranslateSdlKey(SDL_Scancode scancode, uint16_t mod);

@@ -8,18 +8,18 @@
 // show at once. Keys: see sdl_keys.h. The speed of the emulated machine shows in the title.
 // Console output is echoed to standard output.
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/host.h"
-#include "hosts/png_writer.h"
+#include "hosts/screenshot.h"
 #include "hosts/stop_signals.h"
 #include "runner/program_runner.h"
 #include "hosts/render.h"
@@ -40,32 +40,15 @@ bool DisplayConfigured() {
 
 std::string SpeedTitle(const Pacer& pacer) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "qdvdemo - speed %d%%", static_cast<int>(pacer.SpeedFactor() * 100 + 0.5));
+  std::snprintf(buf, sizeof buf, "qdvdemo - speed %s", Pacer::SpeedLabel(pacer.SpeedPercent()).c_str());
   return buf;
 }
 
-// The next free "qdvdemo-NNN.png" in the current directory.
-std::string ScreenshotName() {
-  for (int i = 1; i < 10000; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "qdvdemo-%03d.png", i);
-    struct stat st {};
-    if (stat(name, &st) != 0) return name;
-  }
-  return "qdvdemo-screenshot.png";
-}
-
-void SaveScreenshot(const VideoSnapshot& frame) {
-  std::vector<uint8_t> indexes;
-  int w = 0, h = 0;
-  RenderIndexed(frame, true, indexes, w, h);
-  uint8_t rgb[768];
-  DacToRgb(frame.dac, rgb);
-  const std::string name = ScreenshotName();
-  if (WriteIndexedPng(name, w, h, indexes, rgb)) {
-    std::fprintf(stderr, "qdvdemo: screenshot saved as %s\n", name.c_str());
+void ReportScreenshot(const std::optional<std::filesystem::path>& path) {
+  if (path) {
+    std::fprintf(stderr, "qdvdemo: screenshot saved as %s\n", path->c_str());
   } else {
-    std::fprintf(stderr, "qdvdemo: could not write the screenshot %s\n", name.c_str());
+    std::fprintf(stderr, "qdvdemo: could not write the screenshot\n");
   }
 }
 
@@ -175,25 +158,28 @@ bool WindowHostAvailable() {
   return real;
 }
 
-int RunWindowHost() {
+int RunWindowHost(const HostSettings& settings) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "qdvdemo: no window (%s)\n", SDL_GetError());
-    return RunTerminalHost();
+    return RunTerminalHost(settings);
   }
   auto screen = std::make_unique<Screen>();
   if (!screen->Open()) {
     std::fprintf(stderr, "qdvdemo: no window (%s)\n", SDL_GetError());
     screen.reset();
     SDL_Quit();
-    return RunTerminalHost();
+    return RunTerminalHost(settings);
   }
   InstallStopSignals(BlockedCalls::Restart);
   SDL_StopTextInput();
 
-  auto runner = std::make_unique<ProgramRunner>();
+  SessionConfig session = ProgramRunner::RealTimeSession();
+  session.data_directory = settings.data_directory;
+  auto runner = std::make_unique<ProgramRunner>(nullptr, session);
   Machine& machine = runner->machine();
   Pacer& pacer = machine.pacer();
+  pacer.SetSpeedPercent(settings.speed_percent);
   machine.console().SetSink([](std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
@@ -225,23 +211,28 @@ int RunWindowHost() {
             switch (key.action) {
               case WindowKeyAction::Key: machine.keyboard().Push(key.word); break;
               case WindowKeyAction::Break: machine.keyboard().PushBreak(); break;
-              case WindowKeyAction::ToggleFullscreen:
-                if (!event.key.repeat) {
-                  fullscreen = !fullscreen;
-                  SDL_SetWindowFullscreen(screen->window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                  redraw = true;
+              case WindowKeyAction::Host:
+                switch (key.host) {
+                  case HostAction::ToggleFullscreen:
+                    if (!event.key.repeat) {
+                      fullscreen = !fullscreen;
+                      SDL_SetWindowFullscreen(screen->window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                      redraw = true;
+                    }
+                    break;
+                  case HostAction::Screenshot:
+                    if (!event.key.repeat) {
+                      machine.video().CopySnapshot(*frame);
+                      ReportScreenshot(SaveScreenshot(*frame, settings.screenshot_directory));
+                    }
+                    break;
+                  case HostAction::Slower:
+                  case HostAction::Faster:
+                    pacer.StepSpeed(key.host == HostAction::Faster ? 1 : -1);
+                    SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
+                    break;
+                  default: break;
                 }
-                break;
-              case WindowKeyAction::Screenshot:
-                if (!event.key.repeat) {
-                  machine.video().CopySnapshot(*frame);
-                  SaveScreenshot(*frame);
-                }
-                break;
-              case WindowKeyAction::Slower:
-              case WindowKeyAction::Faster:
-                pacer.SetSpeedStep(pacer.SpeedStep() + (key.action == WindowKeyAction::Faster ? 1 : -1));
-                SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
                 break;
               case WindowKeyAction::None: break;
             }

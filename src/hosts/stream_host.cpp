@@ -63,9 +63,9 @@ void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
   }
 }
 
-int RunStreamHost() {
+int RunStreamHost(const HostSettings& settings) {
   InstallStopSignals(BlockedCalls::Interrupt);
-  Session session(SessionConfig{.virtual_time = true, .paced = false, .data_directory = {}});
+  Session session(SessionConfig{.virtual_time = true, .paced = false, .data_directory = settings.data_directory});
   Machine& machine = session.machine();
   ByteKeySource keys(ReadStdinByte);
   machine.keyboard().SetSource(&keys);

@@ -160,14 +160,17 @@ void PushKeys(Keyboard& keyboard, const std::vector<TermKey>& keys) {
 
 }  // namespace
 
-int RunTerminalHost() {
+int RunTerminalHost(const HostSettings& settings) {
   // A terminal that cannot place its cursor ("dumb") gets the plain stream.
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || *term == '\0' || std::string(term) == "dumb";
-  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost();
+  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost(settings);
   InstallStopSignals(BlockedCalls::Restart);
 
-  auto runner = std::make_unique<ProgramRunner>();
+  SessionConfig session = ProgramRunner::RealTimeSession();
+  session.data_directory = settings.data_directory;
+  auto runner = std::make_unique<ProgramRunner>(nullptr, session);
+  runner->machine().pacer().SetSpeedPercent(settings.speed_percent);
   Machine& machine = runner->machine();
   Keyboard& keyboard = machine.keyboard();
   runner->Start();

@@ -5,7 +5,7 @@
 namespace qdv {
 
 bool WindowHostAvailable() { return false; }
-int RunWindowHost() { return RunTerminalHost(); }
+int RunWindowHost(const HostSettings& settings) { return RunTerminalHost(settings); }
 
 }  // namespace qdv
 #endif

@@ -2,7 +2,9 @@
 // sleeps when the program runs ahead; frames published at a bounded rate.
 #include "machine/pacer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 #include "machine/clock.h"
@@ -19,17 +21,31 @@ void Pacer::Enable(bool on) {
   dirty_ = true;
 }
 
-void Pacer::SetSpeedStep(int step) {
-  speed_step_.store(step < 0 ? 0 : (step >= kSpeedSteps ? kSpeedSteps - 1 : step), std::memory_order_relaxed);
+void Pacer::SetSpeedPercent(int percent) {
+  if (percent != kUnlimited) percent = std::clamp(percent, 1, 100'000);
+  speed_percent_.store(percent, std::memory_order_relaxed);
 }
 
-double Pacer::SpeedFactorOf(int step) {
-  if (step < 0) step = 0;
-  if (step >= kSpeedSteps) step = kSpeedSteps - 1;
-  return 0.25 * std::pow(4.0, static_cast<double>(step) / (kSpeedSteps - 1));
+void Pacer::StepSpeed(int delta) {
+  const int now = SpeedPercent();
+  const int* begin = std::begin(kSpeedPercents);
+  const int* end = std::end(kSpeedPercents);
+  if (now == kUnlimited) {
+    if (delta < 0) SetSpeedPercent(end[-2]);
+    return;
+  }
+  if (delta > 0) {
+    const int* next = std::upper_bound(begin, end - 1, now);
+    SetSpeedPercent(next == end - 1 ? kUnlimited : *next);
+  } else if (delta < 0) {
+    const int* at = std::lower_bound(begin, end - 1, now);
+    SetSpeedPercent(at == begin ? *begin : at[-1]);
+  }
 }
 
-double Pacer::SpeedFactor() const { return SpeedFactorOf(SpeedStep()); }
+std::string Pacer::SpeedLabel(int percent) {
+  return percent == kUnlimited ? "unlimited" : std::to_string(percent) + " %";
+}
 
 int64_t Pacer::NowNs() const { return static_cast<int64_t>(clock_.NowMicros()) * 1000; }
 
@@ -66,7 +82,15 @@ void Pacer::Charge(uint64_t pixels) {
   pixels_since_poll_ += pixels;
   if (!quiet || pixels > 0) dirty_ = true;
 
-  debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) / SpeedFactor());
+  const int speed = SpeedPercent();
+  if (speed == kUnlimited) {
+    const int64_t now = NowNs();
+    last_sync_ns_ = now;
+    debt_ns_ = 0;
+    if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
+    return;
+  }
+  debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) * 100.0 / speed);
 
   int64_t now = NowNs();
   debt_ns_ -= now - last_sync_ns_;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace qdv {
 
@@ -26,7 +27,11 @@ class Video;
 
 class Pacer {
  public:
-  static constexpr int kSpeedSteps = 8;  // step 0 = a quarter of full speed, 7 = full speed
+  // The speeds a host may choose, in per cent of the period machine's; 0 is unlimited (no
+  // pacing, frames still published at the display rate).
+  static constexpr int kSpeedPercents[] = {25, 35, 50, 70, 100, 140, 200, 280, 400, 560, 800, 1130, 1600, 0};
+  static constexpr int kUnlimited = 0;
+  static constexpr int kDefaultSpeed = 100;
   static constexpr int64_t kMinSleepNs = 1'000'000;     // debt is paid in slices >= 1 ms
   static constexpr int64_t kPublishNs = 8'000'000;      // frames at most every 8 ms
   static constexpr int64_t kMaxCreditNs = 2'000'000;    // how far behind may be made up
@@ -36,12 +41,15 @@ class Pacer {
 
   void Enable(bool on);
   bool Enabled() const { return enabled_; }
-  void SetSpeedStep(int step);
-  int SpeedStep() const { return speed_step_.load(std::memory_order_relaxed); }
-  // Speed relative to full speed: 0.25 at step 0 up to 1.0 at step 7, each step about
-  // 22 % faster than the one before.
-  double SpeedFactor() const;
-  static double SpeedFactorOf(int step);
+  // Any thread. A percentage of the period machine's speed (clamped to 1..100000), or
+  // kUnlimited.
+  void SetSpeedPercent(int percent);
+  int SpeedPercent() const { return speed_percent_.load(std::memory_order_relaxed); }
+  // The next speed of kSpeedPercents up (delta > 0) or down from the current one; unlimited
+  // is the top.
+  void StepSpeed(int delta);
+  // "100 %", "1600 %", "unlimited".
+  static std::string SpeedLabel(int percent);
 
   // Program thread: one library call that wrote `pixels` pixels.
   void Charge(uint64_t pixels);
@@ -73,7 +81,7 @@ class Pacer {
   Clock& clock_;
   Video& video_;
   bool enabled_ = false;
-  std::atomic<int> speed_step_{kSpeedSteps - 1};  // set by the host thread
+  std::atomic<int> speed_percent_{kDefaultSpeed};  // set by the host thread
   int64_t debt_ns_ = 0;          // emulated time not yet matched by the clock
   int64_t last_sync_ns_ = 0;     // clock reading when the debt was last settled
   int64_t last_publish_ns_ = 0;

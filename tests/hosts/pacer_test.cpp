@@ -26,21 +26,22 @@ TEST(Pacer, ChargesPerCallAndPerPixelAndSleepsWhenAhead) {
     const char* what;
     int calls;
     uint64_t pixels_per_call;
-    int step;
+    int percent;
     uint64_t charged_us;  // emulated time of the calls
   };
   const Case cases[] = {
-      {"nine calls stay below a 1 ms slice", 9, 0, 7, 900},
-      {"ten calls make one 1 ms sleep", 10, 0, 7, 1000},
-      {"a thousand calls", 1000, 0, 7, 100'000},
-      {"pixels add their own cost", 10, 500, 7, 11'000},
-      {"pixels of a large fill beyond the first 2000 cost less", 1, 10'000, 7, 8'100},
-      {"a quarter of the speed takes four times as long", 1000, 0, 0, 400'000},
+      {"nine calls stay below a 1 ms slice", 9, 0, 100, 900},
+      {"ten calls make one 1 ms sleep", 10, 0, 100, 1000},
+      {"a thousand calls", 1000, 0, 100, 100'000},
+      {"pixels add their own cost", 10, 500, 100, 11'000},
+      {"pixels of a large fill beyond the first 2000 cost less", 1, 10'000, 100, 8'100},
+      {"a quarter of the speed takes four times as long", 1000, 0, 25, 400'000},
+      {"four times the speed takes a quarter", 1000, 0, 400, 25'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PacedMachine m;
-    m.pacer.SetSpeedStep(c.step);
+    m.pacer.SetSpeedPercent(c.percent);
     for (int i = 0; i < c.calls; ++i) m.pacer.Charge(c.pixels_per_call);
     // The clock has caught up with the charge, but for a rest below one slice.
     EXPECT_LE(m.clock.NowMicros(), c.charged_us);
@@ -48,20 +49,33 @@ TEST(Pacer, ChargesPerCallAndPerPixelAndSleepsWhenAhead) {
   }
 }
 
-TEST(Pacer, SpeedStepsRunFromAQuarterToFullSpeed) {
+TEST(Pacer, SpeedStepsRunFromAQuarterToUnlimited) {
   PacedMachine m;
-  double previous = 0;
-  for (int step = 0; step < Pacer::kSpeedSteps; ++step) {
-    m.pacer.SetSpeedStep(step);
-    EXPECT_GT(m.pacer.SpeedFactor(), previous);
-    previous = m.pacer.SpeedFactor();
-  }
-  EXPECT_DOUBLE_EQ(Pacer::SpeedFactorOf(0), 0.25);
-  EXPECT_DOUBLE_EQ(Pacer::SpeedFactorOf(Pacer::kSpeedSteps - 1), 1.0);
-  m.pacer.SetSpeedStep(-3);
-  EXPECT_EQ(m.pacer.SpeedStep(), 0);
-  m.pacer.SetSpeedStep(99);
-  EXPECT_EQ(m.pacer.SpeedStep(), Pacer::kSpeedSteps - 1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 100);
+  m.pacer.StepSpeed(+1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 140) << "faster from the default";
+  for (int i = 0; i < 20; ++i) m.pacer.StepSpeed(+1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), Pacer::kUnlimited);
+  m.pacer.StepSpeed(-1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 1600);
+  for (int i = 0; i < 20; ++i) m.pacer.StepSpeed(-1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 25);
+  m.pacer.SetSpeedPercent(120);  // between two steps (a command line's choice)
+  m.pacer.StepSpeed(-1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 100);
+  m.pacer.SetSpeedPercent(120);
+  m.pacer.StepSpeed(+1);
+  EXPECT_EQ(m.pacer.SpeedPercent(), 140);
+  EXPECT_EQ(Pacer::SpeedLabel(Pacer::kUnlimited), "unlimited");
+  EXPECT_EQ(Pacer::SpeedLabel(25), "25 %");
+}
+
+TEST(Pacer, UnlimitedNeverSleeps) {
+  PacedMachine m;
+  m.pacer.SetSpeedPercent(Pacer::kUnlimited);
+  const uint64_t start = m.clock.NowMicros();
+  for (int i = 0; i < 1000; ++i) m.pacer.Charge(100);
+  EXPECT_EQ(m.clock.NowMicros(), start);
 }
 
 TEST(Pacer, TimeSpentWaitingIsNotMadeUpLater) {

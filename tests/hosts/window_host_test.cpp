@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,8 @@ struct XwdImage {
   int bytes_per_pixel = 0, bytes_per_line = 0, byte_order = 0;
   std::string data;
   size_t pixels_at = 0;
+  // The pixels alone (the header holds the window's title, which shows the speed).
+  std::string Pixels() const { return data.substr(pixels_at); }
 
   bool Parse(std::string file) {
     data = std::move(file);
@@ -243,8 +246,8 @@ TEST_F(WindowHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
         [&] {
           if (!Snapshot(window, a)) return false;
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          if (!Snapshot(window, b) || a.data != b.data) return false;
-          pixels = b.data;
+          if (!Snapshot(window, b) || a.Pixels() != b.Pixels()) return false;
+          pixels = b.Pixels();
           return true;
         },
         std::chrono::seconds(10));
@@ -256,17 +259,23 @@ TEST_F(WindowHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
     Xdo({"getwindowname", window}, &name);
     return name;
   };
-  EXPECT_NE(title().find("speed 100%"), std::string::npos) << title();
+  EXPECT_NE(title().find("speed 100 %"), std::string::npos) << title();
   TypeKey(window, "ctrl+F11");
-  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 82%") != std::string::npos; }, std::chrono::seconds(5)))
+  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 70 %") != std::string::npos; }, std::chrono::seconds(5)))
       << title();
   TypeKey(window, "ctrl+F12");
-  TypeKey(window, "ctrl+F12");  // already the top speed
-  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 100%") != std::string::npos; }, std::chrono::seconds(5)))
+  TypeKey(window, "ctrl+F12");  // faster than the default
+  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 140 %") != std::string::npos; }, std::chrono::seconds(5)))
       << title();
   TypeKey(window, "ctrl+F5");
-  const std::string shot = run.File("qdvdemo-001.png");
-  ASSERT_TRUE(WaitUntil([&] { return FileExists(shot); }, std::chrono::seconds(5)));
+  std::string shot;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(run.path()))
+          if (entry.path().filename().string().starts_with("qdvdemo-")) shot = entry.path().string();
+        return !shot.empty();
+      },
+      std::chrono::seconds(5)));
   int w = 0, h = 0;
   ASSERT_TRUE(WaitUntil([&] { return PngSize(ReadFile(shot), w, h); }, std::chrono::seconds(5)));
   EXPECT_EQ(w, 320);
