@@ -183,6 +183,7 @@ TEST(SdlKeys, EventsGiveBiosWordsOrWindowActions) {
     uint16_t mod;
     A action;
     uint16_t word;
+    HostAction host = HostAction::None;
   };
   const Case cases[] = {
       {SDL_SCANCODE_A, KMOD_NONE, A::Key, 0x1E61},
@@ -209,10 +210,16 @@ TEST(SdlKeys, EventsGiveBiosWordsOrWindowActions) {
       {SDL_SCANCODE_X, KMOD_LALT, A::Key, 0x2D00},
       {SDL_SCANCODE_C, KMOD_LCTRL, A::Break, 0},
       {SDL_SCANCODE_PAUSE, KMOD_RCTRL, A::Break, 0},
-      {SDL_SCANCODE_RETURN, KMOD_LALT, A::ToggleFullscreen, 0},
-      {SDL_SCANCODE_F5, KMOD_LCTRL, A::Screenshot, 0},
-      {SDL_SCANCODE_F11, KMOD_LCTRL, A::Slower, 0},
-      {SDL_SCANCODE_F12, KMOD_RCTRL, A::Faster, 0},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, A::Host, 0, HostAction::ToggleFullscreen},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, A::Host, 0, HostAction::ToggleFullscreen},
+      {SDL_SCANCODE_F1, KMOD_LCTRL, A::Host, 0, HostAction::StudyPanel},
+      {SDL_SCANCODE_F2, KMOD_LCTRL, A::Host, 0, HostAction::StudyPause},
+      {SDL_SCANCODE_F3, KMOD_LCTRL, A::Host, 0, HostAction::StudyStep},
+      {SDL_SCANCODE_F4, KMOD_RCTRL, A::Host, 0, HostAction::StudyRunToKeyWait},
+      {SDL_SCANCODE_F5, KMOD_LCTRL, A::Host, 0, HostAction::Screenshot},
+      {SDL_SCANCODE_F11, KMOD_LCTRL, A::Host, 0, HostAction::Slower},
+      {SDL_SCANCODE_F12, KMOD_RCTRL, A::Host, 0, HostAction::Faster},
+      {SDL_SCANCODE_F5, KMOD_LSHIFT, A::Key, 0x5800},  // Shift+F5 is the program's
       {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, A::None, 0},
       {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, A::None, 0},
   };
@@ -221,6 +228,7 @@ TEST(SdlKeys, EventsGiveBiosWordsOrWindowActions) {
     const WindowKey k = TranslateSdlKey(c.sc, c.mod);
     EXPECT_EQ(k.action, c.action);
     EXPECT_EQ(k.word, c.word);
+    EXPECT_EQ(k.host, c.host);
   }
 }
 #endif
