@@ -1,10 +1,13 @@
 // Forwarding of the program-facing operations to the bound library and machine. Each
-// operation reports itself to the observer (when one is set) and charges the pacer for
-// the call and the pixels it wrote.
+// operation is one traced call (Forward for a library method, an Op for the others): it
+// reports itself to the observer (when one is set) and charges the pacer for the call and
+// the pixels it wrote.
 #include "platform/platform.h"
 
-#include <initializer_list>
+#include <functional>
 #include <optional>
+#include <span>
+#include <type_traits>
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
@@ -22,14 +25,36 @@ Binding bound;
 Machine& M() { return *bound.machine; }
 Graphics& G() { return *bound.graphics; }
 
-// One traced, paced call: reports Before on construction, After (with the result, if
-// any) and the pacer's charge on destruction.
+// What a call's trace shows of one argument: a number or flag in order, the bytes of a
+// fill pattern in order, each point as x then y, and a text as the call's text. Buffers
+// and procedures are not shown.
+template <class A>
+void Show(TraceCall& call, const A& arg) {
+  if constexpr (std::is_integral_v<A>) {
+    call.args.push_back(static_cast<int32_t>(arg));
+  } else if constexpr (std::is_same_v<A, FillPatternType>) {
+    for (uint8_t byte : arg) call.args.push_back(byte);
+  } else if constexpr (std::is_same_v<A, std::span<const PointType>>) {
+    for (const PointType& p : arg) {
+      call.args.push_back(p.x);
+      call.args.push_back(p.y);
+    }
+  } else if constexpr (std::is_convertible_v<const A&, std::string_view>) {
+    call.text = std::string(std::string_view(arg));
+  }
+}
+
+// One traced, paced call: Op(name, args...).Run(body), or a named Op for calls that show
+// values given back through their arguments. It reports Before (with the arguments shown)
+// on construction, After (with the result, if any) and the pacer's charge on destruction,
+// so a call that ends the program is still reported and charged.
 class Op {
  public:
-  Op(std::string_view name, std::initializer_list<int32_t> args, std::string_view text = {})
-      : pixels_before_(G().PixelsWritten()) {
+  template <class... A>
+  explicit Op(std::string_view name, const A&... args) : pixels_before_(G().PixelsWritten()) {
     if (bound.observer) {
-      call_.emplace(TraceCall{name, std::vector<int32_t>(args), std::string(text), std::nullopt});
+      call_.emplace(TraceCall{name, {}, {}, std::nullopt});
+      (Show(*call_, args), ...);
       bound.observer->Before(*call_);
     }
   }
@@ -39,22 +64,39 @@ class Op {
     if (call_ && bound.observer) bound.observer->After(*call_);
     if (bound.machine) M().pacer().Charge(G().PixelsWritten() - pixels_before_);
   }
-  template <class T>
-  T Return(T value) {
-    if (call_) call_->result = static_cast<int32_t>(value);
-    return value;
+
+  // Runs the call's body; a number it returns is the call's result, a text its text.
+  template <class Body>
+  auto Run(Body&& body) {
+    using R = std::invoke_result_t<Body>;
+    if constexpr (std::is_void_v<R>) {
+      body();
+    } else {
+      R value = body();
+      if constexpr (std::is_integral_v<R>) {
+        if (call_) call_->result = static_cast<int32_t>(value);
+      } else if constexpr (std::is_same_v<R, std::string>) {
+        if (call_) call_->text = value;
+      }
+      return value;
+    }
   }
-  void AddArg(int32_t v) {
-    if (call_) call_->args.push_back(v);
-  }
-  void SetText(std::string_view text) {
-    if (call_) call_->text = std::string(text);
+  // Values the call gives back through its arguments, shown after those it was given.
+  template <class... A>
+  void ShowAfter(const A&... args) {
+    if (call_) (Show(*call_, args), ...);
   }
 
  private:
   uint64_t pixels_before_;
   std::optional<TraceCall> call_;
 };
+
+// One traced call of the library's `method` with `args`, shown as they are passed.
+template <class Method, class... A>
+auto Forward(std::string_view name, Method method, const A&... args) {
+  return Op(name, args...).Run([&] { return std::invoke(method, G(), args...); });
+}
 
 }  // namespace
 
@@ -67,316 +109,186 @@ Graphics& BoundGraphics() { return G(); }
 
 // ---- Graphics: start and modes -----------------------------------------------------------
 void DetectGraph(int16_t& driver, int16_t& mode) {
-  Op op("DetectGraph", {});
+  Op op("DetectGraph");
   G().DetectGraph(driver, mode);
-  op.AddArg(driver);
-  op.AddArg(mode);
+  op.ShowAfter(driver, mode);
 }
 int16_t RegisterUserDriver(std::string_view name, DetectProc detect) {
-  Op op("RegisterUserDriver", {}, name);
-  return op.Return(G().RegisterUserDriver(name, detect));
+  return Forward("RegisterUserDriver", &Graphics::RegisterUserDriver, name, detect);
 }
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
-  Op op("InitGraph", {driver, mode}, path);
+  Op op("InitGraph", driver, mode, path);
   G().InitGraph(driver, mode, path);
-  op.AddArg(driver);
-  op.AddArg(mode);
+  op.ShowAfter(driver, mode);
 }
-int16_t GraphResult() {
-  Op op("GraphResult", {});
-  return op.Return(G().GraphResult());
-}
-std::string GraphErrorText(int16_t code) {
-  Op op("GraphErrorText", {code});
-  std::string text = G().GraphErrorText(code);
-  op.SetText(text);
-  return text;
-}
-void CloseGraph() {
-  Op op("CloseGraph", {});
-  G().CloseGraph();
-}
-void RestoreCrtMode() {
-  Op op("RestoreCrtMode", {});
-  G().RestoreCrtMode();
-}
-void SetGraphMode(int16_t mode) {
-  Op op("SetGraphMode", {mode});
-  G().SetGraphMode(mode);
-}
-int16_t GetGraphMode() {
-  Op op("GetGraphMode", {});
-  return op.Return(G().GetGraphMode());
-}
-std::string GetDriverName() {
-  Op op("GetDriverName", {});
-  std::string name = G().GetDriverName();
-  op.SetText(name);
-  return name;
-}
-std::string GetModeName(int16_t mode) {
-  Op op("GetModeName", {mode});
-  std::string name = G().GetModeName(mode);
-  op.SetText(name);
-  return name;
-}
-int16_t GetMaxX() {
-  Op op("GetMaxX", {});
-  return op.Return(G().GetMaxX());
-}
-int16_t GetMaxY() {
-  Op op("GetMaxY", {});
-  return op.Return(G().GetMaxY());
-}
-uint16_t GetMaxColor() {
-  Op op("GetMaxColor", {});
-  return op.Return(G().GetMaxColor());
-}
+int16_t GraphResult() { return Forward("GraphResult", &Graphics::GraphResult); }
+std::string GraphErrorText(int16_t code) { return Forward("GraphErrorText", &Graphics::GraphErrorText, code); }
+void CloseGraph() { Forward("CloseGraph", &Graphics::CloseGraph); }
+void RestoreCrtMode() { Forward("RestoreCrtMode", &Graphics::RestoreCrtMode); }
+void SetGraphMode(int16_t mode) { Forward("SetGraphMode", &Graphics::SetGraphMode, mode); }
+int16_t GetGraphMode() { return Forward("GetGraphMode", &Graphics::GetGraphMode); }
+std::string GetDriverName() { return Forward("GetDriverName", &Graphics::GetDriverName); }
+std::string GetModeName(int16_t mode) { return Forward("GetModeName", &Graphics::GetModeName, mode); }
+int16_t GetMaxX() { return Forward("GetMaxX", &Graphics::GetMaxX); }
+int16_t GetMaxY() { return Forward("GetMaxY", &Graphics::GetMaxY); }
+uint16_t GetMaxColor() { return Forward("GetMaxColor", &Graphics::GetMaxColor); }
 
 // ---- Graphics: viewport, position, state ------------------------------------------------
 void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
-  Op op("SetViewPort", {x1, y1, x2, y2, clip});
-  G().SetViewPort(x1, y1, x2, y2, clip);
+  Forward("SetViewPort", &Graphics::SetViewPort, x1, y1, x2, y2, clip);
 }
 void GetViewPort(ViewPortInfo& info) {
-  Op op("GetViewPort", {});
+  Op op("GetViewPort");
   G().GetViewPort(info);
-  for (int32_t v : {int32_t{info.x1}, int32_t{info.y1}, int32_t{info.x2}, int32_t{info.y2}, int32_t{info.clip}})
-    op.AddArg(v);
+  op.ShowAfter(info.x1, info.y1, info.x2, info.y2, info.clip);
 }
-void ClearScreen() {
-  Op op("ClearScreen", {});
-  G().ClearScreen();
-}
-void MoveTo(int16_t x, int16_t y) {
-  Op op("MoveTo", {x, y});
-  G().MoveTo(x, y);
-}
-void MoveRel(int16_t dx, int16_t dy) {
-  Op op("MoveRel", {dx, dy});
-  G().MoveRel(dx, dy);
-}
-int16_t GetX() {
-  Op op("GetX", {});
-  return op.Return(G().GetX());
-}
-int16_t GetY() {
-  Op op("GetY", {});
-  return op.Return(G().GetY());
-}
-void SetColor(uint16_t color) {
-  Op op("SetColor", {color});
-  G().SetColor(color);
-}
-uint16_t GetColor() {
-  Op op("GetColor", {});
-  return op.Return(G().GetColor());
-}
+void ClearScreen() { Forward("ClearScreen", &Graphics::ClearScreen); }
+void MoveTo(int16_t x, int16_t y) { Forward("MoveTo", &Graphics::MoveTo, x, y); }
+void MoveRel(int16_t dx, int16_t dy) { Forward("MoveRel", &Graphics::MoveRel, dx, dy); }
+int16_t GetX() { return Forward("GetX", &Graphics::GetX); }
+int16_t GetY() { return Forward("GetY", &Graphics::GetY); }
+void SetColor(uint16_t color) { Forward("SetColor", &Graphics::SetColor, color); }
+uint16_t GetColor() { return Forward("GetColor", &Graphics::GetColor); }
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
-  Op op("SetLineStyle", {style, pattern, thickness});
-  G().SetLineStyle(style, pattern, thickness);
+  Forward("SetLineStyle", &Graphics::SetLineStyle, style, pattern, thickness);
 }
 void GetLineStyle(LineStyleInfo& info) {
-  Op op("GetLineStyle", {});
+  Op op("GetLineStyle");
   G().GetLineStyle(info);
-  op.AddArg(info.style);
-  op.AddArg(info.pattern);
-  op.AddArg(info.thickness);
+  op.ShowAfter(info.style, info.pattern, info.thickness);
 }
 void SetFillStyle(uint16_t pattern, uint16_t color) {
-  Op op("SetFillStyle", {pattern, color});
-  G().SetFillStyle(pattern, color);
+  Forward("SetFillStyle", &Graphics::SetFillStyle, pattern, color);
 }
 void SetFillPattern(const FillPatternType& pattern, uint16_t color) {
-  Op op("SetFillPattern", {pattern[0], pattern[1], pattern[2], pattern[3], pattern[4], pattern[5], pattern[6],
-                           pattern[7], color});
-  G().SetFillPattern(pattern, color);
+  Forward("SetFillPattern", &Graphics::SetFillPattern, pattern, color);
 }
 void GetFillStyle(FillStyleInfo& info) {
-  Op op("GetFillStyle", {});
+  Op op("GetFillStyle");
   G().GetFillStyle(info);
-  op.AddArg(info.pattern);
-  op.AddArg(info.color);
+  op.ShowAfter(info.pattern, info.color);
 }
-void SetWriteMode(int16_t mode) {
-  Op op("SetWriteMode", {mode});
-  G().SetWriteMode(mode);
-}
+void SetWriteMode(int16_t mode) { Forward("SetWriteMode", &Graphics::SetWriteMode, mode); }
 void GetPalette(PaletteInfo& palette) {
-  Op op("GetPalette", {});
+  Op op("GetPalette");
   G().GetPalette(palette);
-  op.AddArg(palette.size);
+  op.ShowAfter(palette.size);
 }
 void SetRGBPalette(int16_t index, int16_t red, int16_t green, int16_t blue) {
-  Op op("SetRGBPalette", {index, red, green, blue});
-  G().SetRGBPalette(index, red, green, blue);
+  Forward("SetRGBPalette", &Graphics::SetRGBPalette, index, red, green, blue);
 }
-void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
-  Op op("SetAspectRatio", {xasp, yasp});
-  G().SetAspectRatio(xasp, yasp);
-}
+void SetAspectRatio(uint16_t xasp, uint16_t yasp) { Forward("SetAspectRatio", &Graphics::SetAspectRatio, xasp, yasp); }
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
-  Op op("GetAspectRatio", {});
+  Op op("GetAspectRatio");
   G().GetAspectRatio(xasp, yasp);
-  op.AddArg(xasp);
-  op.AddArg(yasp);
+  op.ShowAfter(xasp, yasp);
 }
 
 // ---- Graphics: drawing -------------------------------------------------------------------
-void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Op op("Line", {x1, y1, x2, y2});
-  G().Line(x1, y1, x2, y2);
-}
-void LineTo(int16_t x, int16_t y) {
-  Op op("LineTo", {x, y});
-  G().LineTo(x, y);
-}
-void LineRel(int16_t dx, int16_t dy) {
-  Op op("LineRel", {dx, dy});
-  G().LineRel(dx, dy);
-}
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { Forward("Line", &Graphics::Line, x1, y1, x2, y2); }
+void LineTo(int16_t x, int16_t y) { Forward("LineTo", &Graphics::LineTo, x, y); }
+void LineRel(int16_t dx, int16_t dy) { Forward("LineRel", &Graphics::LineRel, dx, dy); }
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Op op("Rectangle", {x1, y1, x2, y2});
-  G().Rectangle(x1, y1, x2, y2);
+  Forward("Rectangle", &Graphics::Rectangle, x1, y1, x2, y2);
 }
-void Circle(int16_t x, int16_t y, uint16_t radius) {
-  Op op("Circle", {x, y, radius});
-  G().Circle(x, y, radius);
-}
+void Circle(int16_t x, int16_t y, uint16_t radius) { Forward("Circle", &Graphics::Circle, x, y, radius); }
 void Arc(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t radius) {
-  Op op("Arc", {x, y, start, end, radius});
-  G().Arc(x, y, start, end, radius);
+  Forward("Arc", &Graphics::Arc, x, y, start, end, radius);
 }
 void Ellipse(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t rx, uint16_t ry) {
-  Op op("Ellipse", {x, y, start, end, rx, ry});
-  G().Ellipse(x, y, start, end, rx, ry);
+  Forward("Ellipse", &Graphics::Ellipse, x, y, start, end, rx, ry);
 }
 void GetArcCoords(ArcCoordsInfo& info) {
-  Op op("GetArcCoords", {});
+  Op op("GetArcCoords");
   G().GetArcCoords(info);
-  for (int16_t v : {info.x, info.y, info.xstart, info.ystart, info.xend, info.yend}) op.AddArg(v);
+  op.ShowAfter(info.x, info.y, info.xstart, info.ystart, info.xend, info.yend);
 }
-void PutPixel(int16_t x, int16_t y, uint16_t color) {
-  Op op("PutPixel", {x, y, color});
-  G().PutPixel(x, y, color);
-}
-uint16_t GetPixel(int16_t x, int16_t y) {
-  Op op("GetPixel", {x, y});
-  return op.Return(G().GetPixel(x, y));
-}
-void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Op op("Bar", {x1, y1, x2, y2});
-  G().Bar(x1, y1, x2, y2);
-}
+void PutPixel(int16_t x, int16_t y, uint16_t color) { Forward("PutPixel", &Graphics::PutPixel, x, y, color); }
+uint16_t GetPixel(int16_t x, int16_t y) { return Forward("GetPixel", &Graphics::GetPixel, x, y); }
+void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { Forward("Bar", &Graphics::Bar, x1, y1, x2, y2); }
 void Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top) {
-  Op op("Bar3D", {x1, y1, x2, y2, depth, top});
-  G().Bar3D(x1, y1, x2, y2, depth, top);
+  Forward("Bar3D", &Graphics::Bar3D, x1, y1, x2, y2, depth, top);
 }
 void FillPoly(uint16_t count, const PointType* points) {
-  Op op("FillPoly", {count});
-  for (uint16_t i = 0; points && i < count; ++i) {
-    op.AddArg(points[i].x);
-    op.AddArg(points[i].y);
-  }
+  Op op("FillPoly", count);
+  op.ShowAfter(std::span<const PointType>(points, points ? count : 0));  // NOTE: Before shows only the count
   G().FillPoly(count, points);
 }
-void FloodFill(int16_t x, int16_t y, uint16_t border) {
-  Op op("FloodFill", {x, y, border});
-  G().FloodFill(x, y, border);
-}
+void FloodFill(int16_t x, int16_t y, uint16_t border) { Forward("FloodFill", &Graphics::FloodFill, x, y, border); }
 void FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {
-  Op op("FillEllipse", {x, y, rx, ry});
-  G().FillEllipse(x, y, rx, ry);
+  Forward("FillEllipse", &Graphics::FillEllipse, x, y, rx, ry);
 }
 void Sector(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t rx, uint16_t ry) {
-  Op op("Sector", {x, y, start, end, rx, ry});
-  G().Sector(x, y, start, end, rx, ry);
+  Forward("Sector", &Graphics::Sector, x, y, start, end, rx, ry);
 }
 void PieSlice(int16_t x, int16_t y, uint16_t start, uint16_t end, uint16_t radius) {
-  Op op("PieSlice", {x, y, start, end, radius});
-  G().PieSlice(x, y, start, end, radius);
+  Forward("PieSlice", &Graphics::PieSlice, x, y, start, end, radius);
 }
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Op op("ImageSize", {x1, y1, x2, y2});
-  return op.Return(G().ImageSize(x1, y1, x2, y2));
+  return Forward("ImageSize", &Graphics::ImageSize, x1, y1, x2, y2);
 }
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* buffer) {
-  Op op("GetImage", {x1, y1, x2, y2});
-  G().GetImage(x1, y1, x2, y2, buffer);
+  Forward("GetImage", &Graphics::GetImage, x1, y1, x2, y2, buffer);
 }
 void PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode) {
-  Op op("PutImage", {x, y, mode});
-  G().PutImage(x, y, buffer, mode);
+  Forward("PutImage", &Graphics::PutImage, x, y, buffer, mode);
 }
 
 // ---- Graphics: text ----------------------------------------------------------------------
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
-  Op op("SetTextStyle", {font, direction, size});
-  G().SetTextStyle(font, direction, size);
+  Forward("SetTextStyle", &Graphics::SetTextStyle, font, direction, size);
 }
 void SetUserCharSize(uint16_t mult_x, uint16_t div_x, uint16_t mult_y, uint16_t div_y) {
-  Op op("SetUserCharSize", {mult_x, div_x, mult_y, div_y});
-  G().SetUserCharSize(mult_x, div_x, mult_y, div_y);
+  Forward("SetUserCharSize", &Graphics::SetUserCharSize, mult_x, div_x, mult_y, div_y);
 }
 void SetTextJustify(uint16_t horiz, uint16_t vert) {
-  Op op("SetTextJustify", {horiz, vert});
-  G().SetTextJustify(horiz, vert);
+  Forward("SetTextJustify", &Graphics::SetTextJustify, horiz, vert);
 }
 void GetTextStyle(TextStyleInfo& info) {
-  Op op("GetTextStyle", {});
+  Op op("GetTextStyle");
   G().GetTextStyle(info);
-  for (uint16_t v : {info.font, info.direction, info.charsize, info.horiz, info.vert}) op.AddArg(v);
+  op.ShowAfter(info.font, info.direction, info.charsize, info.horiz, info.vert);
 }
 void DrawTextAt(int16_t x, int16_t y, std::string_view text) {
-  Op op("DrawTextAt", {x, y}, text);
-  G().DrawTextAt(x, y, text);
+  Forward("DrawTextAt", &Graphics::DrawTextAt, x, y, text);
 }
-void DrawText(std::string_view text) {
-  Op op("DrawText", {}, text);
-  G().DrawText(text);
-}
-uint16_t TextWidth(std::string_view text) {
-  Op op("TextWidth", {}, text);
-  return op.Return(G().TextWidth(text));
-}
-uint16_t TextHeight(std::string_view text) {
-  Op op("TextHeight", {}, text);
-  return op.Return(G().TextHeight(text));
-}
+void DrawText(std::string_view text) { Forward("DrawText", &Graphics::DrawText, text); }
+uint16_t TextWidth(std::string_view text) { return Forward("TextWidth", &Graphics::TextWidth, text); }
+uint16_t TextHeight(std::string_view text) { return Forward("TextHeight", &Graphics::TextHeight, text); }
 
 // ---- Console and keyboard ----------------------------------------------------------------
 void ClearTextScreen() {
-  Op op("ClearTextScreen", {});
-  M().console().ClearTextScreen();
+  Op("ClearTextScreen").Run([] { M().console().ClearTextScreen(); });
 }
 void WriteText(std::string_view text) {
-  Op op("WriteText", {}, text);
-  M().console().WriteText(text);
+  Op("WriteText", text).Run([&] { M().console().WriteText(text); });
 }
 void WriteLine(std::string_view text) {
-  Op op("WriteLine", {}, text);
-  M().console().WriteLine(text);
+  Op("WriteLine", text).Run([&] { M().console().WriteLine(text); });
 }
 void ReadLine(std::string& text) {
-  Op op("ReadLine", {});
+  Op op("ReadLine");
   M().pacer().BeforeWait();
   M().console().ReadLine(text);
-  op.SetText(text);
+  op.ShowAfter(text);
 }
 bool KeyPressed() {
-  Op op("KeyPressed", {});
-  M().pacer().IdlePoll(M().keyboard());  // an idle poll waits briefly for a key
-  return op.Return(M().console().KeyPressed());
+  return Op("KeyPressed").Run([] {
+    M().pacer().IdlePoll(M().keyboard());  // an idle poll waits briefly for a key
+    return M().console().KeyPressed();
+  });
 }
 uint8_t ReadKey() {
-  Op op("ReadKey", {});
-  M().pacer().BeforeWait();
-  return op.Return(M().console().ReadKey());
+  return Op("ReadKey").Run([] {
+    M().pacer().BeforeWait();
+    return M().console().ReadKey();
+  });
 }
 void Delay(uint16_t ms) {
-  Op op("Delay", {ms});
-  if (ms) M().pacer().BeforeWait();
-  M().clock().Delay(ms);
+  Op("Delay", ms).Run([&] {
+    if (ms) M().pacer().BeforeWait();
+    M().clock().Delay(ms);
+  });
 }
 
 // ---- Program end, heap, random generator, interrupts ---------------------------------------
@@ -389,26 +301,27 @@ void TerminateProgram(uint16_t code) {
   M().runtime().Terminate(code);
 }
 void* AllocateBlock(uint16_t size, const char* file, int line) {
-  Op op("AllocateBlock", {size});
-  void* block = M().heap().Allocate(size);
-  if (!block) M().runtime().Error(203, {file, line});
-  return block;
+  return Op("AllocateBlock", size).Run([&] {
+    void* block = M().heap().Allocate(size);
+    if (!block) M().runtime().Error(203, {file, line});
+    return block;
+  });
 }
 void FreeBlock(void* block, uint16_t size, const char* file, int line) {
-  Op op("FreeBlock", {size});
-  if (!M().heap().Free(block, size)) M().runtime().Error(204, {file, line});
+  Op("FreeBlock", size).Run([&] {
+    if (!M().heap().Free(block, size)) M().runtime().Error(204, {file, line});
+  });
 }
 uint16_t Random(uint16_t n) {
-  Op op("Random", {n});
-  return op.Return(M().runtime().Random(n));
+  return Op("Random", n).Run([&] { return M().runtime().Random(n); });
 }
 void Randomize() {
-  Op op("Randomize", {});
-  M().runtime().Randomize();
+  Op("Randomize").Run([] { M().runtime().Randomize(); });
 }
 void CallInterrupt(uint8_t number, InterruptRegisters& regs) {
-  Op op("CallInterrupt", {number, regs.AX, regs.BX, regs.CX, regs.DX, regs.ES});
-  M().CallInterrupt(number, regs);
+  Op("CallInterrupt", number, regs.AX, regs.BX, regs.CX, regs.DX, regs.ES).Run([&] {
+    M().CallInterrupt(number, regs);
+  });
 }
 
 uint16_t Seg(const void* p, const char* file, int line) {
