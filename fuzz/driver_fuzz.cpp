@@ -8,9 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  qdv::DriverDesc desc;
-  if (qdv::ParseDriverFile(bytes, desc) == qdv::DriverFileStatus::Ok) {
-    if (qdv::SerializeDriverFile(desc) != bytes) std::abort();
-  }
+  const qdv::Parsed<qdv::DriverDesc> parsed = qdv::ParseDriverFile(bytes);
+  if (parsed.ok() && qdv::SerializeDriverFile(parsed.value) != bytes) std::abort();
   return 0;
 }

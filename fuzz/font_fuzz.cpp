@@ -11,11 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  qdv::FontDesc desc;
-  if (qdv::ParseFontFile(bytes, desc) != qdv::FontFileStatus::Ok) return 0;
+  const qdv::Parsed<qdv::FontDesc> parsed = qdv::ParseFontFile(bytes);
+  if (!parsed.ok()) return 0;
+  const qdv::FontDesc& desc = parsed.value;
   if (qdv::SerializeFontFile(desc) != bytes) std::abort();
-  std::unique_ptr<qdv::StrokedFont> font;
-  if (qdv::FontSet::FromBytes(bytes, desc.name, font) != 0 || !font) std::abort();
+  const qdv::Parsed<std::unique_ptr<qdv::StrokedFont>> loaded = qdv::FontSet::FromBytes(bytes, desc.name);
+  if (!loaded.ok() || !loaded.value) std::abort();
+  const std::unique_ptr<qdv::StrokedFont>& font = loaded.value;
   // Every code has a glyph whose points lie in its field.
   for (int code = 0; code < 256; ++code) {
     const qdv::FontGlyph& glyph = font->Glyph(static_cast<uint8_t>(code));

@@ -4,6 +4,7 @@
 
 #include "machine/drive.h"
 #include "graphics/fonts.h"
+#include "graphics/parse_result.h"
 #include "graphics/types.h"
 
 namespace qdv {
@@ -52,20 +53,11 @@ const StrokedFont* FontSet::Get(uint16_t font) const {
   return (font >= 1 && font <= kLastFont) ? fonts_[font].get() : nullptr;
 }
 
-int16_t FontSet::FromBytes(std::string_view bytes, const std::string& expected_name,
-                           std::unique_ptr<StrokedFont>& out) {
-  FontDesc desc;
-  switch (ParseFontFile(bytes, desc)) {
-    case FontFileStatus::Ok:
-      break;
-    case FontFileStatus::WrongVersion:
-      return grInvalidVersion;
-    case FontFileStatus::Invalid:
-      return grInvalidFont;
-  }
-  if (desc.name != expected_name) return grInvalidFont;
-  out = std::make_unique<StrokedFont>(std::move(desc));
-  return grOk;
+Parsed<std::unique_ptr<StrokedFont>> FontSet::FromBytes(std::string_view bytes, const std::string& expected_name) {
+  Parsed<FontDesc> desc = ParseFontFile(bytes);
+  if (!desc.ok()) return desc.status;
+  if (desc.value.name != expected_name) return ParseStatus::Invalid("a font named " + desc.value.name);
+  return std::make_unique<StrokedFont>(std::move(desc.value));
 }
 
 int16_t FontSet::Load(uint16_t font, const std::string& driver_dir, const std::filesystem::path& current_dir) {
@@ -77,7 +69,9 @@ int16_t FontSet::Load(uint16_t font, const std::string& driver_dir, const std::f
   if (path.empty()) path = FindInDirectory(current_dir, file_name);
   std::string bytes;
   if (path.empty() || !ReadFileAtMost(path, kMaxFontFileBytes, bytes)) return grFontNotFound;
-  return FromBytes(bytes, FontName(font), fonts_[font]);
+  Parsed<std::unique_ptr<StrokedFont>> loaded = FromBytes(bytes, FontName(font));
+  if (loaded.ok()) fonts_[font] = std::move(loaded.value);
+  return GraphResultOf(loaded.status, grInvalidFont);
 }
 
 }  // namespace qdv

@@ -53,9 +53,8 @@ class FontSet {
   // grInvalidFont (bad file) or grInvalidVersion (a file of another format version).
   // Looks in the driver's folder, then in the machine's current directory.
   int16_t Load(uint16_t font, const std::string& driver_dir, const std::filesystem::path& current_dir);
-  // Makes a stroked font from a file's bytes; same results as Load (never grFontNotFound).
-  static int16_t FromBytes(std::string_view bytes, const std::string& expected_name,
-                           std::unique_ptr<StrokedFont>& out);
+  // Makes a stroked font from a file's bytes; a file of another font name is invalid.
+  static Parsed<std::unique_ptr<StrokedFont>> FromBytes(std::string_view bytes, const std::string& expected_name);
 
  private:
   std::array<std::unique_ptr<StrokedFont>, kLastFont + 1> fonts_;

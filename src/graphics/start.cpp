@@ -14,6 +14,7 @@
 #include "graphics/fonts.h"
 #include "graphics/formats/driver_file.h"
 #include "graphics/graphics.h"
+#include "graphics/parse_result.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -173,15 +174,9 @@ void Graphics::InitGraph(int16_t& driver, int16_t& mode, std::string_view path) 
   if (file.empty()) return fail(grFileNotFound);
   std::string bytes;
   if (!ReadFileAtMost(file, kMaxDriverFileBytes, bytes)) return fail(grFileNotFound);
-  DriverDesc desc;
-  switch (ParseDriverFile(bytes, desc)) {
-    case DriverFileStatus::Ok:
-      break;
-    case DriverFileStatus::WrongVersion:
-      return fail(grInvalidVersion);
-    case DriverFileStatus::Invalid:
-      return fail(grInvalidDriver);
-  }
+  const Parsed<DriverDesc> parsed = ParseDriverFile(bytes);
+  if (!parsed.ok()) return fail(GraphResultOf(parsed.status, grInvalidDriver));
+  const DriverDesc& desc = parsed.value;
   if (desc.name != name) return fail(grInvalidDriver);
   std::vector<ModeInfo> modes;
   for (const DriverModeDesc& m : desc.modes)

@@ -102,5 +102,36 @@ TEST(Binaries, GalleryRejectsBadOptions) {
   }
 }
 
+// The data tool refuses a bad source with its file and line, and no output file.
+TEST(Binaries, DataToolNamesTheLineOfABadSource) {
+  const std::filesystem::path tool = std::filesystem::path(test::BinDir()).parent_path() / "tools" / "qdv-mkdata";
+  const std::filesystem::path dir = Scratch("mkdata");
+  const std::string rom16 = Quote(std::string(QDV_SOURCE_DIR) + "/data/fonts/vga8x16.txt");
+  struct Case {
+    const char* kind;  // subcommand
+    const char* source;
+    const char* message;  // after "PATH"
+  } cases[] = {
+      {"driver", "driver X\nmode 1 320 200 256 5 6 \"a\"\n", ": line 2: modes must be numbered 0, 1, ... in order\n"},
+      {"font", "name T\ncap 21\ndescent 7\nscale 4/5\nglyph 65 advance 10\n  0,0 11,0\n",
+       ": line 6: glyph 65: a point lies left or right of the glyph\n"},
+      {"rom", "# codes\nglyph 300\n", ":2: glyph code out of range\n"},
+      {"rom", "glyph zz\n", ":1: bad glyph code\n"},
+      {"rom", "glyph 0\n........\n", ":2: glyph has the wrong number of rows\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string source = (dir / "source").string(), out = (dir / "out").string();
+    std::ofstream(source, std::ios::binary) << c.source;
+    std::string command = Quote(tool.string()) + " " + c.kind + " " + Quote(source) + " ";
+    if (std::string(c.kind) == "rom") command += rom16 + " ";
+    const Result r = RunCommand(command + Quote(out) + " 2>&1");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, source + c.message);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qdv

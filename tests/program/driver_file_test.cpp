@@ -15,8 +15,9 @@ std::string BuiltDriver() {
 }
 
 TEST(DriverFile, TheBuiltFileDescribesBothModes) {
-  DriverDesc desc;
-  ASSERT_EQ(ParseDriverFile(BuiltDriver(), desc), DriverFileStatus::Ok);
+  const Parsed<DriverDesc> parsed = ParseDriverFile(BuiltDriver());
+  ASSERT_TRUE(parsed.ok()) << parsed.status.Message();
+  const DriverDesc& desc = parsed.value;
   EXPECT_EQ(desc.name, "PLANE256");
   ASSERT_EQ(desc.modes.size(), 2u);
   EXPECT_EQ(desc.modes[0].name, "320 x 200 x 256");
@@ -32,21 +33,20 @@ TEST(DriverFile, TheBuiltFileDescribesBothModes) {
 
 // Every truncation and every single changed byte is caught, never read past.
 TEST(DriverFile, EveryTruncationAndEveryChangedByteIsRejected) {
+  using Code = ParseStatus::Code;
   const std::string good = BuiltDriver();
-  DriverDesc desc;
   for (size_t n = 0; n < good.size(); ++n)
-    EXPECT_EQ(ParseDriverFile(std::string_view(good).substr(0, n), desc), DriverFileStatus::Invalid) << n;
+    EXPECT_EQ(ParseDriverFile(std::string_view(good).substr(0, n)).status.code, Code::Invalid) << n;
   for (size_t i = 0; i < good.size(); ++i) {
     for (uint8_t flip : {0x01, 0x80, 0xFF}) {
       std::string bad = good;
       bad[i] = static_cast<char>(bad[i] ^ flip);
-      const DriverFileStatus status = ParseDriverFile(bad, desc);
+      const Code code = ParseDriverFile(bad).status.code;
       // Only the version field may yield another answer than "invalid".
-      if (i == 8 || i == 9) EXPECT_EQ(status, DriverFileStatus::WrongVersion) << i;
-      else EXPECT_EQ(status, DriverFileStatus::Invalid) << i;
+      EXPECT_EQ(code, (i == 8 || i == 9) ? Code::WrongVersion : Code::Invalid) << i;
     }
   }
-  EXPECT_EQ(ParseDriverFile(good + "x", desc), DriverFileStatus::Invalid);
+  EXPECT_EQ(ParseDriverFile(good + "x").status.code, Code::Invalid);
 }
 
 TEST(DriverFile, SourceErrors) {
@@ -66,11 +66,9 @@ TEST(DriverFile, SourceErrors) {
       {"driver X\nmodes 0\n", "unknown keyword"},
   };
   for (const Case& c : cases) {
-    DriverDesc desc;
-    std::string error;
-    const bool ok = ParseDriverSource(c.text, desc, error);
-    EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
-    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    const ParseStatus status = ParseDriverSource(c.text).status;
+    EXPECT_EQ(status.ok(), std::string(c.error).empty()) << c.text;
+    EXPECT_NE(status.Message().find(c.error), std::string::npos) << c.text << " -> " << status.Message();
   }
 }
 

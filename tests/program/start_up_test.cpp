@@ -171,14 +171,12 @@ std::string Corrupt() {
   return b;
 }
 std::string WrongVersion() {
-  DriverDesc desc;
-  std::string error;
-  EXPECT_TRUE(ParseDriverFile(DriverBytes(), desc) == DriverFileStatus::Ok);
-  return SerializeDriverFile(desc, kDriverFileVersion + 1);
+  const Parsed<DriverDesc> parsed = ParseDriverFile(DriverBytes());
+  EXPECT_TRUE(parsed.ok());
+  return SerializeDriverFile(parsed.value, kDriverFileVersion + 1);
 }
 std::string OtherDriverName() {
-  DriverDesc desc;
-  ParseDriverFile(DriverBytes(), desc);
+  DriverDesc desc = ParseDriverFile(DriverBytes()).value;
   desc.name = "OTHER";
   return SerializeDriverFile(desc);
 }

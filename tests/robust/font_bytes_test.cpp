@@ -15,16 +15,16 @@ TEST(FontFileBytes, EveryTruncationAndEveryChangedByteIsRefused) {
     SCOPED_TRACE(name);
     std::ifstream in(test::BinDir() + "/" + name, std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), {});
-    FontDesc desc;
-    ASSERT_EQ(ParseFontFile(good, desc), FontFileStatus::Ok);
+    using Code = ParseStatus::Code;
+    ASSERT_TRUE(ParseFontFile(good).ok());
     for (size_t n = 0; n < good.size(); ++n)
-      ASSERT_EQ(ParseFontFile(std::string_view(good).substr(0, n), desc), FontFileStatus::Invalid) << n;
+      ASSERT_EQ(ParseFontFile(std::string_view(good).substr(0, n)).status.code, Code::Invalid) << n;
     std::string bad = good;
     for (size_t i = 0; i < good.size(); ++i) {
       for (uint8_t flip : {0x01, 0x80}) {
         bad[i] = static_cast<char>(good[i] ^ flip);
-        const FontFileStatus expected = (i == 8 || i == 9) ? FontFileStatus::WrongVersion : FontFileStatus::Invalid;
-        ASSERT_EQ(ParseFontFile(bad, desc), expected) << i;
+        const Code expected = (i == 8 || i == 9) ? Code::WrongVersion : Code::Invalid;
+        ASSERT_EQ(ParseFontFile(bad).status.code, expected) << i;
         bad[i] = good[i];
       }
     }

@@ -34,8 +34,9 @@ TEST(FontFile, BuildFilesReadBackAndWriteAgainByteForByte) {
   for (uint16_t font = 1; font <= 4; ++font) {
     SCOPED_TRACE(kFiles[font]);
     const std::string bytes = ReadBytes(fs::path(QDV_BIN_DIR) / kFiles[font]);
-    FontDesc desc;
-    ASSERT_EQ(ParseFontFile(bytes, desc), FontFileStatus::Ok);
+    const Parsed<FontDesc> parsed = ParseFontFile(bytes);
+    ASSERT_TRUE(parsed.ok()) << parsed.status.Message();
+    const FontDesc& desc = parsed.value;
     EXPECT_EQ(desc.name, FontSet::FontName(font));
     EXPECT_EQ(desc.first, 32);
     EXPECT_EQ(desc.glyphs.size(), 95u);  // codes 32 to 126
@@ -65,14 +66,14 @@ TEST(FontFile, SourceErrorsNameTheirLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    FontDesc desc;
-    std::string error;
-    EXPECT_FALSE(ParseFontSource(c.source, desc, error));
+    const Parsed<FontDesc> parsed = ParseFontSource(c.source);
+    EXPECT_EQ(parsed.status.code, ParseStatus::Code::Invalid);
+    const std::string error = parsed.status.Message();
     EXPECT_EQ(error.substr(0, c.error_start.size()), c.error_start) << error;
   }
-  FontDesc desc;
-  std::string error;
-  ASSERT_TRUE(ParseFontSource(head + "glyph 65 advance 10  # A\n  0,0 10,28\n  5,-21\n", desc, error)) << error;
+  const Parsed<FontDesc> parsed = ParseFontSource(head + "glyph 65 advance 10  # A\n  0,0 10,28\n  5,-21\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.status.Message();
+  const FontDesc& desc = parsed.value;
   ASSERT_EQ(desc.glyphs.size(), 1u);
   EXPECT_EQ(desc.glyphs[0].strokes.size(), 2u);
   EXPECT_EQ(desc.glyphs[0].strokes[1], (std::vector<FontPoint>{{5, -21}}));
@@ -103,8 +104,9 @@ class FontLoading : public TextCanvas {
 
 TEST_F(FontLoading, BadFilesAndNumbersFallBackToTheBitmapFont) {
   const std::string good = Triplex();
-  FontDesc desc;
-  ASSERT_EQ(ParseFontFile(good, desc), FontFileStatus::Ok);
+  const Parsed<FontDesc> parsed = ParseFontFile(good);
+  ASSERT_TRUE(parsed.ok());
+  const FontDesc& desc = parsed.value;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   FontDesc outside = desc;

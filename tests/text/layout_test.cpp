@@ -218,10 +218,11 @@ TEST_F(TextLayoutTest, BadArgumentsAreRefusedOrBoundedAndNeverHang) {
   g.SetViewPort(10, 10, 40, 40, true);
   g.SetUserCharSize(65535, 1, 65535, 1);
   g.SetTextStyle(GothicFont, VertDir, 0);
-  FontDesc gothic;
   std::ifstream file(std::string(QDV_BIN_DIR) + "/GOTHIC.QFN", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(ParseFontFile(bytes, gothic), FontFileStatus::Ok);
+  const Parsed<FontDesc> parsed = ParseFontFile(bytes);
+  ASSERT_TRUE(parsed.ok()) << parsed.status.Message();
+  const FontDesc& gothic = parsed.value;
   EXPECT_EQ(g.TextWidth("W"), 256 * gothic.glyphs['W' - gothic.first].advance);  // 256 pixels per unit at most
   EXPECT_EQ(g.TextWidth(std::string(255, 'W')), 65535);
   g.DrawTextAt(-32768, 32767, std::string(255, 'W'));

@@ -71,22 +71,21 @@ namespace {
 constexpr uint16_t kHeaderLength = 16;
 }  // namespace
 
-ContainerStatus OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version,
-                              std::string_view& payload) {
+Parsed<std::string_view> OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version) {
   ByteReader r(bytes);
   std::string found_magic;
   uint16_t found_version = 0, header = 0;
   uint32_t length = 0;
-  if (!r.Bytes(magic.size(), found_magic) || found_magic != magic) return ContainerStatus::Invalid;
-  if (!r.U16(found_version)) return ContainerStatus::Invalid;
-  if (found_version != version) return ContainerStatus::WrongVersion;
-  if (!r.U16(header) || header != kHeaderLength || !r.U32(length)) return ContainerStatus::Invalid;
-  if (bytes.size() != size_t{kHeaderLength} + length + 4) return ContainerStatus::Invalid;
+  if (!r.Bytes(magic.size(), found_magic) || found_magic != magic) return ParseStatus::Invalid("wrong magic");
+  if (!r.U16(found_version)) return ParseStatus::Invalid("cut short");
+  if (found_version != version) return ParseStatus::WrongVersion();
+  if (!r.U16(header) || header != kHeaderLength || !r.U32(length)) return ParseStatus::Invalid("bad header");
+  if (bytes.size() != size_t{kHeaderLength} + length + 4) return ParseStatus::Invalid("wrong length");
   ByteReader crc_reader(bytes.substr(kHeaderLength + length));
   uint32_t crc = 0;
-  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + length))) return ContainerStatus::Invalid;
-  payload = bytes.substr(kHeaderLength, length);
-  return ContainerStatus::Ok;
+  if (!crc_reader.U32(crc) || crc != Crc32(bytes.substr(0, kHeaderLength + length)))
+    return ParseStatus::Invalid("bad checksum");
+  return bytes.substr(kHeaderLength, length);
 }
 
 std::string SealContainer(std::string_view magic, uint16_t version, std::string_view payload) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/formats/parse_status.h"
+
 namespace qdv {
 
 uint32_t Crc32(std::string_view bytes);
@@ -37,11 +39,8 @@ class ByteReader {
   size_t pos_ = 0;
 };
 
-enum class ContainerStatus { Ok, Invalid, WrongVersion };
-
-// Checks the container; on Ok, `payload` views the payload inside `bytes`.
-ContainerStatus OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version,
-                              std::string_view& payload);
+// Checks the container; when ok, the value views the payload inside `bytes`.
+Parsed<std::string_view> OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version);
 // The container around `payload`.
 std::string SealContainer(std::string_view magic, uint16_t version, std::string_view payload);
 

@@ -31,31 +31,25 @@ bool ValidMode(const DriverModeDesc& m) {
 
 }  // namespace
 
-DriverFileStatus ParseDriverFile(std::string_view bytes, DriverDesc& out) {
-  out = DriverDesc{};
-  std::string_view payload;
-  switch (OpenContainer(bytes, kMagic, kDriverFileVersion, payload)) {
-    case ContainerStatus::Ok: break;
-    case ContainerStatus::WrongVersion: return DriverFileStatus::WrongVersion;
-    case ContainerStatus::Invalid: return DriverFileStatus::Invalid;
-  }
-  ByteReader p(payload);
+Parsed<DriverDesc> ParseDriverFile(std::string_view bytes) {
+  const Parsed<std::string_view> container = OpenContainer(bytes, kMagic, kDriverFileVersion);
+  if (!container.ok()) return container.status;
+  ByteReader p(container.value);
   uint8_t name_length = 0, mode_count = 0;
   DriverDesc desc;
   if (!p.U8(name_length) || !p.Bytes(name_length, desc.name) || !ValidDriverName(desc.name))
-    return DriverFileStatus::Invalid;
-  if (!p.U8(mode_count) || mode_count == 0 || mode_count > kMaxModes) return DriverFileStatus::Invalid;
+    return ParseStatus::Invalid("bad driver name");
+  if (!p.U8(mode_count) || mode_count == 0 || mode_count > kMaxModes) return ParseStatus::Invalid("bad mode count");
   for (int i = 0; i < mode_count; ++i) {
     DriverModeDesc m;
     uint8_t mode_name_length = 0;
     if (!p.U16(m.width) || !p.U16(m.height) || !p.U16(m.colors) || !p.U16(m.xasp) || !p.U16(m.yasp) ||
         !p.U8(mode_name_length) || !p.Bytes(mode_name_length, m.name) || !ValidMode(m))
-      return DriverFileStatus::Invalid;
+      return ParseStatus::Invalid("bad mode " + std::to_string(i));
     desc.modes.push_back(std::move(m));
   }
-  if (p.Remaining() != 0) return DriverFileStatus::Invalid;
-  out = std::move(desc);
-  return DriverFileStatus::Ok;
+  if (p.Remaining() != 0) return ParseStatus::Invalid("bytes after the last mode");
+  return desc;
 }
 
 std::string SerializeDriverFile(const DriverDesc& desc, uint16_t version) {
@@ -75,15 +69,12 @@ std::string SerializeDriverFile(const DriverDesc& desc, uint16_t version) {
   return SealContainer(kMagic, version, payload);
 }
 
-bool ParseDriverSource(std::string_view text, DriverDesc& out, std::string& error) {
-  out = DriverDesc{};
+Parsed<DriverDesc> ParseDriverSource(std::string_view text) {
+  DriverDesc out;
   std::istringstream in{std::string(text)};
   std::string line;
   int line_no = 0;
-  auto fail = [&](const std::string& what) {
-    error = "line " + std::to_string(line_no) + ": " + what;
-    return false;
-  };
+  auto fail = [&](std::string what) { return ParseStatus::Invalid(std::move(what), line_no); };
   while (std::getline(in, line)) {
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -113,7 +104,7 @@ bool ParseDriverSource(std::string_view text, DriverDesc& out, std::string& erro
   }
   if (out.name.empty()) return fail("no driver name");
   if (out.modes.empty() || out.modes.size() > kMaxModes) return fail("1 to 16 modes needed");
-  return true;
+  return out;
 }
 
 }  // namespace qdv

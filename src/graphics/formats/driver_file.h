@@ -33,12 +33,10 @@ struct DriverDesc {
   std::vector<DriverModeDesc> modes;
 };
 
-enum class DriverFileStatus { Ok, Invalid, WrongVersion };
-
 // Parses a driver file; never reads outside `bytes`.
-DriverFileStatus ParseDriverFile(std::string_view bytes, DriverDesc& out);
+Parsed<DriverDesc> ParseDriverFile(std::string_view bytes);
 std::string SerializeDriverFile(const DriverDesc& desc, uint16_t version = kDriverFileVersion);
-// Parses the readable source form (see data/plane256.txt); on failure sets `error`.
-bool ParseDriverSource(std::string_view text, DriverDesc& out, std::string& error);
+// Parses the readable source form (see data/plane256.txt); a failure names its line.
+Parsed<DriverDesc> ParseDriverSource(std::string_view text);
 
 }  // namespace qdv

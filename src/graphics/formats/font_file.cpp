@@ -22,7 +22,8 @@ bool ValidName(const std::string& name) {
   return true;
 }
 
-std::string CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
+// What is wrong with one glyph, or null.
+const char* CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
   if (glyph.strokes.size() > kMaxStrokes) return "too many strokes";
   for (const auto& stroke : glyph.strokes) {
     if (stroke.empty() || stroke.size() > kMaxPoints) return "a stroke needs 1 to 255 points";
@@ -32,50 +33,48 @@ std::string CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
         return "a point lies above or below the glyph";
     }
   }
-  return {};
+  return nullptr;
 }
 
 }  // namespace
 
-std::string CheckFont(const FontDesc& desc) {
-  if (!ValidName(desc.name)) return "bad font name";
-  if (desc.cap < 1 || desc.cap > kMaxMetric) return "cap must be 1 to 100";
-  if (desc.descent > kMaxMetric) return "descent must be 0 to 100";
+ParseStatus CheckFont(const FontDesc& desc) {
+  if (!ValidName(desc.name)) return ParseStatus::Invalid("bad font name");
+  if (desc.cap < 1 || desc.cap > kMaxMetric) return ParseStatus::Invalid("cap must be 1 to 100");
+  if (desc.descent > kMaxMetric) return ParseStatus::Invalid("descent must be 0 to 100");
   if (desc.scale_num < 1 || desc.scale_num > kMaxScaleTerm || desc.scale_den < 1 || desc.scale_den > kMaxScaleTerm)
-    return "scale terms must be 1 to 1000";
-  if (desc.glyphs.empty() || desc.first + desc.glyphs.size() > 256) return "glyph codes must lie in 0 to 255";
+    return ParseStatus::Invalid("scale terms must be 1 to 1000");
+  if (desc.glyphs.empty() || desc.first + desc.glyphs.size() > 256)
+    return ParseStatus::Invalid("glyph codes must lie in 0 to 255");
   for (size_t i = 0; i < desc.glyphs.size(); ++i) {
-    const std::string problem = CheckGlyph(desc, desc.glyphs[i]);
-    if (!problem.empty()) return "glyph " + std::to_string(desc.first + i) + ": " + problem;
+    const char* problem = CheckGlyph(desc, desc.glyphs[i]);
+    if (problem) return ParseStatus::Invalid("glyph " + std::to_string(desc.first + i) + ": " + problem);
   }
   return {};
 }
 
-FontFileStatus ParseFontFile(std::string_view bytes, FontDesc& out) {
-  out = FontDesc{};
-  if (bytes.size() > kMaxFontFileBytes) return FontFileStatus::Invalid;
-  std::string_view payload;
-  switch (OpenContainer(bytes, kMagic, kFontFileVersion, payload)) {
-    case ContainerStatus::Ok: break;
-    case ContainerStatus::WrongVersion: return FontFileStatus::WrongVersion;
-    case ContainerStatus::Invalid: return FontFileStatus::Invalid;
-  }
-  ByteReader p(payload);
+Parsed<FontDesc> ParseFontFile(std::string_view bytes) {
+  if (bytes.size() > kMaxFontFileBytes) return ParseStatus::Invalid("too long");
+  const Parsed<std::string_view> container = OpenContainer(bytes, kMagic, kFontFileVersion);
+  if (!container.ok()) return container.status;
+  ByteReader p(container.value);
   FontDesc desc;
   uint8_t name_length = 0;
   uint16_t count = 0;
-  if (!p.U8(name_length) || !p.Bytes(name_length, desc.name)) return FontFileStatus::Invalid;
+  const ParseStatus cut_short = ParseStatus::Invalid("cut short");
+  if (!p.U8(name_length) || !p.Bytes(name_length, desc.name)) return cut_short;
   if (!p.U8(desc.cap) || !p.U8(desc.descent) || !p.U16(desc.scale_num) || !p.U16(desc.scale_den) ||
       !p.U8(desc.first) || !p.U16(count))
-    return FontFileStatus::Invalid;
-  if (count == 0 || desc.first + size_t{count} > 256) return FontFileStatus::Invalid;
+    return cut_short;
+  if (count == 0 || desc.first + size_t{count} > 256) return ParseStatus::Invalid("glyph codes must lie in 0 to 255");
   for (uint16_t i = 0; i < count; ++i) {
     FontGlyph glyph;
     uint8_t strokes = 0;
-    if (!p.U8(glyph.advance) || !p.U8(strokes)) return FontFileStatus::Invalid;
+    if (!p.U8(glyph.advance) || !p.U8(strokes)) return cut_short;
     for (uint8_t s = 0; s < strokes; ++s) {
       uint8_t points = 0;
-      if (!p.U8(points) || points == 0 || p.Remaining() < size_t{points} * 2) return FontFileStatus::Invalid;
+      if (!p.U8(points) || p.Remaining() < size_t{points} * 2) return cut_short;
+      if (points == 0) return ParseStatus::Invalid("a stroke needs 1 to 255 points");
       std::vector<FontPoint> stroke(points);
       for (FontPoint& pt : stroke) {
         p.I8(pt.x);
@@ -85,9 +84,10 @@ FontFileStatus ParseFontFile(std::string_view bytes, FontDesc& out) {
     }
     desc.glyphs.push_back(std::move(glyph));
   }
-  if (p.Remaining() != 0 || !CheckFont(desc).empty()) return FontFileStatus::Invalid;
-  out = std::move(desc);
-  return FontFileStatus::Ok;
+  if (p.Remaining() != 0) return ParseStatus::Invalid("bytes after the last glyph");
+  ParseStatus check = CheckFont(desc);
+  if (!check.ok()) return check;
+  return desc;
 }
 
 std::string SerializeFontFile(const FontDesc& desc, uint16_t version) {
@@ -114,17 +114,13 @@ std::string SerializeFontFile(const FontDesc& desc, uint16_t version) {
   return SealContainer(kMagic, version, payload);
 }
 
-bool ParseFontSource(std::string_view text, FontDesc& out, std::string& error) {
-  out = FontDesc{};
+Parsed<FontDesc> ParseFontSource(std::string_view text) {
   FontDesc desc;
   std::istringstream in{std::string(text)};
   std::string line;
   int line_no = 0;
   bool have_cap = false, have_scale = false;
-  auto fail = [&](const std::string& what) {
-    error = "line " + std::to_string(line_no) + ": " + what;
-    return false;
-  };
+  auto fail = [&](std::string what) { return ParseStatus::Invalid(std::move(what), line_no); };
   // The next word as a whole number in [lo, hi].
   auto number = [](std::istream& words, long lo, long hi, long& v) {
     return static_cast<bool>(words >> v) && v >= lo && v <= hi;
@@ -188,10 +184,9 @@ bool ParseFontSource(std::string_view text, FontDesc& out, std::string& error) {
   }
   if (desc.name.empty()) return fail("no font name");
   if (!have_cap || !have_scale) return fail("cap and scale are needed");
-  const std::string problem = CheckFont(desc);
-  if (!problem.empty()) return fail(problem);
-  out = std::move(desc);
-  return true;
+  const ParseStatus check = CheckFont(desc);
+  if (!check.ok()) return fail(check.what);
+  return desc;
 }
 
 }  // namespace qdv

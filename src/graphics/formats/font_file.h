@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/formats/parse_status.h"
+
 namespace qdv {
 
 inline constexpr uint16_t kFontFileVersion = 1;
@@ -58,15 +60,13 @@ struct FontDesc {
   std::vector<FontGlyph> glyphs;   // codes first, first + 1, ...
 };
 
-enum class FontFileStatus { Ok, Invalid, WrongVersion };
-
 // Parses a font file; never reads outside `bytes`.
-FontFileStatus ParseFontFile(std::string_view bytes, FontDesc& out);
+Parsed<FontDesc> ParseFontFile(std::string_view bytes);
 // Writes a valid description as a font file.
 std::string SerializeFontFile(const FontDesc& desc, uint16_t version = kFontFileVersion);
-// Parses the source form; on failure sets `error` ("line N: what").
-bool ParseFontSource(std::string_view text, FontDesc& out, std::string& error);
-// Empty when the description is valid, else what is wrong with it.
-std::string CheckFont(const FontDesc& desc);
+// Parses the source form; a failure names its line.
+Parsed<FontDesc> ParseFontSource(std::string_view text);
+// Ok when the description is valid, else what is wrong with it.
+ParseStatus CheckFont(const FontDesc& desc);
 
 }  // namespace qdv
