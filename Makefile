@@ -6,7 +6,7 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev libsdl2-dev
+RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev libsdl2-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux
 
@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 10
 FUZZ_SMOKE_RUNS ?= 20000
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        test-unit test-asan test-tsan gallery contact clean
+        test-unit test-asan test-tsan gallery contact clean install
 
 all: build
 
@@ -41,13 +41,29 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps-run build
-	cd $(BUILD)/bin && ./qdvdemo
+# make run [ARGS="--mode 1 --speed 200"]: builds only the program and its data files
+# (the build's output is shown only when it fails), then runs build/bin/qdvdemo with
+# screenshots saved in the directory make was started from. The program's own endings,
+# 0 and 255 (Ctrl-Break, a closed window), are not errors of make's.
+RUN_LOG   = $(BUILD)/make-run.log
+SHOTS_DIR := $(or $(PWD),$(CURDIR))
+run: deps-run configure
+	@echo "Building qdvdemo in $(BUILD)/ ..."
+	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
+	@$(BUILD)/bin/qdvdemo --screenshots '$(SHOTS_DIR)' $(ARGS); code=$$?; \
+	  if [ $$code -ne 0 ] && [ $$code -ne 255 ]; then echo "qdvdemo ended with exit code $$code"; exit $$code; fi
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the programs, their data files in
+# share/qdvdemo, the manual pages, a desktop entry and its icon (see dist/CMakeLists.txt).
+PREFIX ?= /usr/local
+install: deps-run configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qdv_dist >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the threaded ones under ThreadSanitizer, and each fuzz target briefly from its corpus.
@@ -90,8 +106,10 @@ fuzz: fuzz-build
 	  $$t -max_total_time=$(FUZZ_SECONDS) fuzz/found/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
+# Every build folder this Makefile makes.
+BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(sort $(BUILD_DIRS))
 
 # Millions of random library operations (the test suite runs 100,000 per mode).
 SOAK_CALLS ?= 3000000

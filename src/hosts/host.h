@@ -5,9 +5,12 @@
 // Each runs the whole program and returns the process exit code.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "machine/pacer.h"
+#include "runner/session.h"
 
 namespace qdv {
 
@@ -16,7 +19,16 @@ struct HostSettings {
   std::filesystem::path data_directory;        // the machine's current directory (empty: the process's)
   std::filesystem::path screenshot_directory;  // where Ctrl+F5 saves (empty: the process's)
   int speed_percent = Pacer::kDefaultSpeed;    // or Pacer::kUnlimited
+  std::vector<uint16_t> typed_keys;            // keys typed ahead (--mode), BIOS words
 };
+
+// The session a host starts: `base` (its clock and pace) with the settings' data folder
+// and typed-ahead keys, the same for every host.
+inline SessionConfig SessionFor(const HostSettings& settings, SessionConfig base) {
+  base.data_directory = settings.data_directory;
+  base.typed_keys = settings.typed_keys;
+  return base;
+}
 
 int RunStreamHost(const HostSettings& settings);
 int RunTerminalHost(const HostSettings& settings);

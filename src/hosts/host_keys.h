@@ -8,7 +8,7 @@
 //   Ctrl+F11 / F12   slower / faster
 // A host turns its key event into a BIOS word first (pc_keys.h); HostActionFor then tells
 // whether the word is one of these. Ctrl+Break and Ctrl+C are not host keys: they are the
-// program's Ctrl-Break.
+// program's Ctrl-Break. kHostKeys is the one table (the help text lists it too).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,25 @@ enum class HostAction : uint8_t {
   Screenshot,
   Slower,
   Faster,
+};
+
+struct HostKey {
+  uint16_t bios_word;
+  HostAction action;
+  const char* name;  // as a user presses it; empty for a second word of the same key
+  const char* what;  // what it does, for the help text
+};
+
+inline constexpr HostKey kHostKeys[] = {
+    {0x1C00, HostAction::ToggleFullscreen, "Alt+Enter", "fullscreen on and off"},
+    {0xA600, HostAction::ToggleFullscreen, "", ""},  // Alt+keypad Enter
+    {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden"},
+    {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program"},
+    {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused"},
+    {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait"},
+    {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)"},
+    {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)"},
+    {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)"},
 };
 
 HostAction HostActionFor(uint16_t bios_word);

@@ -174,8 +174,7 @@ int RunWindowHost(const HostSettings& settings) {
   InstallStopSignals(BlockedCalls::Restart);
   SDL_StopTextInput();
 
-  SessionConfig session = ProgramRunner::RealTimeSession();
-  session.data_directory = settings.data_directory;
+  const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
   auto runner = std::make_unique<ProgramRunner>(nullptr, session);
   Machine& machine = runner->machine();
   Pacer& pacer = machine.pacer();

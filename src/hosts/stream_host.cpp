@@ -65,7 +65,7 @@ void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
 
 int RunStreamHost(const HostSettings& settings) {
   InstallStopSignals(BlockedCalls::Interrupt);
-  Session session(SessionConfig{.virtual_time = true, .paced = false, .data_directory = settings.data_directory});
+  Session session(SessionFor(settings, SessionConfig{}));  // virtual time, unpaced
   Machine& machine = session.machine();
   ByteKeySource keys(ReadStdinByte);
   machine.keyboard().SetSource(&keys);

@@ -167,8 +167,7 @@ int RunTerminalHost(const HostSettings& settings) {
   if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost(settings);
   InstallStopSignals(BlockedCalls::Restart);
 
-  SessionConfig session = ProgramRunner::RealTimeSession();
-  session.data_directory = settings.data_directory;
+  const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
   auto runner = std::make_unique<ProgramRunner>(nullptr, session);
   runner->machine().pacer().SetSpeedPercent(settings.speed_percent);
   Machine& machine = runner->machine();

@@ -27,7 +27,12 @@ class ProgramRunner {
   // Runs the whole program, or (tests) just `routine` the same way. The default session
   // is on real time and paced.
   explicit ProgramRunner(void (*routine)() = nullptr, const SessionConfig& config = RealTimeSession());
-  static SessionConfig RealTimeSession() { return SessionConfig{.virtual_time = false, .paced = true, .data_directory = {}}; }
+  static SessionConfig RealTimeSession() {
+    SessionConfig config;
+    config.virtual_time = false;
+    config.paced = true;
+    return config;
+  }
   ~ProgramRunner();
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;

@@ -18,6 +18,7 @@ MachineConfig ConfigFor(const SessionConfig& config) {
 Session::Session(const SessionConfig& config)
     : machine_(std::make_unique<Machine>(ConfigFor(config))), graphics_(std::make_unique<Graphics>(*machine_)) {
   machine_->pacer().Enable(config.paced);
+  for (const uint16_t word : config.typed_keys) machine_->keyboard().Push(word);
 }
 
 Session::~Session() = default;

@@ -21,12 +21,13 @@ std::string Trim(std::string s) {
 // directory and records the terminal settings before and after, and the exit code.
 class TmuxPane {
  public:
-  // Runs the demo in `run_dir` (the build's bin directory, where the driver file is).
+  // Runs the demo in `run_dir` (the build's bin directory, where the driver file is), which
+  // is its data folder too.
   explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR)
       : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
     const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
-                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\"'; echo $? > '" + d +
+                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data .'; echo $? > '" + d +
                                "/code.tmp'; stty -g > '" + d +
                                "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
     started_ = Tmux({"new-session", "-d", "-x", "100", "-y", "30", script}) == 0;

@@ -142,7 +142,8 @@ class WindowHost : public testing::Test {
     // allocations to the end, which a leak check would report: not ours either.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    return std::make_unique<Child>(std::vector<std::string>{std::string(QDV_BIN_DIR) + "/qdvdemo"}, dir,
+    // The folder it runs in is its data folder too (a test may put a bad driver file there).
+    return std::make_unique<Child>(std::vector<std::string>{std::string(QDV_BIN_DIR) + "/qdvdemo", "--data", "."}, dir,
                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
                                    dir_.File("out.txt"));
   }

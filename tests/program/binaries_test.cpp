@@ -65,7 +65,7 @@ TEST(Binaries, EndOfInputActsAsCtrlBreak) {
 
 TEST(Binaries, MissingDriverAsksForThePath) {
   const auto dir = Scratch("nodriver");
-  const Result r = RunCommand("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo"));
+  const Result r = RunCommand("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo") + " --data .");
   EXPECT_EQ(r.exit_code, 255);
   EXPECT_EQ(r.out, kFirst +
                        "Graphics error: Device driver file not found (PLANE256.QDV)\n"

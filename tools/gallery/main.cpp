@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gallery.h"
+#include "hosts/data_location.h"
 #include "hosts/transcript.h"
 #include "runner/session.h"
 
@@ -37,16 +38,40 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
   return true;
 }
 
+constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
-// The directory of this executable, where the driver and font files are.
-std::filesystem::path ExecutableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
+int Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "Runs qdvdemo on a virtual clock and writes every page as a PNG file: at every key read\n"
+      "of the program (the page as the user leaves it) and when graphics is first closed.\n"
+      "It answers the mode prompt with the mode key and presses Space whenever the program\n"
+      "has polled for a key P times in a row. It prints the console transcript and one line\n"
+      "per file, and exits with the program's exit code.\n"
+      "\n"
+      "Options:\n"
+      "  --mode 0|1      the mode: 0 is 320 x 200, 1 is 320 x 400 (default 0)\n"
+      "  --seed N        the seed the program's Randomize gives; the same seed gives the\n"
+      "                  same files, byte for byte (default 1)\n"
+      "  --polls P       empty key polls before Space is pressed (default 600)\n"
+      "  --out DIR       where the pages go, as NN-slug.png (default gallery): graphics\n"
+      "                  pages as 8-bit indexed PNGs at 1:1 with the palette of the\n"
+      "                  moment, text pages at 720 x 400\n"
+      "  --contact FILE  also one PNG of every page, tiled at 4:3 with its number and title\n"
+      "  -h, --help      prints this text\n"
+      "  --version       prints the version\n"
+      "\n"
+      "Exit status:\n"
+      "  0    the program's normal end\n"
+      "  2    a bad command line, or a file that could not be written\n"
+      "  n    the program's own exit code otherwise\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
@@ -60,6 +85,8 @@ int main(int argc, char** argv) {
   qdv::GalleryOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Help();
+    if (arg == "--version") return std::printf("qdvdemo-gallery %s\n", QDV_VERSION) < 0 ? 1 : 0;
     const bool has_value = i + 1 < argc;
     long v = 0;
     if (arg == "--mode" && has_value && ParseNumber(argv[++i], 0, 1, v)) options.mode = static_cast<int>(v);
@@ -79,7 +106,9 @@ int main(int argc, char** argv) {
   options.out_dir = out.string();
   if (!options.contact_file.empty()) options.contact_file = std::filesystem::absolute(options.contact_file).string();
 
-  qdv::Session session(qdv::SessionConfig{.virtual_time = true, .paced = false, .data_directory = ExecutableDir()});
+  qdv::SessionConfig config;  // virtual time, unpaced
+  config.data_directory = qdv::DefaultDataDirectory(qdv::ExecutableDirectory());
+  qdv::Session session(config);
   qdv::Machine& machine = session.machine();
   qdv::Gallery gallery(machine, options);
   gallery.SetLinePrinter(PrintLine);

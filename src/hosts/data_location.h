@@ -1,0 +1,20 @@
+// Where the program's data files (the driver file and the stroked fonts) are found: beside
+// the executable in the build tree (build/bin), or ../share/qdvdemo relative to it when
+// installed, so that an installed tree keeps working when it is moved or unpacked elsewhere.
+#pragma once
+
+#include <filesystem>
+
+namespace qdv {
+
+inline constexpr const char* kDriverFileName = "PLANE256.QDV";
+
+// The folder of the running executable (the process's current directory if unknown).
+std::filesystem::path ExecutableDirectory();
+
+// The first of `executable_dir` and `executable_dir`/../share/qdvdemo that holds the driver
+// file; empty (the process's current directory) when neither does, so that the program's
+// own dialogue asks for the driver's folder.
+std::filesystem::path DefaultDataDirectory(const std::filesystem::path& executable_dir);
+
+}  // namespace qdv
