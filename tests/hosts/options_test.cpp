@@ -111,7 +111,8 @@ TEST(HelpText, ListsEveryOptionHostKeyAndExitCode) {
   for (const char* option : {"--host", "--mode", "--speed", "--data", "--screenshots", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const HostKey& key : kHostKeys) {
-    if (*key.name) EXPECT_NE(help.find(std::string("  ") + key.name + " "), std::string::npos) << key.name;
+    if (*key.name == '\0') continue;
+    EXPECT_NE(help.find(std::string("  ") + key.name + " "), std::string::npos) << key.name;
   }
   for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  203 ", "\n  204 ", "\n  255 "})
     EXPECT_NE(help.find(code), std::string::npos) << code;
