@@ -77,13 +77,13 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^(TerminalHost|WindowHost)\.'
 
-# The thread boundary: the keyboard, the pace, and the window and terminal hosts run end to
+# The thread boundary: the keyboard, the pace, study mode's gate, and the window and terminal hosts run end to
 # end with the ThreadSanitizer build of qdvdemo.
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
 	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
-	  -R '^(Keyboard|Pacer|TerminalHost|WindowHost)\.'
+	  -R '^(Keyboard|Pacer|Study|TerminalHost|WindowHost)\.'
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \

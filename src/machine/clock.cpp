@@ -11,6 +11,11 @@ namespace {
 
 constexpr uint64_t kMicrosPerDay = 24ull * 3600 * 1000000;
 
+uint64_t MicrosSince(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
 }  // namespace
 
 Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
@@ -18,8 +23,21 @@ Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
 
 uint64_t Clock::NowMicros() const {
   if (virtual_) return virtual_us_.load(std::memory_order_relaxed);
-  const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+  const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
+  const uint64_t elapsed = since >= 0 ? static_cast<uint64_t>(since) : MicrosSince(start_);
+  return elapsed - frozen_us_.load(std::memory_order_relaxed);
+}
+
+void Clock::Freeze() {
+  if (virtual_ || frozen_since_us_.load(std::memory_order_relaxed) >= 0) return;
+  frozen_since_us_.store(static_cast<int64_t>(MicrosSince(start_)), std::memory_order_relaxed);
+}
+
+void Clock::Thaw() {
+  const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
+  if (since < 0) return;
+  frozen_us_.fetch_add(MicrosSince(start_) - static_cast<uint64_t>(since), std::memory_order_relaxed);
+  frozen_since_us_.store(-1, std::memory_order_relaxed);
 }
 
 uint32_t Clock::TimeOfDayHundredths() const {

@@ -23,12 +23,19 @@ class Clock {
   void Delay(uint16_t ms);
   // Virtual clocks only: lets emulated time pass.
   void Advance(uint64_t us);
+  // Program thread: stops the clock (the program is held between two calls) and starts it
+  // again; the time in between does not pass for the program. A virtual clock only moves
+  // when told to, so these change nothing for it.
+  void Freeze();
+  void Thaw();
 
  private:
   bool virtual_;
   uint64_t start_of_day_us_;
   std::chrono::steady_clock::time_point start_;
   std::atomic<uint64_t> virtual_us_{0};
+  std::atomic<uint64_t> frozen_us_{0};       // real time spent stopped
+  std::atomic<int64_t> frozen_since_us_{-1};  // when the running stop began; -1: running
 };
 
 }  // namespace qdv

@@ -9,7 +9,9 @@
 namespace qdv {
 
 ProgramRunner::ProgramRunner(void (*routine)(), const SessionConfig& config)
-    : routine_(routine), session_(std::make_unique<Session>(config)) {
+    : routine_(routine),
+      session_(std::make_unique<Session>(config)),
+      study_(std::make_unique<Study>(session_->machine(), session_->graphics())) {
   // Line input echoes inside the console: show it before every blocking key read.
   Video& video = machine().video();
   machine().keyboard().SetBeforeBlock([&video] { video.Publish(); });
@@ -23,6 +25,7 @@ ProgramRunner::~ProgramRunner() {
       // The program is stuck; its session must outlive it, so it is left behind.
       thread_.detach();
       (void)session_.release();
+      (void)study_.release();
     }
   }
 }
@@ -31,7 +34,7 @@ void ProgramRunner::Start() {
   thread_ = std::thread([this] {
     int code = kCrashExitCode;
     try {
-      code = routine_ ? session_->RunRoutine(routine_) : session_->Run();
+      code = routine_ ? session_->RunRoutine(routine_, study_.get()) : session_->Run(study_.get());
     } catch (const std::exception& e) {
       std::lock_guard<std::mutex> lock(crash_mutex_);
       crash_ = e.what();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "runner/session.h"
+#include "runner/study.h"
 
 namespace qdv {
 
@@ -38,6 +39,8 @@ class ProgramRunner {
   ProgramRunner& operator=(const ProgramRunner&) = delete;
 
   Machine& machine() { return session_->machine(); }
+  // Study mode: the record of the program's calls and the gate that holds it (runner/study.h).
+  Study& study() { return *study_; }
 
   // Starts the program thread.
   void Start();
@@ -57,6 +60,7 @@ class ProgramRunner {
  private:
   void (*routine_)() = nullptr;
   std::unique_ptr<Session> session_;
+  std::unique_ptr<Study> study_;
   std::thread thread_;
   std::atomic<bool> finished_{false};
   int exit_code_ = 0;

@@ -30,6 +30,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Machine& machine() { return *machine_; }
+  // The library, for the runner's own readers of its state (study mode).
+  const Graphics& graphics() const { return *graphics_; }
 
   // Runs the whole program on this thread and returns its exit code.
   int Run(CallObserver* observer = nullptr);

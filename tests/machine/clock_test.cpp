@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace qdv {
 namespace {
 
@@ -34,6 +37,25 @@ TEST(Clock, RealTimeSleepsInDelay) {
   EXPECT_GE(clock.NowMicros() - before, 5000u);
   clock.Advance(1'000'000'000);  // a real clock cannot be pushed
   EXPECT_LT(clock.NowMicros() - before, 1'000'000'000u);
+}
+
+// Study mode's pause: time while frozen does not pass for the program, and after the thaw
+// the clock goes on from where it stopped.
+TEST(Clock, AFrozenRealClockStandsStillAndGoesOnWhereItStopped) {
+  Clock clock(false, 0);
+  clock.Freeze();
+  const uint64_t frozen = clock.NowMicros();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(clock.NowMicros(), frozen);
+  clock.Freeze();  // a second freeze changes nothing
+  clock.Thaw();
+  const uint64_t thawed = clock.NowMicros();
+  EXPECT_GE(thawed, frozen);
+  EXPECT_LT(thawed - frozen, 30'000u);  // the 30 ms frozen are not counted
+  clock.Delay(5);
+  EXPECT_GE(clock.NowMicros() - thawed, 5000u);
+  clock.Thaw();  // thawing a running clock changes nothing
+  EXPECT_GE(clock.NowMicros(), thawed + 5000u);
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Study mode's record and gate.
+#include "runner/study.h"
+
+#include "graphics/graphics.h"
+#include "machine/machine.h"
+#include "runner/call_text.h"
+
+namespace qdv {
+namespace {
+
+constexpr auto kBreakCheck = std::chrono::milliseconds(20);  // a held program looks for Ctrl-Break
+
+bool IsKeyWait(std::string_view name) { return name == "KeyPressed" || name == "ReadKey"; }
+
+// Calls that may change the screen without the library counting pixels.
+bool MayWriteScreen(std::string_view name) {
+  return name == "CallInterrupt" || name == "WriteText" || name == "WriteLine" || name == "ClearTextScreen" ||
+         name == "ReadLine";
+}
+
+CallRecorder::Stored Store(const TraceCall& call) {
+  return CallRecorder::Stored{std::string(call.name), call.args, call.text, call.result};
+}
+
+}  // namespace
+
+Study::Study(Machine& machine, const Graphics& graphics) : machine_(machine), graphics_(graphics) {}
+
+void Study::Before(const TraceCall& call) {
+  page_title_.See(call);
+  const bool track = track_.load(std::memory_order_relaxed);
+  if (track && !tracking_) pixels_.Reset();
+  tracking_ = track;
+  pixels_before_ = graphics_.PixelsWritten();
+  mode_sets_before_ = machine_.video().ModeSets();
+  if (!gate_armed_.load(std::memory_order_acquire)) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (run_to_key_wait_ && IsKeyWait(call.name)) {
+    run_to_key_wait_ = false;
+    paused_ = true;
+  }
+  if (paused_) Hold(lock, call);
+  gate_armed_.store(paused_ || run_to_key_wait_, std::memory_order_release);
+}
+
+// Waits at the gate with the clock stopped until a step, a resume or a Ctrl-Break.
+void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
+  if (steps_ > 0) {
+    --steps_;
+    return;
+  }
+  Keyboard& keyboard = machine_.keyboard();
+  Clock& clock = machine_.clock();
+  next_ = Store(call);
+  held_ = true;
+  changed_.notify_all();
+  clock.Freeze();
+  while (paused_ && steps_ == 0) {
+    if (keyboard.BreakPending()) {
+      paused_ = false;
+      run_to_key_wait_ = false;
+      break;
+    }
+    changed_.wait_for(lock, kBreakCheck);
+  }
+  clock.Thaw();
+  if (paused_ && steps_ > 0) --steps_;
+  held_ = false;
+  next_.reset();
+  changed_.notify_all();
+}
+
+void Study::After(const TraceCall& call) {
+  PixelBox box;
+  if (tracking_ && machine_.video().IsGraphics()) {
+    const bool drew = graphics_.PixelsWritten() != pixels_before_ || machine_.video().ModeSets() != mode_sets_before_ ||
+                      MayWriteScreen(call.name);
+    if (drew) box = pixels_.Take(machine_.video());
+  } else if (tracking_) {
+    pixels_.Reset();
+  }
+  const LibraryState state = ReadLibraryState(graphics_);
+  CallRecorder::Stored stored = Store(call);
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++calls_done_;
+  state_ = state;
+  title_ = page_title_.title();
+  if (!box.Empty()) {
+    last_changed_ = box;
+    last_changed_number_ = calls_done_;
+  }
+  if (!calls_.empty() && SameCall(calls_.back().call, stored)) {
+    StudyCall& last = calls_.back();
+    ++last.repeats;
+    last.number = calls_done_;
+    last.state = state;
+    last.changed = last.changed.United(box);
+  } else {
+    calls_.push_back(StudyCall{calls_done_, std::move(stored), 1, state, box});
+    if (calls_.size() > kKeptCalls) calls_.pop_front();
+  }
+  changed_.notify_all();
+}
+
+void Study::Pause() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = true;
+  steps_ = 0;
+  gate_armed_.store(true, std::memory_order_release);
+  changed_.notify_all();
+}
+
+void Study::Resume() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = false;
+  run_to_key_wait_ = false;
+  steps_ = 0;
+  gate_armed_.store(false, std::memory_order_release);
+  changed_.notify_all();
+}
+
+void Study::TogglePause() {
+  bool paused;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused = paused_;
+  }
+  if (paused) Resume();
+  else Pause();
+}
+
+void Study::Step() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (paused_ && held_) ++steps_;  // while a call still runs, the pause itself is the step
+  paused_ = true;
+  run_to_key_wait_ = false;
+  gate_armed_.store(true, std::memory_order_release);
+  changed_.notify_all();
+}
+
+void Study::RunToKeyWait() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = false;  // the held call goes on; the next key wait is held
+  steps_ = 0;
+  run_to_key_wait_ = true;
+  gate_armed_.store(true, std::memory_order_release);
+  changed_.notify_all();
+}
+
+void Study::TrackChanges(bool on) { track_.store(on, std::memory_order_relaxed); }
+
+StudyView Study::View() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StudyView view;
+  view.title = title_;
+  view.calls.assign(calls_.begin(), calls_.end());
+  view.state = state_;
+  view.paused = paused_;
+  view.held = held_;
+  view.next = next_;
+  view.calls_done = calls_done_;
+  view.last_changed = last_changed_;
+  view.last_changed_number = last_changed_number_;
+  return view;
+}
+
+bool Study::WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return held_ && calls_done_ >= calls_done; });
+}
+
+}  // namespace qdv

@@ -1,0 +1,116 @@
+// Study mode: a record of the program's calls for a person to read, and a gate that can
+// hold the program between two calls.
+//
+// The record keeps the last calls (identical calls in a row as one entry with a count),
+// each with the library's state after it and the box of the screen pixels it changed; the
+// page's title; and, while the program is held, the call about to run. The gate sits in
+// the observer's Before, on the program thread: while paused, the program waits there, with
+// the emulated clock stopped (so resuming brings no burst of catching up). A step lets
+// exactly one more call through; running on to the key wait lets calls through up to the
+// next KeyPressed or ReadKey and holds that one. A Ctrl-Break (from a key, a closed window
+// or a signal) ends the pause, so the program can end as it always does.
+//
+// NOTE: Before and After run on the program thread; every other member may be called from
+// any thread (the host's).
+//
+// DEPENDENCIES: runner/library_state.h (state and box), the machine (clock, video,
+// keyboard) and the library's state, read on the program thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/trace.h"
+#include "runner/library_state.h"
+#include "runner/page_title.h"
+
+namespace qdv {
+
+class Graphics;
+class Machine;
+
+// One entry of the record: a call (or identical calls in a row).
+struct StudyCall {
+  uint64_t number = 0;  // the program's calls counted from 1 (of the last repeat)
+  CallRecorder::Stored call;
+  uint32_t repeats = 1;
+  LibraryState state;   // after the call
+  PixelBox changed;     // the pixels it changed (of all its repeats); empty: none, or not tracked
+};
+
+// What a host shows: a consistent copy of the record.
+struct StudyView {
+  std::string title;             // the page's title ("" until drawn)
+  std::vector<StudyCall> calls;  // oldest first, the newest last
+  LibraryState state;            // after the newest call
+  bool paused = false;           // a pause was asked for (the program may still be finishing a call)
+  bool held = false;             // the program waits at the gate
+  std::optional<CallRecorder::Stored> next;  // while held: the call about to run, as given
+  uint64_t calls_done = 0;       // every call the program has finished
+  PixelBox last_changed;         // of the newest call that changed pixels
+  uint64_t last_changed_number = 0;  // that call's number (0: none yet)
+};
+
+class Study : public CallObserver {
+ public:
+  static constexpr size_t kKeptCalls = 64;
+
+  Study(Machine& machine, const Graphics& graphics);
+
+  // Program thread.
+  void Before(const TraceCall& call) override;
+  void After(const TraceCall& call) override;
+
+  // Any thread.
+  void Pause();
+  void Resume();
+  void TogglePause();
+  // Paused: one more call runs. Running: the program is held before its next call.
+  void Step();
+  // Runs on to the next KeyPressed or ReadKey and holds the program there.
+  void RunToKeyWait();
+  // Whether to find the pixels each call changed (a compare of the screen after each
+  // drawing call): a host turns it on while it shows the panel.
+  void TrackChanges(bool on);
+  StudyView View() const;
+  // Waits up to `timeout` until the program is held with at least `calls_done` calls done;
+  // true if it is (tests and hosts that step in scripts).
+  bool WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const;
+
+ private:
+  void Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call);
+
+  Machine& machine_;
+  const Graphics& graphics_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;  // the gate's settings or the held state changed
+  bool paused_ = false;
+  bool run_to_key_wait_ = false;
+  uint32_t steps_ = 0;       // calls allowed through while paused
+  bool held_ = false;
+  std::optional<CallRecorder::Stored> next_;
+  std::deque<StudyCall> calls_;
+  LibraryState state_;
+  uint64_t calls_done_ = 0;
+  PixelBox last_changed_;
+  uint64_t last_changed_number_ = 0;
+  std::string title_;
+  std::atomic<bool> gate_armed_{false};  // paused or running on to a key wait
+  std::atomic<bool> track_{false};
+
+  // Program thread only.
+  PageTitle page_title_;
+  ChangedPixels pixels_;
+  bool tracking_ = false;
+  uint64_t pixels_before_ = 0;
+  uint32_t mode_sets_before_ = 0;
+};
+
+}  // namespace qdv
