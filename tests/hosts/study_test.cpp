@@ -20,9 +20,14 @@ namespace {
 
 constexpr auto kWait = std::chrono::seconds(20);
 
-SessionConfig VirtualSession() {
-  return SessionConfig{.virtual_time = true, .paced = false, .data_directory = test::BinDir()};
+SessionConfig SessionOn(bool virtual_time) {
+  SessionConfig config;
+  config.virtual_time = virtual_time;
+  config.paced = !virtual_time;
+  config.data_directory = test::BinDir();
+  return config;
 }
+SessionConfig VirtualSession() { return SessionOn(true); }
 
 void Start320x200() {
   SelectedMode = 0;
@@ -175,8 +180,7 @@ TEST(Study, TheChangedBoxOfABarAndOfACircleIsThePixelsTheyChanged) {
 }
 
 TEST(Study, AHeldProgramsClockStandsStill) {
-  ProgramRunner runner(FiveCallsThenKeyWait, SessionConfig{.virtual_time = false, .paced = true,
-                                                           .data_directory = test::BinDir()});
+  ProgramRunner runner(FiveCallsThenKeyWait, SessionOn(false));
   Study& study = runner.study();
   study.RunToKeyWait();
   runner.Start();
