@@ -1,4 +1,5 @@
-// Terminal cells from the machine's frame, and the escape output between two grids.
+// Terminal cells from the machine's text screen, one-line messages, and the escape output
+// between two grids. (The graphics cells are in term_cells.cpp.)
 #include "hosts/term_screen.h"
 
 #include <algorithm>
@@ -7,90 +8,98 @@
 #include "hosts/cp437.h"
 
 namespace qdv {
+
+void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out);  // term_cells.cpp
+
 namespace {
 
-
-uint32_t DacColor(const DacTable& dac, int reg) {
-  return static_cast<uint32_t>(Expand6To8(dac[reg * 3])) << 16 | static_cast<uint32_t>(Expand6To8(dac[reg * 3 + 1])) << 8 |
-         Expand6To8(dac[reg * 3 + 2]);
+void Clear(TermGrid& out, int cols, int rows) {
+  out.term_cols = std::max(0, cols);
+  out.term_rows = std::max(0, rows);
+  out.col0 = out.row0 = out.cols = out.rows = 0;
+  out.cells.clear();
+  out.cursor_row = out.cursor_col = -1;
 }
 
-void ComposeText(const VideoSnapshot& frame, TermGrid& out) {
-  const int ox = std::max(0, (out.cols - Video::kTextCols) / 2);
-  const int oy = std::max(0, (out.rows - Video::kTextRows) / 2);
-  for (int r = 0; r < Video::kTextRows && oy + r < out.rows; ++r) {
-    for (int c = 0; c < Video::kTextCols && ox + c < out.cols; ++c) {
-      const uint16_t cell = frame.text[r * Video::kTextCols + c];
+void Resize(TermGrid& out, int cols, int rows) {
+  out.cols = cols;
+  out.rows = rows;
+  out.col0 = (out.term_cols - cols) / 2;
+  out.row0 = (out.term_rows - rows) / 2;
+  out.cells.assign(static_cast<size_t>(cols) * rows, TermCell{' ', 0xAAAAAA, 0});
+}
+
+// Moves `first` (of a window of `size` over `total`) so that `at` is inside, if it can.
+int Follow(int first, int size, int total, int at, bool visible) {
+  if (visible) {
+    if (at < first) first = at;
+    if (at >= first + size) first = at - size + 1;
+  }
+  return std::clamp(first, 0, std::max(0, total - size));
+}
+
+void PutText(TermGrid& out, int row, std::string_view text, uint32_t fg, uint32_t bg) {
+  for (int c = 0; c < out.cols; ++c) {
+    TermCell& t = out.cells[static_cast<size_t>(row) * out.cols + c];
+    t.glyph = c < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[c]) : ' ';
+    t.fg = fg;
+    t.bg = bg;
+  }
+}
+
+void ComposeText(const VideoSnapshot& frame, TextView& view, TermGrid& out) {
+  const bool cut_columns = out.term_cols < Video::kTextCols;
+  const int view_cols = std::min(out.term_cols, Video::kTextCols);
+  const int view_rows = std::min(out.term_rows - (cut_columns ? 1 : 0), Video::kTextRows);
+  if (view_cols < 1 || view_rows < 1) {
+    ComposeMessage("qdvdemo: terminal too small", out.term_cols, out.term_rows, out);
+    return;
+  }
+  const bool cursor_on = frame.cursor_visible && frame.cursor_row >= 0 && frame.cursor_row < Video::kTextRows &&
+                         frame.cursor_col >= 0 && frame.cursor_col < Video::kTextCols;
+  view.top = Follow(view.top, view_rows, Video::kTextRows, frame.cursor_row, cursor_on);
+  view.left = Follow(view.left, view_cols, Video::kTextCols, frame.cursor_col, cursor_on);
+  Resize(out, view_cols, view_rows + (cut_columns ? 1 : 0));
+  for (int r = 0; r < view_rows; ++r) {
+    for (int c = 0; c < view_cols; ++c) {
+      const uint16_t cell = frame.text[(view.top + r) * Video::kTextCols + view.left + c];
       const uint8_t attr = static_cast<uint8_t>(cell >> 8);
-      TermCell& t = out.cells[(oy + r) * out.cols + ox + c];
+      TermCell& t = out.cells[static_cast<size_t>(r) * out.cols + c];
       t.glyph = static_cast<uint8_t>(cell);
       t.fg = TextColor(frame.dac, attr & 0x0F);
       t.bg = TextColor(frame.dac, (attr >> 4) & 0x07);  // bit 7 is blink, not brightness
     }
   }
-  const int cr = oy + frame.cursor_row, cc = ox + frame.cursor_col;
-  if (frame.cursor_visible && cr < out.rows && cc < out.cols && frame.cursor_row < Video::kTextRows &&
-      frame.cursor_col < Video::kTextCols) {
-    out.cursor_row = cr;
-    out.cursor_col = cc;
+  if (cut_columns) {
+    char note[96];
+    std::snprintf(note, sizeof note, "columns %d-%d of 80 shown: widen the terminal", view.left + 1,
+                  view.left + view_cols);
+    PutText(out, view_rows, note, 0x000000, 0xAAAAAA);
+  }
+  const int cr = frame.cursor_row - view.top, cc = frame.cursor_col - view.left;
+  if (cursor_on && cr >= 0 && cr < view_rows && cc >= 0 && cc < view_cols) {
+    out.cursor_row = out.row0 + cr;
+    out.cursor_col = out.col0 + cc;
   }
 }
 
-// Average colour of the source pixels [x0, x1) x [y0, y1).
-uint32_t AverageColor(const VideoSnapshot& frame, const uint32_t* rgb, int x0, int x1, int y0, int y1) {
-  uint32_t r = 0, g = 0, b = 0, n = 0;
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* row = frame.pixels.data() + y * frame.width;
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t c = rgb[row[x]];
-      r += c >> 16;
-      g += (c >> 8) & 0xFF;
-      b += c & 0xFF;
-      ++n;
-    }
-  }
-  if (n == 0) return 0;
-  return ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
-}
-
-void ComposeGraphics(const VideoSnapshot& frame, TermGrid& out) {
-  if (frame.width <= 0 || frame.height <= 0) return;
-  uint32_t rgb[256];
-  for (int i = 0; i < 256; ++i) rgb[i] = DacColor(frame.dac, i);
-  const PictureArea area = FitPicture(out.cols, out.rows);
-  // Source span of target pixel i of n over a source of s pixels (at least one pixel).
-  auto span = [](int i, int n, int s, int& a, int& b) {
-    a = static_cast<int>(static_cast<int64_t>(i) * s / n);
-    b = static_cast<int>(static_cast<int64_t>(i + 1) * s / n);
-    if (b <= a) b = std::min(a + 1, s);
-  };
-  for (int py = 0; py < area.height; py += 2) {
-    const int row = area.row + py / 2;
-    if (row >= out.rows) break;
-    int ya0, ya1, yb0 = 0, yb1 = 0;
-    span(py, area.height, frame.height, ya0, ya1);
-    const bool has_lower = py + 1 < area.height;
-    if (has_lower) span(py + 1, area.height, frame.height, yb0, yb1);
-    for (int px = 0; px < area.width; ++px) {
-      const int col = area.col + px;
-      if (col >= out.cols) break;
-      int x0, x1;
-      span(px, area.width, frame.width, x0, x1);
-      TermCell& t = out.cells[row * out.cols + col];
-      t.glyph = TermCell::kUpperHalf;
-      t.fg = AverageColor(frame, rgb, x0, x1, ya0, ya1);
-      t.bg = has_lower ? AverageColor(frame, rgb, x0, x1, yb0, yb1) : 0;
-    }
-  }
-}
-
-void AppendColor(std::string& s, const char* which, uint32_t c) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s;2;%u;%u;%u", which, c >> 16, (c >> 8) & 0xFF, c & 0xFF);
+void MoveTo(std::string& s, int row, int col) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
   s += buf;
 }
 
+// The quadrant characters by the quadrants they fill (1 top left, 2 top right, 4 bottom
+// left, 8 bottom right).
+constexpr const char* kQuadrants[16] = {" ", "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
+                                        "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
+
 }  // namespace
+
+uint32_t DacColor(const DacTable& dac, int reg) {
+  return static_cast<uint32_t>(Expand6To8(dac[reg * 3])) << 16 | static_cast<uint32_t>(Expand6To8(dac[reg * 3 + 1])) << 8 |
+         Expand6To8(dac[reg * 3 + 2]);
+}
 
 // Text attribute colours are DAC registers 0 to 15, where the machine keeps the EGA colours.
 uint32_t TextColor(const DacTable& dac, int index) { return DacColor(dac, index & 15); }
@@ -106,21 +115,38 @@ PictureArea FitPicture(int cols, int rows) {
   return a;
 }
 
-void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, TermGrid& out) {
-  out.cols = std::max(0, cols);
-  out.rows = std::max(0, rows);
-  out.cells.assign(static_cast<size_t>(out.cols) * out.rows, TermCell{' ', 0xAAAAAA, 0});
-  out.cursor_row = out.cursor_col = -1;
-  if (frame.mode == VideoMode::Text80x25) {
-    ComposeText(frame, out);
-  } else {
-    ComposeGraphics(frame, out);
-  }
+void ComposeMessage(std::string_view text, int cols, int rows, TermGrid& out) {
+  Clear(out, cols, rows);
+  if (cols < 1 || rows < 1) return;
+  out.cols = std::min<int>(cols, static_cast<int>(text.size()));
+  out.rows = 1;
+  out.cells.assign(out.cols, TermCell{});
+  PutText(out, 0, text, 0xAAAAAA, 0x000000);
 }
 
-std::string DiffGrids(const TermGrid& before, const TermGrid& after) {
+void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, CellMethod method, TextView& view, TermGrid& out,
+                 bool picture_elsewhere) {
+  Clear(out, cols, rows);
+  if (frame.mode == VideoMode::Text80x25) {
+    ComposeText(frame, view, out);
+    return;
+  }
+  if (cols < kMinPictureCols || rows < kMinPictureRows) {
+    char text[96];
+    std::snprintf(text, sizeof text, "qdvdemo: terminal too small for the picture (%d x %d, needs %d x %d)", cols, rows,
+                  kMinPictureCols, kMinPictureRows);
+    ComposeMessage(text, cols, rows, out);
+    return;
+  }
+  if (picture_elsewhere) return;
+  const PictureArea area = FitPicture(std::min(cols, TermGrid::kMaxCols), std::min(rows, TermGrid::kMaxRows));
+  Resize(out, area.width, (area.height + 1) / 2);
+  ComposeGraphicsCells(frame, method, out);
+}
+
+std::string DiffGrids(const TermGrid& before, const TermGrid& after, ColorMapper& colors) {
   std::string s;
-  const bool full = before.cols != after.cols || before.rows != after.rows || before.cells.size() != after.cells.size();
+  const bool full = !before.SameShape(after) || before.cells.size() != after.cells.size();
   s += "\x1b[?2026h\x1b[?25l";
   if (full) s += "\x1b[0m\x1b[2J";
   int at_row = -1, at_col = -1;
@@ -131,30 +157,26 @@ std::string DiffGrids(const TermGrid& before, const TermGrid& after) {
       const size_t i = static_cast<size_t>(r) * after.cols + c;
       const TermCell& cell = after.cells[i];
       if (!full && before.cells[i] == cell) continue;
-      if (at_row != r || at_col != c) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", r + 1, c + 1);
-        s += buf;
-      }
-      if (!have_color || cell.fg != cur_fg || cell.bg != cur_bg) {
+      if (at_row != r || at_col != c) MoveTo(s, after.row0 + r, after.col0 + c);
+      const bool blank = cell.glyph == ' ' || cell.glyph == TermCell::kBlock;
+      // A blank cell needs only its background.
+      if (!have_color || cell.bg != cur_bg || (!blank && cell.fg != cur_fg)) {
         s += "\x1b[";
-        AppendColor(s, "38", cell.fg);
+        colors.AppendSgr(s, true, cell.fg);
         s += ';';
-        AppendColor(s, "48", cell.bg);
+        colors.AppendSgr(s, false, cell.bg);
         s += 'm';
         have_color = true;
         cur_fg = cell.fg;
         cur_bg = cell.bg;
       }
-      s += cell.glyph == TermCell::kUpperHalf ? "\u2580" : Cp437ToUtf8(static_cast<uint8_t>(cell.glyph));
+      s += cell.glyph & TermCell::kBlock ? kQuadrants[cell.glyph & 15] : Cp437ToUtf8(static_cast<uint8_t>(cell.glyph));
       at_row = r;
       at_col = c + 1;
     }
   }
   if (after.cursor_row >= 0) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", after.cursor_row + 1, after.cursor_col + 1);
-    s += buf;
+    MoveTo(s, after.cursor_row, after.cursor_col);
     s += "\x1b[?25h";
   }
   s += "\x1b[?2026l";

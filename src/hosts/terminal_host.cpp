@@ -1,135 +1,73 @@
-// The terminal host: the machine's screen drawn in the terminal itself (alternate screen,
-// truecolor cells, see term_screen.h), keys from raw mode (see term_keys.h), at about 30
-// frames a second and only where cells changed.
+// The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
+// text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
+// term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only
+// what changed, and never faster than the terminal reads (term_output.h).
 //
-// The terminal is restored (termios, colours, cursor, line wrap, the normal screen) on
-// every way out: the program's end, a stop signal, an exception escaping the program
-// thread, std::terminate, exit, and the fatal signals (which are then raised again).
-// A "dumb" terminal (TERM unset or dumb) gets the stream host instead.
-// After restoring, the final text screen of the machine is printed, as a DOS prompt
-// would show it, followed by any crash message.
+// The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
+// character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
+// the process stopped; SIGCONT enters the full screen again and redraws it all. The host
+// keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot, Ctrl+F11 /
+// Ctrl+F12 change the speed, which the terminal's title shows.
+// A "dumb" terminal (TERM unset or dumb) gets the stream host instead. After restoring,
+// the final text screen of the machine is printed, as a DOS prompt would show it (its last
+// line ended), followed by the host's messages.
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/cp437.h"
 #include "hosts/host.h"
+#include "hosts/host_keys.h"
+#include "hosts/screenshot.h"
 #include "hosts/stop_signals.h"
-#include "runner/program_runner.h"
 #include "hosts/term_keys.h"
+#include "hosts/term_mode.h"
+#include "hosts/term_output.h"
+#include "hosts/term_pictures.h"
+#include "hosts/term_probe.h"
 #include "hosts/term_screen.h"
 #include "machine/machine.h"
+#include "runner/program_runner.h"
 
 namespace qdv {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(33);
+constexpr auto kPictureInterval = std::chrono::milliseconds(50);
 constexpr auto kEscTimeout = std::chrono::milliseconds(30);
 constexpr auto kIdleLook = std::chrono::milliseconds(10);
+constexpr int kProbeTimeoutMs = 300;
+constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?7h\x1b[?1049l";
+struct TermSize {
+  int cols = 80, rows = 25, cell_w = 0, cell_h = 0;
+};
 
-struct termios saved_termios;
-std::atomic<bool> terminal_raw{false};
-std::atomic<bool> resized{false};
-
-void WriteAll(const char* data, size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(STDOUT_FILENO, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
-// Async-signal-safe: only write() and tcsetattr().
-void RestoreTerminal() {
-  if (!terminal_raw.exchange(false)) return;
-  WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
-}
-
-extern "C" void OnTerminalFatalSignal(int sig) {
-  RestoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-extern "C" void OnTerminalResize(int) { resized.store(true); }
-
-extern "C" void RestoreTerminalAtExit() { RestoreTerminal(); }
-
-std::terminate_handler previous_terminate = nullptr;
-
-void OnTerminate() {
-  RestoreTerminal();
-  if (previous_terminate) previous_terminate();
-  std::abort();
-}
-
-bool EnterRawMode() {
-  if (tcgetattr(STDIN_FILENO, &saved_termios) != 0) return false;
-  struct termios raw = saved_termios;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  static bool hooks_installed = false;
-  if (!hooks_installed) {
-    hooks_installed = true;
-    std::atexit(RestoreTerminalAtExit);
-    previous_terminate = std::set_terminate(OnTerminate);
-    struct sigaction fatal {};
-    fatal.sa_handler = OnTerminalFatalSignal;
-    sigemptyset(&fatal.sa_mask);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) sigaction(sig, &fatal, nullptr);
-    struct sigaction winch {};
-    winch.sa_handler = OnTerminalResize;
-    sigemptyset(&winch.sa_mask);
-    winch.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &winch, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-  }
-  terminal_raw.store(true);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
-    terminal_raw.store(false);
-    return false;
-  }
-  WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
-  return true;
-}
-
-void TerminalSize(int& cols, int& rows) {
+TermSize ReadSize(int fd, const TermSize& before) {
+  TermSize s = before;
   struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    cols = ws.ws_col;
-    rows = ws.ws_row;
-  } else {
-    cols = 80;
-    rows = 25;
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    s.cols = ws.ws_col;
+    s.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      s.cell_w = ws.ws_xpixel / ws.ws_col;
+      s.cell_h = ws.ws_ypixel / ws.ws_row;
+    }
   }
+  return s;
 }
 
-// The text screen the program left, up to its last non-blank row, as the DOS prompt
-// would show it after the program.
+// The text screen the program left, up to its last non-blank row, each line ended, as the
+// DOS prompt would show it after the program.
 std::string FinalTextScreen(const VideoSnapshot& frame) {
   if (frame.mode != VideoMode::Text80x25) return {};
   std::string out;
@@ -148,14 +86,236 @@ std::string FinalTextScreen(const VideoSnapshot& frame) {
   return out;
 }
 
-void PushKeys(Keyboard& keyboard, const std::vector<TermKey>& keys) {
-  for (const TermKey& k : keys) {
+bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
+  return a.mode == b.mode && a.width == b.width && a.height == b.height && a.dac == b.dac &&
+         std::memcmp(a.pixels.data(), b.pixels.data(), static_cast<size_t>(a.width) * a.height) == 0;
+}
+
+// Messages for the person: to the terminal (bounded, after it is restored) or standard error.
+void Tell(const std::string& text) {
+  if (isatty(STDERR_FILENO)) {
+    TermOutput::EmergencyWrite(text.data(), text.size(), 300);
+  } else {
+    std::fputs(text.c_str(), stderr);
+  }
+}
+
+class TerminalHost {
+ public:
+  TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles)
+      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles) {}
+
+  int Run(TermSize size, const std::string& typed_early);
+
+ private:
+  void ReadInput();
+  void HandleKeys();
+  void HostKey(HostAction action);
+  void Suspend();
+  void Draw();
+  void SetTitle(const std::string& extra = {});
+
+  const HostSettings& settings_;
+  TermOutput& out_;
+  GraphicsMethod method_;
+  ColorMapper colors_;
+  bool titles_;
+  std::unique_ptr<ProgramRunner> runner_;
+  TermSize size_;
+  TermKeyDecoder decoder_;
+  std::vector<TermKey> keys_;
+  SteadyClock::time_point last_byte_ = SteadyClock::now();
+  SteadyClock::time_point last_draw_{};
+  std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
+  std::unique_ptr<VideoSnapshot> picture_ = std::make_unique<VideoSnapshot>();  // the last picture sent
+  bool picture_shown_ = false;
+  PicturePlace picture_place_;
+  TermGrid shown_, next_;
+  TextView view_;
+  uint64_t shown_seq_ = 0;
+  bool redraw_ = true;
+  std::string extra_;  // escape output to send with the next frame (the title)
+  std::string messages_;
+};
+
+void TerminalHost::SetTitle(const std::string& extra) {
+  if (!titles_) return;
+  extra_ += "\x1b]0;qdvdemo - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + extra + "\x07";
+}
+
+void TerminalHost::HostKey(HostAction action) {
+  Pacer& pacer = runner_->machine().pacer();
+  switch (action) {
+    case HostAction::Screenshot: {
+      runner_->machine().video().CopySnapshot(*frame_);
+      const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory);
+      const std::string note = path ? "screenshot saved as " + path->string() : "could not write the screenshot";
+      messages_ += "qdvdemo: " + note + "\n";
+      SetTitle(" - " + note);
+      break;
+    }
+    case HostAction::Slower:
+    case HostAction::Faster:
+      pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
+      SetTitle();
+      break;
+    default:  // the window's and the study mode's keys do nothing here
+      break;
+  }
+}
+
+void TerminalHost::HandleKeys() {
+  Keyboard& keyboard = runner_->machine().keyboard();
+  for (const TermKey& k : keys_) {
     if (k.is_break) {
       keyboard.PushBreak();
+    } else if (const HostAction action = HostActionFor(k.word); action != HostAction::None) {
+      HostKey(action);
     } else {
       keyboard.Push(k.word);
     }
   }
+  keys_.clear();
+}
+
+void TerminalHost::ReadInput() {
+  uint8_t buf[256];
+  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n == 0) runner_->RequestStop();  // the terminal went away
+  if (n <= 0) return;
+  const int suspend = term_mode::SuspendChar();
+  size_t start = 0;
+  for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+    if (suspend < 0 || buf[i] != suspend) continue;
+    decoder_.Feed(buf + start, i - start, keys_);
+    HandleKeys();
+    Suspend();
+    start = i + 1;
+  }
+  decoder_.Feed(buf + start, static_cast<size_t>(n) - start, keys_);
+  HandleKeys();
+  last_byte_ = SteadyClock::now();
+}
+
+void TerminalHost::Suspend() {
+  Clock& clock = runner_->machine().clock();
+  clock.Pause();
+  out_.Abort();
+  term_mode::SuspendSelf();
+  term_mode::TakeContinued();
+  term_mode::Reenter();
+  clock.Resume();
+  size_ = ReadSize(STDOUT_FILENO, size_);
+  redraw_ = true;
+  shown_ = TermGrid{};
+  SetTitle();
+}
+
+void TerminalHost::Draw() {
+  Video& video = runner_->machine().video();
+  const uint64_t seq = video.PublishedSeq();
+  if (seq == shown_seq_ && !redraw_ && extra_.empty()) return;
+  shown_seq_ = video.CopySnapshot(*frame_);
+  const bool graphics = frame_->mode != VideoMode::Text80x25;
+  const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
+  const CellMethod cells = method_ == GraphicsMethod::HalfBlocks ? CellMethod::HalfBlocks : CellMethod::Quadrants;
+  ComposeGrid(*frame_, size_.cols, size_.rows, cells, view_, next_, pixels);
+  std::string output;
+  const bool full = !next_.SameShape(shown_);
+  if (full || !(next_ == shown_)) output = DiffGrids(shown_, next_, colors_);
+  if (graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
+      next_.term_rows >= kMinPictureRows) {
+    const bool sixel = method_ == GraphicsMethod::Sixel;
+    const PicturePlace place =
+        PlacePicture(size_.cols, size_.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
+                     sixel ? kMaxSixelHeight : kMaxPictureHeight);
+    const bool changed = full || !picture_shown_ || !(place == picture_place_) || !SamePicture(*frame_, *picture_);
+    if (changed && SteadyClock::now() - last_draw_ < kPictureInterval && !full) {
+      redraw_ = true;  // sent a little later
+      return;
+    }
+    if (changed) {
+      output += sixel ? EncodeSixel(*frame_, place) : EncodeKitty(*frame_, place);
+      *picture_ = *frame_;
+      picture_place_ = place;
+      picture_shown_ = true;
+    }
+  } else if (picture_shown_) {
+    if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll + output;
+    picture_shown_ = false;
+    if (!full) {  // the cells under a sixel picture are drawn again
+      shown_ = TermGrid{};
+      output = DiffGrids(shown_, next_, colors_);
+    }
+  }
+  redraw_ = false;
+  if (output.empty() && extra_.empty()) return;
+  out_.Submit(extra_ + output);
+  extra_.clear();
+  std::swap(shown_, next_);
+  last_draw_ = SteadyClock::now();
+}
+
+int TerminalHost::Run(TermSize size, const std::string& typed_early) {
+  size_ = size;
+  const SessionConfig session = SessionFor(settings_, ProgramRunner::RealTimeSession());
+  runner_ = std::make_unique<ProgramRunner>(nullptr, session);
+  runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
+  SetTitle();
+  runner_->Start();
+  decoder_.Feed(reinterpret_cast<const uint8_t*>(typed_early.data()), typed_early.size(), keys_);
+  HandleKeys();
+
+  while (!runner_->Finished()) {
+    // Sleep until the next frame may be drawn; when it may be drawn already, look for a
+    // new one every 10 ms.
+    const auto now = SteadyClock::now();
+    SteadyClock::duration wait = kFrameInterval - (now - last_draw_);
+    if (wait <= SteadyClock::duration::zero()) wait = kIdleLook;
+    if (decoder_.Pending()) wait = std::min<SteadyClock::duration>(wait, kEscTimeout - (now - last_byte_));
+    const int timeout_ms =
+        std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {out_.fd(), static_cast<short>(out_.Busy() ? POLLOUT : 0), 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+      ReadInput();
+    } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      runner_->RequestStop();
+    }
+    if (out_.Busy()) out_.Pump();
+    if (out_.Failed()) runner_->RequestStop();
+    if (decoder_.Pending() && SteadyClock::now() - last_byte_ >= kEscTimeout) {
+      decoder_.Timeout(keys_);
+      HandleKeys();
+    }
+    if (TakeStopSignal()) runner_->RequestStop();
+    if (term_mode::TakeSuspendRequest()) Suspend();
+    if (term_mode::TakeContinued()) {  // stopped from outside (SIGSTOP): the shell may have reset it
+      term_mode::Reenter();
+      redraw_ = true;
+      shown_ = TermGrid{};
+    }
+    if (runner_->StopOverdue()) {
+      term_mode::Restore();
+      Tell("qdvdemo: the program did not stop; ended.\n");
+      ProgramRunner::Abandon();
+    }
+    if (term_mode::TakeResized()) {
+      size_ = ReadSize(STDOUT_FILENO, size_);
+      redraw_ = true;
+    }
+    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval) continue;
+    Draw();
+  }
+
+  const int code = runner_->Join();
+  runner_->machine().video().CopySnapshot(*frame_);
+  term_mode::Restore();
+  Tell(FinalTextScreen(*frame_));
+  const std::string crash = runner_->CrashMessage();
+  if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
+  Tell(messages_);
+  return code;
 }
 
 }  // namespace
@@ -163,94 +323,34 @@ void PushKeys(Keyboard& keyboard, const std::vector<TermKey>& keys) {
 int RunTerminalHost(const HostSettings& settings) {
   // A terminal that cannot place its cursor ("dumb") gets the plain stream.
   const char* term = std::getenv("TERM");
-  const bool dumb = term == nullptr || *term == '\0' || std::string(term) == "dumb";
-  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !EnterRawMode()) return RunStreamHost(settings);
+  const bool dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return RunStreamHost(settings);
+  TermOutput out;
+  if (!out.Open(STDOUT_FILENO) || !term_mode::Enter(STDIN_FILENO, out)) {
+    out.Close();
+    return RunStreamHost(settings);
+  }
   InstallStopSignals(BlockedCalls::Restart);
 
-  const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
-  auto runner = std::make_unique<ProgramRunner>(nullptr, session);
-  runner->machine().pacer().SetSpeedPercent(settings.speed_percent);
-  Machine& machine = runner->machine();
-  Keyboard& keyboard = machine.keyboard();
-  runner->Start();
-
-  auto frame = std::make_unique<VideoSnapshot>();
-  TermKeyDecoder decoder;
-  std::vector<TermKey> keys;
-  TermGrid shown, next;
-  int cols = 80, rows = 25;
-  TerminalSize(cols, rows);
-  uint64_t shown_seq = 0;
-  bool redraw = true;
-  SteadyClock::time_point last_draw{};
-  SteadyClock::time_point last_byte = SteadyClock::now();
-
-  while (!runner->Finished()) {
-    // Sleep until the next frame may be drawn; when it may be drawn already, look for a
-    // new one every 10 ms.
-    const auto now = SteadyClock::now();
-    SteadyClock::duration wait = kFrameInterval - (now - last_draw);
-    if (wait <= SteadyClock::duration::zero()) wait = kIdleLook;
-    if (decoder.Pending()) wait = std::min<SteadyClock::duration>(wait, kEscTimeout - (now - last_byte));
-    int timeout_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
-    if (timeout_ms < 1) timeout_ms = 1;
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&pfd, 1, timeout_ms);
-    if (ready > 0 && (pfd.revents & POLLIN)) {
-      uint8_t buf[256];
-      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        keys.clear();
-        decoder.Feed(buf, static_cast<size_t>(n), keys);
-        PushKeys(keyboard, keys);
-        last_byte = SteadyClock::now();
-      } else if (n == 0) {
-        runner->RequestStop();  // the terminal went away
-      }
-    } else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-      runner->RequestStop();
-    }
-    if (decoder.Pending() && SteadyClock::now() - last_byte >= kEscTimeout) {
-      keys.clear();
-      decoder.Timeout(keys);
-      PushKeys(keyboard, keys);
-    }
-    if (TakeStopSignal()) runner->RequestStop();
-    if (runner->StopOverdue()) {
-      RestoreTerminal();
-      std::fputs("qdvdemo: the program did not stop; ended.\n", stderr);
-      ProgramRunner::Abandon();
-    }
-    if (resized.exchange(false)) {
-      TerminalSize(cols, rows);
-      shown = TermGrid{};
-      redraw = true;
-    }
-    if (SteadyClock::now() - last_draw < kFrameInterval) continue;
-    const uint64_t seq = machine.video().PublishedSeq();
-    if (seq == shown_seq && !redraw) continue;
-    shown_seq = machine.video().CopySnapshot(*frame);
-    ComposeGrid(*frame, cols, rows, next);
-    redraw = false;
-    // A frame that looks the same is not drawn and does not hold back the next one.
-    if (next.cells == shown.cells && next.cols == shown.cols && next.cursor_row == shown.cursor_row &&
-        next.cursor_col == shown.cursor_col) {
-      continue;
-    }
-    const std::string out = DiffGrids(shown, next);
-    WriteAll(out.data(), out.size());
-    std::swap(shown, next);
-    redraw = false;
-    last_draw = SteadyClock::now();
+  const char* forced = std::getenv("QDVDEMO_GRAPHICS");
+  ProbeReplies replies;
+  if (ShouldProbe(forced, term)) replies = ProbeTerminal(STDIN_FILENO, out, kProbeTimeoutMs);
+  bool valid = true;
+  const GraphicsMethod method = ChooseGraphics(forced, term, replies, &valid);
+  if (method == GraphicsMethod::Kitty) term_mode::SetLeaveExtra(kKittyDeleteAll);
+  TermSize size = ReadSize(STDOUT_FILENO, TermSize{});
+  if (size.cell_w <= 0 || size.cell_h <= 0) {
+    size.cell_w = replies.cell_w > 0 ? replies.cell_w : kDefaultCellW;
+    size.cell_h = replies.cell_h > 0 ? replies.cell_h : kDefaultCellH;
   }
-
-  const int code = runner->Join();
-  machine.video().CopySnapshot(*frame);
-  RestoreTerminal();
-  const std::string final_screen = FinalTextScreen(*frame);
-  WriteAll(final_screen.data(), final_screen.size());
-  const std::string crash = runner->CrashMessage();
-  if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
+  const bool linux_console = std::strcmp(term, "linux") == 0;
+  TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console);
+  const int code = host.Run(size, replies.rest);
+  if (!valid) {
+    Tell(std::string("qdvdemo: QDVDEMO_GRAPHICS=") + forced + " is none of kitty, sixel, quadrants, halfblocks; used " +
+         GraphicsMethodName(method) + "\n");
+  }
+  out.Close();
   return code;
 }
 

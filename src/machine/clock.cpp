@@ -3,6 +3,7 @@
 // virtual clock from its start time plus the virtual time passed.
 #include "machine/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -21,22 +22,44 @@ uint64_t MicrosSince(std::chrono::steady_clock::time_point start) {
 Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
     : virtual_(virtual_time), start_of_day_us_(start_of_day_us), start_(std::chrono::steady_clock::now()) {}
 
+uint64_t Clock::RunningMicros() const {
+  const uint64_t state = pause_state_.load(std::memory_order_acquire);
+  if (state & kPaused) return state & ~kPaused;
+  return MicrosSince(start_) - state;
+}
+
+void Clock::Pause() {
+  if (virtual_) return;
+  uint64_t state = pause_state_.load(std::memory_order_acquire);
+  while (!(state & kPaused) &&
+         !pause_state_.compare_exchange_weak(state, kPaused | (MicrosSince(start_) - state), std::memory_order_acq_rel)) {
+  }
+}
+
+void Clock::Resume() {
+  if (virtual_) return;
+  uint64_t state = pause_state_.load(std::memory_order_acquire);
+  while ((state & kPaused) &&
+         !pause_state_.compare_exchange_weak(state, MicrosSince(start_) - (state & ~kPaused), std::memory_order_acq_rel)) {
+  }
+}
+
 uint64_t Clock::NowMicros() const {
   if (virtual_) return virtual_us_.load(std::memory_order_relaxed);
   const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
-  const uint64_t elapsed = since >= 0 ? static_cast<uint64_t>(since) : MicrosSince(start_);
+  const uint64_t elapsed = since >= 0 ? static_cast<uint64_t>(since) : RunningMicros();
   return elapsed - frozen_us_.load(std::memory_order_relaxed);
 }
 
 void Clock::Freeze() {
   if (virtual_ || frozen_since_us_.load(std::memory_order_relaxed) >= 0) return;
-  frozen_since_us_.store(static_cast<int64_t>(MicrosSince(start_)), std::memory_order_relaxed);
+  frozen_since_us_.store(static_cast<int64_t>(RunningMicros()), std::memory_order_relaxed);
 }
 
 void Clock::Thaw() {
   const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
   if (since < 0) return;
-  frozen_us_.fetch_add(MicrosSince(start_) - static_cast<uint64_t>(since), std::memory_order_relaxed);
+  frozen_us_.fetch_add(RunningMicros() - static_cast<uint64_t>(since), std::memory_order_relaxed);
   frozen_since_us_.store(-1, std::memory_order_relaxed);
 }
 
@@ -58,7 +81,12 @@ void Clock::Delay(uint16_t ms) {
     Advance(uint64_t{ms} * 1000);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // Sleeps until the machine's time has moved on by ms, so that a pause in between does not
+  // count.
+  const uint64_t until = NowMicros() + uint64_t{ms} * 1000;
+  for (uint64_t now = NowMicros(); now < until; now = NowMicros()) {
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(until - now, 50'000)));
+  }
 }
 
 void Clock::Advance(uint64_t us) {

@@ -28,14 +28,26 @@ class Clock {
   // when told to, so these change nothing for it.
   void Freeze();
   void Thaw();
+  // Any thread (the host): the process is stopped by job control from Pause() to Resume();
+  // that time does not pass either, whatever Freeze and Thaw do meanwhile. A second Pause
+  // before Resume changes nothing; a Delay waits out only its remaining time.
+  void Pause();
+  void Resume();
 
  private:
+  static constexpr uint64_t kPaused = uint64_t{1} << 63;
+  // Real time since the start, less the time paused.
+  uint64_t RunningMicros() const;
+
   bool virtual_;
   uint64_t start_of_day_us_;
   std::chrono::steady_clock::time_point start_;
   std::atomic<uint64_t> virtual_us_{0};
   std::atomic<uint64_t> frozen_us_{0};       // real time spent stopped
   std::atomic<int64_t> frozen_since_us_{-1};  // when the running stop began; -1: running
+  // Running: the real time paused so far. Paused: kPaused | RunningMicros at the pause. One
+  // word, so that another thread never sees half a change.
+  std::atomic<uint64_t> pause_state_{0};
 };
 
 }  // namespace qdv

@@ -20,6 +20,23 @@ std::unique_ptr<VideoSnapshot> TextFrame() {
   return f;
 }
 
+// The cell at terminal row r, column c (a blank cell outside the composed ones).
+TermCell At(const TermGrid& g, int r, int c) {
+  r -= g.row0;
+  c -= g.col0;
+  if (r < 0 || c < 0 || r >= g.rows || c >= g.cols) return TermCell{' ', 0, 0};
+  return g.cells[static_cast<size_t>(r) * g.cols + c];
+}
+
+std::string RowText(const TermGrid& g, int r) {
+  std::string s;
+  for (int c = 0; c < g.term_cols; ++c) {
+    const TermCell t = At(g, r, c);
+    s += t.glyph < 128 ? static_cast<char>(t.glyph) : '?';
+  }
+  return s;
+}
+
 TEST(TermScreen, TextCellsKeepCharactersColoursAndCursor) {
   auto f = TextFrame();
   f->text[0] = 0x1F00 | 'A';            // white on blue
@@ -28,28 +45,81 @@ TEST(TermScreen, TextCellsKeepCharactersColoursAndCursor) {
   f->cursor_row = 3;
   f->cursor_col = 7;
   TermGrid g;
-  ComposeGrid(*f, 90, 27, g);  // one row and five columns of margin all round
-  const TermCell& a = g.cells[1 * 90 + 5];
+  TextView view;
+  ComposeGrid(*f, 90, 27, CellMethod::Quadrants, view, g);  // one row and five columns of margin all round
+  const TermCell a = At(g, 1, 5);
   EXPECT_EQ(a.glyph, 'A');
   EXPECT_EQ(a.fg, 0xFFFFFFu);
   EXPECT_EQ(a.bg, 0x0000AAu);
-  EXPECT_EQ(g.cells[1 * 90 + 84].glyph, 0xC9);
-  EXPECT_EQ(g.cells[1 * 90 + 84].fg, 0xFFFF55u);
-  EXPECT_EQ(g.cells[25 * 90 + 5].fg, 0xAA5500u) << "colour 6 is brown";
-  EXPECT_EQ(g.cells[25 * 90 + 5].bg, 0x000000u);
+  EXPECT_EQ(At(g, 1, 84).glyph, 0xC9);
+  EXPECT_EQ(At(g, 1, 84).fg, 0xFFFF55u);
+  EXPECT_EQ(At(g, 25, 5).fg, 0xAA5500u) << "colour 6 is brown";
+  EXPECT_EQ(At(g, 25, 5).bg, 0x000000u);
   EXPECT_EQ(g.cursor_row, 4);
   EXPECT_EQ(g.cursor_col, 12);
-  // A smaller terminal cuts the screen, never writes past its cells.
-  ComposeGrid(*f, 40, 10, g);
-  EXPECT_EQ(g.cells.size(), 400u);
-  EXPECT_EQ(g.cells[0].glyph, 'A');
-  EXPECT_EQ(g.cursor_row, 3);
   f->cursor_visible = false;
-  ComposeGrid(*f, 80, 25, g);
+  ComposeGrid(*f, 80, 25, CellMethod::Quadrants, view, g);
   EXPECT_EQ(g.cursor_row, -1);
 }
 
-TEST(TermScreen, GraphicsAsHalfBlocksAtFourToThree) {
+// A terminal smaller than the text screen shows the part with the cursor; cut columns are
+// said in the last row; a terminal too small for anything says so in one line.
+TEST(TermScreen, SmallTerminalsFollowTheCursor) {
+  auto f = TextFrame();
+  for (int r = 0; r < 25; ++r) f->text[r * 80] = 0x0700 | static_cast<uint16_t>('a' + r);
+  f->text[24 * 80 + 79] = 0x0700 | 'Z';
+  struct Case {
+    int cols, rows, cursor_row, cursor_col;
+    char first_row_char;  // the character at the view's top left
+    int want_row, want_col;
+    const char* note;  // in the last row, or nullptr
+  };
+  const Case cases[] = {
+      {80, 24, 0, 0, 'a', 0, 0, nullptr},
+      {80, 24, 24, 22, 'b', 23, 22, nullptr},  // the prompt on the last text row
+      {80, 12, 15, 0, 'e', 11, 0, nullptr},
+      {40, 12, 24, 79, '\0', 10, 39, "columns 41-80 of 80 shown"},
+      {40, 12, 2, 3, 'a', 2, 3, "columns 1-40 of 80 shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << " cursor " << c.cursor_row << "," << c.cursor_col);
+    f->cursor_row = c.cursor_row;
+    f->cursor_col = c.cursor_col;
+    TermGrid g;
+    TextView view;
+    ComposeGrid(*f, c.cols, c.rows, CellMethod::Quadrants, view, g);
+    EXPECT_EQ(g.cursor_row, c.want_row);
+    EXPECT_EQ(g.cursor_col, c.want_col);
+    if (c.first_row_char) EXPECT_EQ(At(g, 0, 0).glyph, c.first_row_char);
+    if (c.note) {
+      EXPECT_NE(RowText(g, c.rows - 1).find(c.note), std::string::npos) << RowText(g, c.rows - 1);
+    } else {
+      EXPECT_EQ(g.rows, std::min(c.rows, 25));
+    }
+  }
+  // The view stays where it is while the cursor is inside it.
+  TermGrid g;
+  TextView view;
+  f->cursor_row = 24;
+  ComposeGrid(*f, 80, 10, CellMethod::Quadrants, view, g);
+  EXPECT_EQ(view.top, 15);
+  f->cursor_row = 18;
+  ComposeGrid(*f, 80, 10, CellMethod::Quadrants, view, g);
+  EXPECT_EQ(view.top, 15);
+  EXPECT_EQ(g.cursor_row, 3);
+  // Too small: one line, for text and for pictures.
+  ComposeGrid(*f, 30, 1, CellMethod::Quadrants, view, g);
+  EXPECT_EQ(RowText(g, 0), "qdvdemo: terminal too small   ");
+  auto pic = std::make_unique<VideoSnapshot>();
+  pic->mode = VideoMode::Graphics320x200;
+  pic->width = 320;
+  pic->height = 200;
+  ComposeGrid(*pic, 12, 5, CellMethod::Quadrants, view, g);
+  EXPECT_EQ(g.rows, 1);
+  EXPECT_EQ(RowText(g, 0), "qdvdemo: ter");
+}
+
+TEST(TermScreen, GraphicsAsCellsAtFourToThree) {
   struct Case {
     int cols, rows;
     PictureArea want;
@@ -68,7 +138,6 @@ TEST(TermScreen, GraphicsAsHalfBlocksAtFourToThree) {
     EXPECT_EQ(a.col, c.want.col) << c.cols << "x" << c.rows;
     EXPECT_EQ(a.row, c.want.row) << c.cols << "x" << c.rows;
   }
-  // A 320 x 200 picture on 160 x 60 cells: each cell covers 2 x (200 / 120) pixels.
   auto f = std::make_unique<VideoSnapshot>();
   f->mode = VideoMode::Graphics320x200;
   f->width = 320;
@@ -77,25 +146,45 @@ TEST(TermScreen, GraphicsAsHalfBlocksAtFourToThree) {
   for (int x = 0; x < 320; ++x) f->pixels[x] = 15;              // top row white
   for (int y = 0; y < 200; ++y) f->pixels[y * 320 + 319] = 4;  // right column red
   TermGrid g;
-  ComposeGrid(*f, 160, 60, g);
-  const TermCell& top_left = g.cells[0];
-  EXPECT_EQ(top_left.glyph, TermCell::kUpperHalf);
-  EXPECT_NE(top_left.fg, 0u) << "a one-pixel line still shows, averaged";
-  EXPECT_EQ(top_left.bg, 0u);
+  TextView view;
+  // Half blocks: a 320 x 200 picture on 160 x 60 cells, each cell 2 x (200 / 120) pixels.
+  ComposeGrid(*f, 160, 60, CellMethod::HalfBlocks, view, g);
+  EXPECT_EQ(g.cols, 160);
+  EXPECT_EQ(g.rows, 60);
+  EXPECT_EQ(g.cells[0].glyph, TermCell::kUpperHalf);
+  EXPECT_NE(g.cells[0].fg, 0u) << "a one-pixel line still shows, averaged";
+  EXPECT_EQ(g.cells[0].bg, 0u);
   const TermCell& right = g.cells[30 * 160 + 159];
   EXPECT_EQ(right.fg, 0x550000u) << "red averaged with black, half and half";
   EXPECT_EQ(right.bg, 0x550000u);
+  // Quadrants: 80 x 30 cells are 160 x 60 pixels of 2 x 3.33 source pixels: the red column
+  // is the right half of the last column of cells, the white row the top half of the first.
+  ComposeGrid(*f, 80, 30, CellMethod::Quadrants, view, g);
+  const TermCell& top = g.cells[10];
+  EXPECT_EQ(top.glyph, TermCell::kBlock | 3) << "the two upper quadrants";
+  EXPECT_EQ(top.bg, 0u);
+  const TermCell& edge = g.cells[15 * 80 + 79];
+  EXPECT_EQ(edge.glyph, TermCell::kBlock | 4 | 1) << "the left quadrants black, the right ones red";
+  EXPECT_EQ(edge.fg, 0u);
+  EXPECT_EQ(edge.bg, 0x550000u);
+  // A huge terminal: the cells are capped and centred.
+  ComposeGrid(*f, 3000, 3000, CellMethod::Quadrants, view, g);
+  EXPECT_LE(g.cols, TermGrid::kMaxCols);
+  EXPECT_LE(g.rows, TermGrid::kMaxRows);
+  EXPECT_GT(g.col0, 1000);
 }
 
 TEST(TermScreen, OutputRedrawsOnlyChangedCells) {
   auto f = TextFrame();
   TermGrid before, after;
-  ComposeGrid(*f, 80, 25, before);
-  const std::string full = DiffGrids(TermGrid{}, before);
+  TextView view;
+  ColorMapper colors(ColorDepth::True);
+  ComposeGrid(*f, 80, 25, CellMethod::Quadrants, view, before);
+  const std::string full = DiffGrids(TermGrid{}, before, colors);
   EXPECT_NE(full.find("\x1b[2J"), std::string::npos);
   f->text[2 * 80 + 10] = 0x0700 | 0x01;  // a smiley
-  ComposeGrid(*f, 80, 25, after);
-  const std::string diff = DiffGrids(before, after);
+  ComposeGrid(*f, 80, 25, CellMethod::Quadrants, view, after);
+  const std::string diff = DiffGrids(before, after, colors);
   EXPECT_EQ(diff.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(diff.find("\x1b[3;11H"), std::string::npos);
   EXPECT_NE(diff.find("\u263A"), std::string::npos);

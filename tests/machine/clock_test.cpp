@@ -58,5 +58,42 @@ TEST(Clock, AFrozenRealClockStandsStillAndGoesOnWhereItStopped) {
   EXPECT_GE(clock.NowMicros(), thawed + 5000u);
 }
 
+// A stopped process (job control) pauses the clock: the time paused is left out, and a
+// Delay that spans the pause waits out only what remained of it.
+TEST(Clock, PausedRealTimeStandsStill) {
+  using std::chrono::steady_clock;
+  auto micros = [](steady_clock::duration d) {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
+  Clock clock(false, 0);
+  clock.Pause();
+  clock.Pause();  // a second pause changes nothing
+  const uint64_t frozen = clock.NowMicros();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(clock.NowMicros(), frozen);
+  const auto resumed = steady_clock::now();
+  clock.Resume();
+  const uint64_t after = clock.NowMicros();
+  EXPECT_GE(after, frozen);
+  EXPECT_LE(after - frozen, micros(steady_clock::now() - resumed) + 1000) << "the 30 ms paused are not counted";
+  clock.Resume();  // resuming a running clock changes nothing
+  EXPECT_GE(clock.NowMicros(), after);
+
+  // A Delay of 40 ms with 100 ms paused in the middle: the clock moves by the 40 ms only.
+  std::thread pauser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clock.Pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.Resume();
+  });
+  const uint64_t start = clock.NowMicros();
+  const auto real_start = steady_clock::now();
+  clock.Delay(40);
+  const uint64_t moved = clock.NowMicros() - start;
+  pauser.join();
+  EXPECT_GE(moved, 40000u);
+  EXPECT_LE(moved, micros(steady_clock::now() - real_start));
+}
+
 }  // namespace
 }  // namespace qdv

@@ -1,0 +1,48 @@
+// The terminal's mode while the terminal host runs, and its restoration on every way out.
+//
+// Enter(): raw mode (no echo, no line editing, no signals from keys: Ctrl-C and Ctrl-Z come
+// as bytes), the alternate screen, no line wrap, the cursor hidden, the title saved.
+// Restore(): all of that undone; async-signal-safe and bounded in time (TermOutput's
+// EmergencyWrite), idempotent.
+//
+// Signals: every catchable signal whose default ends the process (QUIT, USR1, USR2, ALRM,
+// XCPU, XFSZ, VTALRM, PROF, PWR, POLL, STKFLT) and the crash signals (SEGV, BUS, ILL, FPE,
+// ABRT, TRAP, SYS) restore the terminal and are raised again with their default action.
+// INT, TERM and HUP are stop requests (stop_signals.h). TSTP, TTIN and TTOU ask the host to
+// suspend (TakeSuspendRequest); CONT and WINCH are reported to the host too.
+#pragma once
+
+#include <string_view>
+
+namespace qdv {
+
+class TermOutput;
+
+namespace term_mode {
+
+// Saves the settings of the terminal on `in_fd` and enters raw mode and the full screen
+// through `out`; false (nothing changed) when the settings cannot be read or set.
+bool Enter(int in_fd, TermOutput& out);
+// Enters raw mode and the full screen again after a suspension or a stop from outside (the
+// settings saved by Enter stay).
+bool Reenter();
+// Async-signal-safe: the terminal as it was before Enter (the screen, then the settings).
+void Restore();
+// Extra output for Restore to send first (e.g. deleting the pictures the terminal keeps);
+// at most 63 bytes, set before any picture is sent.
+void SetLeaveExtra(std::string_view bytes);
+// The terminal's suspend character (normally Ctrl-Z), or -1.
+int SuspendChar();
+// Installs the handlers described above (once).
+void InstallSignalHandlers();
+
+bool TakeSuspendRequest();
+bool TakeContinued();
+bool TakeResized();
+
+// Restores the terminal, stops the process group as job control does, and returns once the
+// process is continued (the terminal is still restored; call Reenter).
+void SuspendSelf();
+
+}  // namespace term_mode
+}  // namespace qdv

@@ -1,0 +1,41 @@
+// Graphics frames as real pixels for terminals that show pictures: the kitty graphics
+// protocol and sixel.
+//
+// The picture fills the largest 4:3 area of the terminal's pixels above its last row (a
+// picture that reached the last row could make the terminal scroll), capped at kMaxWidth x
+// kMaxHeight pixels so a huge terminal costs no more than a large picture, centred on whole
+// cells. Scaling is sharp: kitty gets the frame enlarged by whole multiples with nearest
+// pixels (at most kMaxKittyFactor) and scales it to the cells itself; sixel gets nearest
+// pixels at the final size, each DAC register one of 256 colour registers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/video.h"
+
+namespace qdv {
+
+struct PicturePlace {
+  int col = 0, row = 0;    // the top-left cell
+  int cols = 0, rows = 0;  // cells covered
+  int width = 0, height = 0;  // pixels
+  bool operator==(const PicturePlace&) const = default;
+};
+
+inline constexpr int kMaxPictureWidth = 1280, kMaxPictureHeight = 960;
+inline constexpr int kMaxSixelWidth = 1000, kMaxSixelHeight = 750;  // xterm's largest by default
+inline constexpr int kMaxKittyFactor = 4;
+
+// Where a 4:3 picture goes on a terminal of cols x rows cells of cell_w x cell_h pixels,
+// at most max_w x max_h pixels; an empty place when it does not fit.
+PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h);
+
+// The output that shows `frame` at `place`: the cursor moved there, then the picture.
+// kitty: image 1 with placement 1, replaced by each new frame, RGB compressed with zlib.
+std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place);
+std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place);
+// Removes every picture the kitty protocol shows.
+inline constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+}  // namespace qdv

@@ -1,0 +1,294 @@
+// What the terminal host sends besides cells: the colours for each terminal's depth, the
+// pictures of the kitty graphics protocol and sixel (decoded back to pixels), and the
+// terminal's answers to the start-up queries.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/term_color.h"
+#include "hosts/term_pictures.h"
+#include "hosts/term_probe.h"
+
+namespace qdv {
+namespace {
+
+TEST(TermColor, DepthFromTheEnvironmentAndItsSequences) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    ColorDepth depth;
+    const char* red_fg;  // SGR parameters for 0xAA0000 as foreground
+    const char* grey_bg;  // and 0x808080 as background
+  };
+  const Case cases[] = {
+      {"xterm-256color", "truecolor", ColorDepth::True, "38;2;170;0;0", "48;2;128;128;128"},
+      {"xterm", "24bit", ColorDepth::True, "38;2;170;0;0", "48;2;128;128;128"},
+      {"screen-256color", nullptr, ColorDepth::Colors256, "38;5;124", "48;5;244"},
+      {"tmux-256color", "", ColorDepth::Colors256, "38;5;124", "48;5;244"},
+      {"xterm", nullptr, ColorDepth::Colors16, "31", "47"},
+      {"linux", nullptr, ColorDepth::Colors16, "31", "47"},
+      {"vt100", "yes", ColorDepth::Colors16, "31", "47"},
+      {nullptr, nullptr, ColorDepth::Colors16, "31", "47"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.term ? c.term : "(unset)") << " / " << (c.colorterm ? c.colorterm : "(unset)"));
+    const ColorDepth depth = ColorDepthFor(c.term, c.colorterm);
+    EXPECT_EQ(depth, c.depth);
+    ColorMapper colors(depth);
+    std::string fg, bg;
+    colors.AppendSgr(fg, true, 0xAA0000);
+    colors.AppendSgr(bg, false, 0x808080);
+    EXPECT_EQ(fg, c.red_fg);
+    EXPECT_EQ(bg, c.grey_bg);
+  }
+}
+
+// Perceptual nearest colours: a dark blue is not taken for black, yellow not for grey.
+TEST(TermColor, NearestColourIsPerceptual) {
+  ColorMapper sixteen(ColorDepth::Colors16);
+  EXPECT_EQ(sixteen.Nearest(0x000080), 4) << "navy is blue";
+  EXPECT_EQ(sixteen.Nearest(0xE0E040), 11) << "a yellow is bright yellow";
+  EXPECT_EQ(sixteen.Nearest(0xFFFFFF), 15);
+  EXPECT_EQ(sixteen.Nearest(0x808080), 7) << "a grey stays grey, not a dull cyan";
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(sixteen.Nearest(PaletteColor(i)), i) << "each ANSI colour maps to itself";
+  ColorMapper xterm(ColorDepth::Colors256);
+  for (int i = 16; i < 256; ++i) EXPECT_EQ(PaletteColor(xterm.Nearest(PaletteColor(i))), PaletteColor(i)) << i;
+  EXPECT_GE(xterm.Nearest(0x000000), 16) << "the themed first sixteen are not used";
+}
+
+std::unique_ptr<VideoSnapshot> TestPicture(int w, int h) {
+  auto f = std::make_unique<VideoSnapshot>();
+  f->mode = h == 400 ? VideoMode::Graphics320x400 : VideoMode::Graphics320x200;
+  f->width = w;
+  f->height = h;
+  f->dac = DefaultDac();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) f->pixels[y * w + x] = static_cast<uint8_t>((x / 8 + y / 4 * 3) % 256);
+  }
+  f->dac[5 * 3] = 63;  // one register changed: the picture uses the live DAC
+  f->dac[5 * 3 + 1] = 1;
+  f->dac[5 * 3 + 2] = 2;
+  return f;
+}
+
+std::vector<uint8_t> Base64Decode(const std::string& s) {
+  std::vector<uint8_t> out;
+  uint32_t acc = 0;
+  int bits = 0;
+  for (char c : s) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else continue;
+    acc = acc << 6 | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<uint8_t>(acc >> bits));
+    }
+  }
+  return out;
+}
+
+int Key(const std::string& control, const std::string& key) {
+  const size_t at = ("," + control).find("," + key + "=");
+  return at == std::string::npos ? -1 : std::atoi(control.c_str() + at + key.size() + 1);
+}
+
+TEST(TermPictures, KittyFramesDecodeToTheScreen) {
+  struct Case {
+    int src_h;
+    int cols, rows, cell_w, cell_h;
+    int want_kx, want_ky;
+  };
+  const Case cases[] = {
+      {200, 80, 24, 10, 20, 1, 2},   // 800 x 460 px: a 613 x 460 picture
+      {400, 200, 60, 10, 20, 4, 2},  // 1573 x 1180 capped to 1280 x 960
+      {200, 20, 8, 8, 16, 1, 1},     // smaller than the screen: one to one, the terminal scales
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << " mode height " << c.src_h);
+    auto f = TestPicture(320, c.src_h);
+    const PicturePlace place = PlacePicture(c.cols, c.rows, c.cell_w, c.cell_h, kMaxPictureWidth, kMaxPictureHeight);
+    ASSERT_GT(place.cols, 0);
+    EXPECT_LE(place.width, kMaxPictureWidth);
+    EXPECT_LE(place.row + place.rows, c.rows - 1) << "the last row stays free";
+    const std::string out = EncodeKitty(*f, place);
+    char move[32];
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH", place.row + 1, place.col + 1);
+    ASSERT_EQ(out.rfind(move, 0), 0u) << "the cursor goes to the picture's corner first";
+    // Chunks: ESC _ G control ; data ESC \, m=1 on all but the last.
+    std::string control, data;
+    int chunks = 0;
+    bool last_more = true;
+    for (size_t at = out.find("\x1b_G"); at != std::string::npos; at = out.find("\x1b_G", at + 1)) {
+      const size_t semi = out.find(';', at);
+      const size_t end = out.find("\x1b\\", at);
+      ASSERT_NE(end, std::string::npos);
+      const std::string ctl = out.substr(at + 3, semi - at - 3);
+      if (chunks++ == 0) control = ctl;
+      EXPECT_TRUE(last_more) << "no chunk after the last";
+      last_more = Key(ctl, "m") == 1;
+      EXPECT_LE(end - semi - 1, 4096u);
+      data += out.substr(semi + 1, end - semi - 1);
+    }
+    EXPECT_FALSE(last_more);
+    EXPECT_NE(control.find("a=T"), std::string::npos);
+    EXPECT_NE(control.find("f=24"), std::string::npos);
+    EXPECT_NE(control.find("o=z"), std::string::npos);
+    EXPECT_EQ(Key(control, "c"), place.cols);
+    EXPECT_EQ(Key(control, "r"), place.rows);
+    const int w = Key(control, "s"), h = Key(control, "v");
+    EXPECT_EQ(w, 320 * c.want_kx);
+    EXPECT_EQ(h, c.src_h * c.want_ky);
+    const std::vector<uint8_t> packed = Base64Decode(data);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    uLongf size = static_cast<uLongf>(rgb.size());
+    ASSERT_EQ(uncompress(rgb.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    ASSERT_EQ(size, rgb.size());
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int reg = f->pixels[(y / c.want_ky) * 320 + x / c.want_kx];
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+        for (int k = 0; k < 3; ++k) wrong += p[k] != Expand6To8(f->dac[reg * 3 + k]);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// A sixel decoder for what the encoder writes: colour definitions, "#n" selections,
+// "!n" repeats, "$" and "-".
+struct SixelImage {
+  int width = 0, height = 0;
+  std::vector<int> regs;  // -1 where nothing was painted
+  int defined[256][3];
+};
+
+SixelImage DecodeSixel(const std::string& s) {
+  SixelImage img{};
+  const size_t start = s.find("\x1bP");
+  const size_t q = s.find('q', start);
+  size_t i = q + 1;
+  EXPECT_EQ(s[i], '"');
+  int pan, pad;
+  std::sscanf(s.c_str() + i, "\"%d;%d;%d;%d", &pan, &pad, &img.width, &img.height);
+  img.regs.assign(static_cast<size_t>(img.width) * img.height, -1);
+  while (i < s.size() && (s[i] == '"' || s[i] == ';' || (s[i] >= '0' && s[i] <= '9'))) ++i;
+  int x = 0, band = 0, reg = 0;
+  while (i < s.size() && s[i] != '\x1b') {
+    const char c = s[i];
+    if (c == '#') {
+      int n = 0, consumed = 0;
+      std::sscanf(s.c_str() + i, "#%d%n", &n, &consumed);
+      i += consumed;
+      if (s[i] == ';') {
+        int mode, r, g, b;
+        std::sscanf(s.c_str() + i, ";%d;%d;%d;%d%n", &mode, &r, &g, &b, &consumed);
+        img.defined[n][0] = r;
+        img.defined[n][1] = g;
+        img.defined[n][2] = b;
+        i += consumed;
+      }
+      reg = n;
+      continue;
+    }
+    int repeat = 1;
+    if (c == '!') {
+      int consumed = 0;
+      std::sscanf(s.c_str() + i, "!%d%n", &repeat, &consumed);
+      i += consumed;
+    }
+    const char d = s[i++];
+    if (d == '$') {
+      x = 0;
+    } else if (d == '-') {
+      x = 0;
+      ++band;
+    } else if (d >= 63 && d <= 126) {
+      for (int k = 0; k < repeat; ++k, ++x) {
+        for (int bit = 0; bit < 6; ++bit) {
+          const int y = band * 6 + bit;
+          if (((d - 63) >> bit & 1) && y < img.height && x < img.width) img.regs[static_cast<size_t>(y) * img.width + x] = reg;
+        }
+      }
+    }
+  }
+  return img;
+}
+
+TEST(TermPictures, SixelFramesDecodeToTheScreen) {
+  auto f = TestPicture(320, 400);
+  const PicturePlace place = PlacePicture(120, 40, 9, 18, kMaxSixelWidth, kMaxSixelHeight);
+  ASSERT_EQ(place.width, 936);  // (40 - 1) x 18 = 702 high, 4:3
+  ASSERT_EQ(place.height, 702);
+  const SixelImage img = DecodeSixel(EncodeSixel(*f, place));
+  ASSERT_EQ(img.width, place.width);
+  ASSERT_EQ(img.height, place.height);
+  int wrong = 0;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const int reg = f->pixels[(y * 400 / img.height) * 320 + x * 320 / img.width];
+      wrong += img.regs[static_cast<size_t>(y) * img.width + x] != reg;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "every pixel painted once, with the register of its nearest source pixel";
+  EXPECT_EQ(img.defined[5][0], 100);
+  EXPECT_EQ(img.defined[5][1], 2);
+  EXPECT_EQ(img.defined[15][2], 100);
+  // A huge terminal gets the capped size.
+  const PicturePlace big = PlacePicture(3000, 3000, 10, 20, kMaxSixelWidth, kMaxSixelHeight);
+  EXPECT_EQ(big.width, kMaxSixelWidth);
+  EXPECT_EQ(big.height, kMaxSixelHeight);
+}
+
+TEST(TermProbe, RepliesAndTheMethodChosen) {
+  struct Case {
+    const char* what;
+    std::string replies;
+    const char* forced;
+    const char* term;
+    GraphicsMethod want;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", nullptr, "xterm-kitty", GraphicsMethod::Kitty, ""},
+      {"an error from kitty's query", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;22c", nullptr, "xterm",
+       GraphicsMethod::Quadrants, ""},
+      {"xterm -ti vt340, 256 registers", "\x1b[?1;0;256S\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;22c", nullptr, "xterm",
+       GraphicsMethod::Sixel, ""},
+      {"sixel, only 16 registers", "\x1b[?1;0;16S\x1b[?63;4c", nullptr, "xterm", GraphicsMethod::Quadrants, ""},
+      {"no graphics, keys typed meanwhile", "ab\x1b[A\x1b[?1;2c", nullptr, "xterm-256color", GraphicsMethod::Quadrants,
+       "ab\x1b[A"},
+      {"the Linux console", "", nullptr, "linux", GraphicsMethod::HalfBlocks, ""},
+      {"forced", "\x1b_Gi=31;OK\x1b\\\x1b[?62c", "halfblocks", "xterm-kitty", GraphicsMethod::HalfBlocks, ""},
+      {"forced sixel", "", "sixel", "xterm", GraphicsMethod::Sixel, ""},
+      {"no answer at all", "", nullptr, "xterm", GraphicsMethod::Quadrants, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProbeReplies r = ParseProbeReplies(c.replies);
+    EXPECT_EQ(ChooseGraphics(c.forced, c.term, r), c.want);
+    EXPECT_EQ(r.rest, c.rest);
+  }
+  const ProbeReplies xterm = ParseProbeReplies("\x1b[6;16;8t\x1b[?63;4c");
+  EXPECT_TRUE(xterm.answered);
+  EXPECT_EQ(xterm.cell_w, 8);
+  EXPECT_EQ(xterm.cell_h, 16);
+  bool valid = true;
+  EXPECT_EQ(ChooseGraphics("pictures", "linux", ProbeReplies{}, &valid), GraphicsMethod::HalfBlocks);
+  EXPECT_FALSE(valid) << "an unknown name is reported";
+  EXPECT_FALSE(ShouldProbe(nullptr, "linux"));
+  EXPECT_FALSE(ShouldProbe("quadrants", "xterm"));
+  EXPECT_TRUE(ShouldProbe(nullptr, "xterm-256color"));
+}
+
+}  // namespace
+}  // namespace qdv
