@@ -90,7 +90,9 @@ TEST(TermScreen, SmallTerminalsFollowTheCursor) {
     ComposeGrid(*f, c.cols, c.rows, CellMethod::Quadrants, view, g);
     EXPECT_EQ(g.cursor_row, c.want_row);
     EXPECT_EQ(g.cursor_col, c.want_col);
-    if (c.first_row_char) EXPECT_EQ(At(g, 0, 0).glyph, c.first_row_char);
+    if (c.first_row_char) {
+      EXPECT_EQ(At(g, 0, 0).glyph, c.first_row_char);
+    }
     if (c.note) {
       EXPECT_NE(RowText(g, c.rows - 1).find(c.note), std::string::npos) << RowText(g, c.rows - 1);
     } else {
