@@ -47,7 +47,7 @@ ALLOWED = {
     'tests/robust': RUNNER | {'support'},
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
-    'tests/gallery': {'support'},
+    'tests/gallery': {'support', 'apng.h'},
 }
 UNCHECKED = ('bench', 'fuzz', 'web')
 SOURCE = re.compile(r'\.(c|cc|cpp|h|hpp)$')

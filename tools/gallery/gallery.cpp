@@ -42,9 +42,11 @@ std::string Slug(const std::string& title) {
   return slug.empty() ? "untitled" : slug;
 }
 
-Gallery::Gallery(Machine& machine, const GalleryOptions& options) : machine_(machine), options_(options) {}
+Gallery::Gallery(Machine& machine, const GalleryOptions& options)
+    : machine_(machine), options_(options), animation_(machine) {}
 
 void Gallery::Before(const TraceCall& call) {
+  if (options_.animate) animation_.Before(call);
   if (call.name == "ClearScreen" || call.name == "SetGraphMode") {
     title_pending_ = true;
     title_.clear();
@@ -70,6 +72,10 @@ void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
     else keyboard.Push(KeyWordForChar(' '));
     return;
   }
+  if (options_.animate) {
+    if (animation_.IdlePoll() || animation_.Done()) keyboard.Push(KeyWordForChar(' '));
+    return;
+  }
   if (++empty_polls_ >= options_.polls) {
     empty_polls_ = 0;
     keyboard.Push(KeyWordForChar(' '));
@@ -90,13 +96,25 @@ void Gallery::WritePage() {
   char number[8];
   std::snprintf(number, sizeof number, "%02d", page.number);
   page.path = options_.out_dir + "/" + number + "-" + (text ? "text-" : "") + Slug(page.title) + ".png";
-  if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data())) {
+  if (options_.animate) {
+    WriteAnimation(page);
+  } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data())) {
     ok_ = false;
     if (print_) print_("cannot write " + page.path);
   } else if (print_) {
     print_(page.path);
   }
   pages_.push_back(std::move(page));
+}
+
+void Gallery::WriteAnimation(const GalleryPage& page) {
+  if (animation_.Animated()) {
+    const std::string path = page.path.substr(0, page.path.size() - 4) + "-animated.png";
+    const bool written = animation_.Write(path);
+    ok_ = ok_ && written;
+    if (print_) print_(written ? path : "cannot write " + path);
+  }
+  animation_.StartPage();
 }
 
 }  // namespace qdv

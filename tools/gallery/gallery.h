@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animation.h"
 #include "machine/keyboard.h"
 #include "platform/trace.h"
 
@@ -22,6 +23,9 @@ struct GalleryOptions {
   int polls = 600;
   std::string out_dir = "gallery";
   std::string contact_file;  // empty: no contact sheet
+  // Paced run; an APNG of every animated page instead of the still pages, and Space as
+  // soon as a page only waits or has been recorded for its length (animation.h).
+  bool animate = false;
 };
 
 struct GalleryPage {
@@ -47,9 +51,11 @@ class Gallery : public CallObserver, public KeySource {
 
  private:
   void WritePage();
+  void WriteAnimation(const GalleryPage& page);
 
   Machine& machine_;
   GalleryOptions options_;
+  AnimationRecorder animation_;
   std::vector<GalleryPage> pages_;
   std::string title_;
   bool title_pending_ = true;

@@ -1,4 +1,4 @@
-// qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]
+// qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]
 // Runs the program and writes a PNG of every page; prints the console transcript and one
 // line per file; exits with the program's exit code (2 for bad options or an unwritable
 // output directory).
@@ -38,7 +38,7 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
   return true;
 }
 
-constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE]\n";
+constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -63,6 +63,9 @@ int Help() {
       "                  pages as 8-bit indexed PNGs at 1:1 with the palette of the\n"
       "                  moment, text pages at 720 x 400\n"
       "  --contact FILE  also one PNG of every page, tiled at 4:3 with its number and title\n"
+      "  --animate       runs at the period PC's pace (still on the virtual clock) and writes\n"
+      "                  NN-slug-animated.png, an animated PNG of the first four seconds of\n"
+      "                  every animated page, instead of the still pages\n"
       "  -h, --help      prints this text\n"
       "  --version       prints the version\n"
       "\n"
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     else if (arg == "--polls" && has_value && ParseNumber(argv[++i], 1, 100000000, v)) options.polls = static_cast<int>(v);
     else if (arg == "--out" && has_value) options.out_dir = argv[++i];
     else if (arg == "--contact" && has_value) options.contact_file = argv[++i];
+    else if (arg == "--animate") options.animate = true;
     else return Usage();
   }
   std::error_code ec;
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
 
   qdv::SessionConfig config;  // virtual time, unpaced
   config.data_directory = qdv::DefaultDataDirectory(qdv::ExecutableDirectory());
+  config.paced = options.animate;  // the period PC's pace, on the virtual clock
   qdv::Session session(config);
   qdv::Machine& machine = session.machine();
   qdv::Gallery gallery(machine, options);

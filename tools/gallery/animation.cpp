@@ -1,0 +1,70 @@
+#include "animation.h"
+
+#include "hosts/render.h"
+#include "machine/machine.h"
+
+namespace qdv {
+
+void AnimationRecorder::Before(const TraceCall& call) {
+  if (call.name == "KeyPressed") {
+    polls_in_a_row_ = calls_since_poll_ == 0 ? polls_in_a_row_ + 1 : 1;
+    idle_poll_ = polls_in_a_row_ >= kIdlePolls;
+    after_poll_ = true;
+    calls_since_poll_ = 0;
+  } else if (call.name != "ReadKey") {
+    if (after_poll_ && calls_since_poll_ == 0) ++turns_;
+    ++calls_since_poll_;
+    polls_in_a_row_ = 0;
+    idle_poll_ = false;
+  }
+  const uint64_t now = machine_.clock().NowMicros();
+  if (now - start_us_ < kLengthMicros && machine_.video().PublishedSeq() != last_seq_ &&
+      (frames_.empty() || now - last_frame_us_ >= kFrameMicros))
+    Sample(now);
+}
+
+void AnimationRecorder::Sample(uint64_t now) {
+  static VideoSnapshot frame;  // large; one is enough
+  last_seq_ = machine_.video().CopySnapshot(frame);
+  std::vector<uint8_t> indexes;
+  int width = 0, height = 0;
+  RenderIndexed(frame, true, indexes, width, height);
+  if (frames_.empty()) {
+    width_ = width;
+    height_ = height;
+  } else if (width != width_ || height != height_) {
+    return;
+  }
+  uint8_t palette[768];
+  DacToRgb(frame.dac, palette);
+  AnimationFrame f;
+  f.rgb.resize(indexes.size() * 3);
+  for (size_t i = 0; i < indexes.size(); ++i)
+    for (int k = 0; k < 3; ++k) f.rgb[i * 3 + k] = palette[indexes[i] * 3 + k];
+  if (!frames_.empty()) frames_.back().millis = static_cast<uint32_t>((now - last_frame_us_) / 1000);
+  frames_.push_back(std::move(f));
+  last_frame_us_ = now;
+}
+
+bool AnimationRecorder::Done() const { return machine_.clock().NowMicros() - start_us_ >= kLengthMicros; }
+
+bool AnimationRecorder::Write(const std::string& path) {
+  if (frames_.empty()) return false;
+  const uint64_t end = std::min(machine_.clock().NowMicros(), start_us_ + kLengthMicros);
+  frames_.back().millis = static_cast<uint32_t>((end > last_frame_us_ ? end - last_frame_us_ : 0) / 1000);
+  if (frames_.back().millis == 0) frames_.back().millis = kFrameMicros / 1000;
+  const std::string bytes = EncodeApng(width_, height_, frames_);
+  return !bytes.empty() && WriteBytesToFile(path, bytes);
+}
+
+void AnimationRecorder::StartPage() {
+  frames_.clear();
+  start_us_ = machine_.clock().NowMicros();
+  turns_ = 0;
+  calls_since_poll_ = 0;
+  polls_in_a_row_ = 0;
+  after_poll_ = false;
+  idle_poll_ = false;
+}
+
+}  // namespace qdv
