@@ -5,6 +5,9 @@
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# A compiler warning stops the build (make run WERROR=OFF builds on with a compiler that
+# warns about more).
+WERROR     ?= ON
 
 RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
@@ -19,7 +22,7 @@ FUZZ_SECONDS ?= 10
 FUZZ_SMOKE_RUNS ?= 20000
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        test-unit test-asan test-tsan gallery contact clean install
+        test-unit test-asan test-tsan test-fuzz gallery contact clean install
 
 all: build
 
@@ -41,7 +44,7 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQDV_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -65,32 +68,48 @@ install: deps-run configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qdv_dist >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
-# Every test, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the threaded ones under ThreadSanitizer, and each fuzz target briefly from its corpus.
-test: deps-test test-unit test-asan test-tsan fuzz-smoke
+# The parts of make test, in order; part P is the target test-P. Every part runs even when
+# one before it failed; the last two lines sum up every part and count them, and make
+# test fails if any part failed. Adding a part: one more name here and its test-P target.
+TEST_PARTS := unit asan tsan fuzz
 
+test: deps-test
+	@passed=0; failed=0; summary=""; \
+	for part in $(TEST_PARTS); do \
+	  if $(MAKE) --no-print-directory test-$$part; then verdict=passed; passed=$$((passed + 1)); \
+	  else verdict=FAILED; failed=$$((failed + 1)); fi; \
+	  summary="$$summary$${summary:+, }$$part $$verdict"; \
+	done; \
+	echo "make test: $$summary"; \
+	echo "make test: $$passed passed, $$failed failed"; \
+	[ $$failed -eq 0 ]
+
+# Every test once (unit), then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (asan), the threaded ones under ThreadSanitizer (tsan), and
+# each fuzz target briefly from its corpus (fuzz).
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=address,undefined >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=address,undefined -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^(TerminalHost|WindowHost)\.'
 
 # The thread boundary: the keyboard, the pace, study mode's gate, and the window and terminal hosts run end to
 # end with the ThreadSanitizer build of qdvdemo.
 test-tsan:
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread >/dev/null
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
 	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
 	  -R '^(Keyboard|Pacer|Study|TerminalHost|WindowHost)\.'
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \
-	  -DQDV_SANITIZE=address,undefined >/dev/null
+	  -DQDV_SANITIZE=address,undefined -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target qdv_fuzz
 
 # Each fuzz target over its committed corpus plus a short run of new inputs.
+test-fuzz: fuzz-smoke
 fuzz-smoke: fuzz-build
 	@for t in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
 	  name=$$(basename $$t _fuzz); work=$$(mktemp -d); \

@@ -1,6 +1,6 @@
-// The demonstration screens, in the order the program shows them. Each owns the screen
-// from its start to its end and ends with a key wait (the closing screen returns as soon
-// as a key is waiting, without reading it).
+// The demonstration screens, by folder; RunDemoSequence (program/start_up.cpp) shows them
+// in its own order. Each owns the screen from its start to its end and ends with a key wait
+// (the closing screen returns as soon as a key is waiting, without reading it).
 #pragma once
 
 namespace qdv {

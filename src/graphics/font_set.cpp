@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/drive.h"
 #include "graphics/fonts.h"
 #include "graphics/parse_result.h"
 #include "graphics/types.h"
+#include "machine/drive.h"
 
 namespace qdv {
 namespace {
