@@ -1,6 +1,7 @@
 // The gallery's contact sheet, end to end: the tool run with --contact writes one picture
-// of every page, six to a row, each graphics page at 1:1 in its cell; an unwritable sheet
-// is reported with exit code 2.
+// of every page, six to a row, each page at 4:3 in a 480 x 360 cell (its average colour
+// kept), with a label that ends inside its cell; an unwritable sheet is reported with exit
+// code 2.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,7 +55,17 @@ class ContactSheets : public testing::TestWithParam<int> {
   fs::path dir_;
 };
 
-TEST_P(ContactSheets, TilesEveryPageSixToARowWithGraphicsPagesAtOneToOne) {
+// The average of each colour over w x h pixels at (left, top) of a picture.
+std::array<double, 3> Mean(const Picture& p, int left, int top, int w, int h) {
+  std::array<double, 3> sum{};
+  for (int y = top; y < top + h; ++y)
+    for (int x = left; x < left + w; ++x)
+      for (int k = 0; k < 3; ++k) sum[k] += p.rgb[(static_cast<size_t>(y) * p.width + x) * 3 + k];
+  for (double& v : sum) v /= static_cast<double>(w) * h;
+  return sum;
+}
+
+TEST_P(ContactSheets, TilesEveryPageSixToARowAtFourToThree) {
   const int mode = GetParam();
   const fs::path pages = dir_ / "pages", sheet = dir_ / "sheet.png";
   ASSERT_EQ(RunGallery("--mode " + std::to_string(mode) + " --out " + pages.string() + " --contact " + sheet.string()), 0);
@@ -61,31 +73,31 @@ TEST_P(ContactSheets, TilesEveryPageSixToARowWithGraphicsPagesAtOneToOne) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(pages)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  ASSERT_GE(files.size(), 2u);
+  ASSERT_EQ(files.size(), 34u);
   Picture contact;
   ASSERT_TRUE(ReadPng(sheet, contact));
-  const int cell_h = mode == 0 ? 200 : 400, pitch_x = 320 + 6, pitch_y = cell_h + 12 + 6;
+  constexpr int kCellW = 480, kCellH = 360, kLabelH = 12, kGap = 6;
+  const int pitch_x = kCellW + kGap, pitch_y = kCellH + kLabelH + kGap;
   const int rows = (static_cast<int>(files.size()) + 5) / 6;
-  EXPECT_EQ(contact.width, 6 + 6 * pitch_x);
-  EXPECT_EQ(contact.height, 6 + rows * pitch_y);
+  EXPECT_EQ(contact.width, kGap + 6 * pitch_x);
+  EXPECT_EQ(contact.height, kGap + rows * pitch_y);
 
-  // Every graphics page shows in its cell pixel for pixel.
-  int compared = 0;
   for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].filename().string());
     Picture page;
-    ASSERT_TRUE(ReadPng(files[i], page)) << files[i];
-    if (page.width != 320) continue;  // text pages are fitted, not copied
-    ASSERT_EQ(page.height, cell_h) << files[i];
-    const int left = 6 + static_cast<int>(i % 6) * pitch_x, top = 6 + static_cast<int>(i / 6) * pitch_y;
-    int differing = 0;
-    for (int y = 0; y < page.height; ++y)
-      for (int x = 0; x < page.width; ++x)
-        for (int k = 0; k < 3; ++k)
-          differing += page.rgb[(y * page.width + x) * 3 + k] != contact.rgb[((top + y) * contact.width + left + x) * 3 + k];
-    EXPECT_EQ(differing, 0) << files[i];
-    ++compared;
+    ASSERT_TRUE(ReadPng(files[i], page));
+    const int left = kGap + static_cast<int>(i % 6) * pitch_x, top = kGap + static_cast<int>(i / 6) * pitch_y;
+    // The page in its place, whatever its size: scaling keeps its average colour.
+    const auto want = Mean(page, 0, 0, page.width, page.height), got = Mean(contact, left, top, kCellW, kCellH);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1.0) << "colour " << k;
+    // The label ends at least one character before the cell's right edge: nothing is cut.
+    int rightmost_ink = -1;
+    for (int y = top + kCellH; y < top + kCellH + kLabelH; ++y)
+      for (int x = left; x < left + kCellW + kGap; ++x)
+        if (contact.rgb[(static_cast<size_t>(y) * contact.width + x) * 3] > 200) rightmost_ink = std::max(rightmost_ink, x);
+    EXPECT_GT(rightmost_ink, left + 8) << "no label";
+    EXPECT_LT(rightmost_ink, left + kCellW - 8);
   }
-  EXPECT_GT(compared, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ContactSheets, testing::Values(0, 1),

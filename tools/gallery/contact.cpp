@@ -11,12 +11,11 @@ namespace qdv {
 namespace {
 
 constexpr int kColumns = 6;
+constexpr int kCellWidth = 480, kCellHeight = 360;  // 4:3, as the pages are shown
 constexpr int kGap = 6;                   // between cells and around the sheet
 constexpr int kLabelHeight = 12;          // 8 x 8 glyphs with 2 pixels above and below
 constexpr uint8_t kGround[3] = {48, 48, 48};
 constexpr uint8_t kLabelInk[3] = {230, 230, 230};
-
-int Luma(const uint8_t* rgb) { return 299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]; }
 
 void PutRgb(ContactSheet& sheet, int x, int y, const uint8_t* rgb) {
   uint8_t* p = &sheet.rgb[(static_cast<size_t>(y) * sheet.width + x) * 3];
@@ -25,26 +24,50 @@ void PutRgb(ContactSheet& sheet, int x, int y, const uint8_t* rgb) {
   p[2] = rgb[2];
 }
 
-// The page fitted to cell_w x cell_h at (left, top): the brightest page pixel under each
-// cell pixel (exactly the page's pixel when the sizes agree).
+// One source pixel's share of an output pixel.
+struct Tap {
+  int source;
+  double weight;
+};
+
+// The taps of each of `out` output pixels from `in` source pixels: the source enlarged by
+// the whole factor that first reaches `out` (each pixel repeated), then averaged down by
+// area. Sharp where the sizes allow, smooth where they do not, the average kept.
+std::vector<std::vector<Tap>> Taps(int in, int out) {
+  const int factor = std::max(1, (out + in - 1) / in);
+  const double step = static_cast<double>(in) * factor / out;  // enlarged pixels per output pixel
+  std::vector<std::vector<Tap>> taps(out);
+  for (int o = 0; o < out; ++o) {
+    const double a = o * step, b = (o + 1) * step;
+    for (int e = static_cast<int>(a); e < b && e < in * factor; ++e) {
+      const double overlap = std::min<double>(b, e + 1) - std::max<double>(a, e);
+      if (overlap <= 0) continue;
+      const int source = e / factor;
+      if (!taps[o].empty() && taps[o].back().source == source) taps[o].back().weight += overlap / step;
+      else taps[o].push_back({source, overlap / step});
+    }
+  }
+  return taps;
+}
+
+// The page shown at 4:3 in a cell_w x cell_h cell at (left, top).
 void DrawPage(ContactSheet& sheet, const GalleryPage& page, int left, int top, int cell_w, int cell_h) {
   if (page.width <= 0 || page.height <= 0) return;
   if (page.indexes.size() < static_cast<size_t>(page.width) * page.height) return;
-  for (int y = 0; y < cell_h; ++y) {
-    const int y0 = y * page.height / cell_h;
-    const int y1 = std::max(y0 + 1, (y + 1) * page.height / cell_h);
+  const auto columns = Taps(page.width, cell_w), rows = Taps(page.height, cell_h);
+  for (int y = 0; y < cell_h; ++y)
     for (int x = 0; x < cell_w; ++x) {
-      const int x0 = x * page.width / cell_w;
-      const int x1 = std::max(x0 + 1, (x + 1) * page.width / cell_w);
-      const uint8_t* best = nullptr;
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) {
-          const uint8_t* rgb = &page.rgb[3 * page.indexes[static_cast<size_t>(sy) * page.width + sx]];
-          if (!best || Luma(rgb) > Luma(best)) best = rgb;
+      double sum[3] = {0, 0, 0};
+      for (const Tap& ty : rows[y])
+        for (const Tap& tx : columns[x]) {
+          const uint8_t* rgb = &page.rgb[3 * page.indexes[static_cast<size_t>(ty.source) * page.width + tx.source]];
+          for (int k = 0; k < 3; ++k) sum[k] += ty.weight * tx.weight * rgb[k];
         }
-      PutRgb(sheet, left + x, top + y, best);
+      const uint8_t rgb[3] = {static_cast<uint8_t>(std::min(255.0, sum[0] + 0.5)),
+                              static_cast<uint8_t>(std::min(255.0, sum[1] + 0.5)),
+                              static_cast<uint8_t>(std::min(255.0, sum[2] + 0.5))};
+      PutRgb(sheet, left + x, top + y, rgb);
     }
-  }
 }
 
 // "NN Title" in the 8 x 8 ROM font, cut to max_w pixels.
@@ -86,17 +109,7 @@ bool ToIndexed(const ContactSheet& sheet, std::vector<uint8_t>& indexes, uint8_t
 ContactSheet ComposeContactSheet(const std::vector<GalleryPage>& pages) {
   ContactSheet sheet;
   if (pages.empty()) return sheet;
-  // The cell: the size of the graphics pages (the text screen is 720 x 400).
-  int cell_w = 0, cell_h = 0;
-  for (const GalleryPage& page : pages)
-    if (page.width <= 320) {
-      cell_w = std::max(cell_w, page.width);
-      cell_h = std::max(cell_h, page.height);
-    }
-  if (cell_w == 0) {
-    cell_w = 320;
-    cell_h = 200;
-  }
+  const int cell_w = kCellWidth, cell_h = kCellHeight;
   const int columns = std::min(kColumns, static_cast<int>(pages.size()));
   const int rows = (static_cast<int>(pages.size()) + kColumns - 1) / kColumns;
   const int pitch_x = cell_w + kGap, pitch_y = cell_h + kLabelHeight + kGap;

@@ -1,12 +1,13 @@
 // Contact sheets: every page of a gallery run on one picture, in order, each with its
 // number and title underneath.
 //
-// Conventions: the cell is the size of the run's graphics pages (320 x 200 or 320 x 400),
-// shown 1:1 like the gallery's own PNGs; a page of another size (the 720 x 400 text screen)
-// is fitted to the cell, each cell pixel taking the brightest page pixel under it so that
-// thin strokes survive. Six cells to a row on a dark grey ground; labels in the 8 x 8 ROM
-// font, cut to the cell's width. The sheet is an 8-bit indexed PNG when it has at most 256
-// colours (it normally has: the pages share the default palette), else 8-bit RGB.
+// Conventions: every page is shown at 4:3 in a 480 x 360 cell, as a 4:3 display shows it
+// (320 x 200 and 320 x 400 pages and the 720 x 400 text screen alike), scaled the way the
+// window scales: enlarged by a whole factor, then averaged down, so that the text pages
+// stay readable and thin lines do not vanish. Six cells to a row on a dark grey ground;
+// labels "NN title" in the 8 x 8 ROM font under each cell, cut to the cell's width (60
+// characters; the longest title has 42). The sheet is an 8-bit indexed PNG when it has at
+// most 256 colours, else 8-bit RGB.
 #pragma once
 
 #include <cstdint>
