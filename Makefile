@@ -101,7 +101,7 @@ test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
 	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
-	  -R '^(Keyboard|Pacer|Study|TerminalHost|WindowHost)\.'
+	  -R '^(Keyboard|Pacer|Study|StudyWindow|TerminalHost|WindowHost)\.'
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \

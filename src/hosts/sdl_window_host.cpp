@@ -25,6 +25,7 @@
 #include "hosts/render.h"
 #include "hosts/sdl_keys.h"
 #include "hosts/sharp_scaling.h"
+#include "hosts/sdl_study_panel.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -86,7 +87,7 @@ class Screen {
 
   SDL_Window* window() { return window_; }
 
-  void Present(const VideoSnapshot& frame, bool blink_on) {
+  void Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& study) {
     int w = 0, h = 0;
     RenderIndexed(frame, blink_on, indexes_, w, h);
     IndexedToArgb(indexes_, frame.dac, argb_);
@@ -102,7 +103,7 @@ class Screen {
 
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const SharpScale plan = PlanSharpScale(w, h, out_w, out_h);
+    const SharpScale plan = PlanSharpScale(w, h, std::max(out_w - study.Width(out_h), 1), out_h);
     const SDL_Rect dest{plan.dest_x, plan.dest_y, plan.dest_w, plan.dest_h};
 
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -113,6 +114,7 @@ class Screen {
     } else {
       SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest);
     }
+    study.Draw(renderer_, out_w, out_h, dest, w, h, frame.mode != VideoMode::Text80x25);
     SDL_RenderPresent(renderer_);
   }
 
@@ -184,6 +186,7 @@ int RunWindowHost(const HostSettings& settings) {
     std::fflush(stdout);
   });
   SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
+  SdlStudyPanel study(runner->study());
   runner->Start();
 
   auto frame = std::make_unique<VideoSnapshot>();
@@ -230,6 +233,16 @@ int RunWindowHost(const HostSettings& settings) {
                     pacer.StepSpeed(key.host == HostAction::Faster ? 1 : -1);
                     SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
                     break;
+                  case HostAction::StudyPanel:
+                  case HostAction::StudyPause:
+                    if (!event.key.repeat) study.Handle(key.host, screen->window(), fullscreen);
+                    redraw = true;
+                    break;
+                  case HostAction::StudyStep:  // held down, it steps on
+                  case HostAction::StudyRunToKeyWait:
+                    study.Handle(key.host, screen->window(), fullscreen);
+                    redraw = true;
+                    break;
                   default: break;
                 }
                 break;
@@ -254,10 +267,11 @@ int RunWindowHost(const HostSettings& settings) {
       blink_at = now + kBlinkHalfPeriod;
       if (frame->mode == VideoMode::Text80x25) redraw = true;
     }
+    if (study.Due(now)) redraw = true;
     const uint64_t seq = machine.video().PublishedSeq();
     if (seq == shown_seq && !redraw) continue;
     shown_seq = machine.video().CopySnapshot(*frame);
-    screen->Present(*frame, blink_on);
+    screen->Present(*frame, blink_on, study);
     redraw = false;
   }
 

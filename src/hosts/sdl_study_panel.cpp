@@ -1,0 +1,93 @@
+// Study mode in the window.
+#include "hosts/sdl_study_panel.h"
+
+#include <algorithm>
+
+namespace qdv {
+namespace {
+
+constexpr SDL_Color kOutline{255, 64, 255, 255};
+constexpr auto kRedrawEvery = std::chrono::milliseconds(33);  // a running program's panel, 30 times a second
+
+}  // namespace
+
+SdlStudyPanel::~SdlStudyPanel() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool SdlStudyPanel::Handle(HostAction action, SDL_Window* window, bool fullscreen) {
+  switch (action) {
+    case HostAction::StudyPanel: {
+      shown_ = !shown_;
+      study_.TrackChanges(shown_);
+      drawn_calls_ = UINT64_MAX;
+      if (!fullscreen) {
+        // The window grows or shrinks by the panel's width; the picture keeps its size.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const int panel = PlanStudyPanel(h).width;
+        const int new_w = shown_ ? w + panel : std::max(w - panel, 320);
+        SDL_SetWindowSize(window, new_w, h);
+        // A window that now reaches past the screen's right edge moves left.
+        SDL_Rect usable{};
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && x + new_w > usable.x + usable.w) {
+          SDL_SetWindowPosition(window, std::max(usable.x, usable.x + usable.w - new_w), y);
+        }
+      }
+      return true;
+    }
+    case HostAction::StudyPause: study_.TogglePause(); return true;
+    case HostAction::StudyStep: study_.Step(); return true;
+    case HostAction::StudyRunToKeyWait: study_.RunToKeyWait(); return true;
+    default: return false;
+  }
+}
+
+bool SdlStudyPanel::Due(std::chrono::steady_clock::time_point now) {
+  if (!shown_) return false;
+  const StudyView view = study_.View();
+  const bool outline = !outline_.Box(view, now).Empty();
+  if (view.held != drawn_held_ || drawn_calls_ == UINT64_MAX) return true;  // paused or going on: at once
+  if (now - drawn_at_ < kRedrawEvery) return false;
+  return view.calls_done != drawn_calls_ || outline != drawn_outline_;
+}
+
+void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
+                         bool graphics) {
+  if (!shown_) return;
+  const StudyView view = study_.View();
+  const PixelBox box = outline_.Box(view, std::chrono::steady_clock::now());
+  drawn_at_ = std::chrono::steady_clock::now();
+  drawn_calls_ = view.calls_done;
+  drawn_held_ = view.held;
+  drawn_outline_ = !box.Empty();
+  if (graphics && !box.Empty() && src_w > 0 && src_h > 0) {
+    // Around the changed pixels, just outside them, two window pixels thick.
+    auto x_at = [&](int x) { return picture.x + x * picture.w / src_w; };
+    auto y_at = [&](int y) { return picture.y + y * picture.h / src_h; };
+    const int x1 = x_at(box.x1), y1 = y_at(box.y1), x2 = x_at(box.x2 + 1), y2 = y_at(box.y2 + 1);
+    SDL_SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
+    for (int i = 1; i <= 2; ++i) {
+      const SDL_Rect r{x1 - i, y1 - i, x2 - x1 + 2 * i, y2 - y1 + 2 * i};
+      SDL_RenderDrawRect(renderer, &r);
+    }
+  }
+  const PanelGeometry g = PlanStudyPanel(out_h);
+  if (!texture_ || texture_w_ != g.width || texture_h_ != g.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g.width, g.height);
+    if (!texture_) return;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    texture_w_ = g.width;
+    texture_h_ = g.height;
+  }
+  RenderStudyPanel(view, g, pixels_);
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), g.width * 4);
+  const SDL_Rect dest{out_w - g.width, 0, g.width, g.height};
+  SDL_RenderCopy(renderer, texture_, nullptr, &dest);
+}
+
+}  // namespace qdv

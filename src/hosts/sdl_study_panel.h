@@ -1,0 +1,49 @@
+// Study mode in the window: the panel at the right of the window (which widens by the
+// panel's width, so the picture keeps its size), the outline of the pixels the last call
+// changed over the picture, and the study keys (Ctrl+F1 to F4).
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/host_keys.h"
+#include "hosts/study_panel.h"
+
+namespace qdv {
+
+class SdlStudyPanel {
+ public:
+  explicit SdlStudyPanel(Study& study) : study_(study) {}
+  ~SdlStudyPanel();
+  SdlStudyPanel(const SdlStudyPanel&) = delete;
+  SdlStudyPanel& operator=(const SdlStudyPanel&) = delete;
+
+  // A study key: Ctrl+F1 shows or hides the panel, F2 to F4 pause, step and run on to the
+  // key wait. False for any other action.
+  bool Handle(HostAction action, SDL_Window* window, bool fullscreen);
+  bool Shown() const { return shown_; }
+  // The panel's width in an output `out_h` pixels high (0 when hidden).
+  int Width(int out_h) const { return shown_ ? PlanStudyPanel(out_h).width : 0; }
+  // True when the panel or the outline shows something new since the last Draw.
+  bool Due(std::chrono::steady_clock::time_point now);
+  // Draws the outline over the picture (`picture`: where a `src_w` x `src_h` graphics
+  // frame was drawn; no outline in text mode) and the panel at the right of the output.
+  void Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
+            bool graphics);
+
+ private:
+  Study& study_;
+  bool shown_ = false;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  std::vector<uint32_t> pixels_;
+  ChangeOutline outline_;
+  uint64_t drawn_calls_ = UINT64_MAX;
+  bool drawn_held_ = false, drawn_outline_ = false;
+  std::chrono::steady_clock::time_point drawn_at_{};
+};
+
+}  // namespace qdv

@@ -1,0 +1,53 @@
+// The study panel: what study mode shows beside the picture, as lines of text and as
+// pixels in the VGA's own fonts (8 x 16 where the panel is tall enough for it, else 8 x 8,
+// enlarged by whole multiples on tall windows). No SDL: the window shows the pixels as a
+// texture, tests read the lines.
+//
+// Top to bottom: whether the program runs or is held; the page's title; the last calls,
+// newest at the bottom (as many as fit, about 30), each with its number; the call about to
+// run while the program is held; the library's state after the newest call; the keys.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/study.h"
+
+namespace qdv {
+
+struct PanelGeometry {
+  int cell_w = 8, cell_h = 16;  // one character, before the enlargement
+  int scale = 1;
+  int cols = 0, rows = 0;
+  int width = 0, height = 0;    // in pixels
+};
+
+// The panel for a picture `height` pixels tall: as tall as the picture, 64 characters wide.
+PanelGeometry PlanStudyPanel(int height);
+
+struct PanelLine {
+  std::string text;  // code page 437 bytes
+  uint32_t fg = 0, bg = 0;  // 0xRRGGBB
+};
+
+// The panel's lines (exactly `rows`, each at most `cols` characters).
+std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows);
+// The panel's pixels as 0xAARRGGBB, geometry.width x geometry.height.
+void RenderStudyPanel(const StudyView& view, const PanelGeometry& geometry, std::vector<uint32_t>& argb);
+
+// Which pixels to outline on the picture: while the program is held, those the newest call
+// changed; while it runs, those of the latest call that changed any, for a moment after it
+// was first seen.
+class ChangeOutline {
+ public:
+  static constexpr std::chrono::milliseconds kShown{400};
+  PixelBox Box(const StudyView& view, std::chrono::steady_clock::time_point now);
+
+ private:
+  uint64_t number_ = 0;
+  std::chrono::steady_clock::time_point seen_{};
+};
+
+}  // namespace qdv

@@ -1,0 +1,85 @@
+// The study panel's lines and geometry, and which changed pixels the window outlines.
+#include <gtest/gtest.h>
+
+#include "hosts/study_panel.h"
+
+namespace qdv {
+namespace {
+
+StudyCall Entry(uint64_t number, std::string name, std::vector<int32_t> args, PixelBox changed = {}) {
+  StudyCall c;
+  c.number = number;
+  c.call = CallRecorder::Stored{std::move(name), std::move(args), {}, std::nullopt};
+  c.changed = changed;
+  return c;
+}
+
+StudyView HeldAfterFortyCalls() {
+  StudyView view;
+  view.title = "Pre-defined fill styles";
+  for (uint64_t i = 1; i <= 40; ++i) view.calls.push_back(Entry(i, "PutPixel", {static_cast<int32_t>(i), 5, 4}));
+  view.calls_done = 40;
+  view.paused = view.held = true;
+  view.next = CallRecorder::Stored{"Bar", {1, 2, 3, 4}, {}, std::nullopt};
+  view.state.graphics = true;
+  return view;
+}
+
+TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
+  const PanelGeometry g = PlanStudyPanel(720);
+  EXPECT_EQ(g.cell_h, 16);
+  EXPECT_EQ(g.rows, 45);
+  EXPECT_EQ(g.width, 512);
+  const std::vector<PanelLine> lines = StudyPanelLines(HeldAfterFortyCalls(), g.cols, g.rows);
+  ASSERT_EQ(lines.size(), 45u);
+  EXPECT_EQ(lines[0].text, " STUDY   paused before call 41");
+  EXPECT_EQ(lines[1].text, " Page    Pre-defined fill styles");
+  // As many calls as fit (26 here), the oldest first, the newest last.
+  EXPECT_EQ(lines[4].text, "     15 PutPixel(15, 5, 4)");
+  EXPECT_EQ(lines[29].text, "     40 PutPixel(40, 5, 4)");
+  EXPECT_EQ(lines[31].text, "     41 Bar(1, 2, 3, 4)   <- next");
+  EXPECT_EQ(lines[33].text, " State after call 40");
+  EXPECT_EQ(lines[34].text, " Colour        15   background 0");
+  for (const PanelLine& line : lines) EXPECT_LE(static_cast<int>(line.text.size()), g.cols);
+  // A short window: the 8 x 8 font, and still every state line.
+  const PanelGeometry small = PlanStudyPanel(480);
+  EXPECT_EQ(small.cell_h, 8);
+  EXPECT_EQ(small.rows, 60);
+  const std::vector<PanelLine> short_lines = StudyPanelLines(HeldAfterFortyCalls(), small.cols, 24);
+  ASSERT_EQ(short_lines.size(), 24u);
+  EXPECT_EQ(short_lines[1].text, " Page    Pre-defined fill styles");
+  EXPECT_EQ(short_lines[short_lines.size() - 3].text, " Aspect ratio  10000 : 10000");
+}
+
+TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
+  StudyView view;
+  view.calls.push_back(Entry(1, "DrawText", {}));
+  view.calls.back().call.text = std::string(100, 'x');
+  const std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
+  const std::string& line = lines[4 + 25].text;
+  ASSERT_EQ(line.size(), 64u);
+  EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xAF);
+}
+
+TEST(StudyPanel, OutlinesTheHeldCallsPixelsOrBrieflyTheLatestChange) {
+  using namespace std::chrono;
+  const auto t0 = steady_clock::now();
+  ChangeOutline outline;
+  StudyView view = HeldAfterFortyCalls();
+  view.calls.back().changed = PixelBox{40, 5, 40, 5};
+  EXPECT_EQ(outline.Box(view, t0), (PixelBox{40, 5, 40, 5}));
+  view.calls.back().changed = {};  // held after a call that changed nothing: no outline
+  EXPECT_TRUE(outline.Box(view, t0).Empty());
+
+  view.held = view.paused = false;
+  view.last_changed = PixelBox{1, 2, 30, 40};
+  view.last_changed_number = 38;
+  EXPECT_EQ(outline.Box(view, t0), view.last_changed);
+  EXPECT_EQ(outline.Box(view, t0 + ChangeOutline::kShown), view.last_changed);
+  EXPECT_TRUE(outline.Box(view, t0 + ChangeOutline::kShown + milliseconds(1)).Empty());
+  view.last_changed_number = 41;  // a newer change shows again
+  EXPECT_FALSE(outline.Box(view, t0 + seconds(5)).Empty());
+}
+
+}  // namespace
+}  // namespace qdv

@@ -1,0 +1,96 @@
+// Study mode in the window, end to end on a virtual X display: Ctrl+F4 holds the program
+// at the first screen's key wait, Ctrl+F1 widens the window by the panel (the picture keeps
+// its size) and the panel shows the page's title in the VGA font, Ctrl+F2 resumes and
+// pauses (a paused program's window stays the same), Ctrl+F1 narrows it again, and Esc
+// still ends the program once it runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "hosts/study_panel.h"
+#include "window_fixture.h"
+
+namespace qdv::test {
+namespace {
+
+class StudyWindow : public WindowHost {
+ protected:
+  StudyWindow() { screen_ = "1600x900x24"; }  // room for the wider window
+};
+
+// The panel's row `row` of a view, as the window must show it (the panel is drawn 1:1).
+std::vector<uint32_t> PanelRow(const StudyView& view, int height, int row) {
+  const PanelGeometry g = PlanStudyPanel(height);
+  std::vector<uint32_t> argb;
+  RenderStudyPanel(view, g, argb);
+  const int row_h = g.cell_h * g.scale;
+  return std::vector<uint32_t>(argb.begin() + static_cast<long>(row) * row_h * g.width,
+                               argb.begin() + static_cast<long>(row + 1) * row_h * g.width);
+}
+
+std::vector<uint32_t> ImageRow(const XwdImage& image, int x0, int width, int height, int row) {
+  const PanelGeometry g = PlanStudyPanel(height);
+  const int row_h = g.cell_h * g.scale;
+  std::vector<uint32_t> out;
+  for (int y = row * row_h; y < (row + 1) * row_h; ++y)
+    for (int x = x0; x < x0 + width; ++x) out.push_back(0xFF000000u | image.At(x, y));
+  return out;
+}
+
+TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowStill) {
+  auto demo = StartDemo(QDV_BIN_DIR, {"--mode", "0"});
+  ASSERT_TRUE(demo->Started());
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared; its output:\n" << ReadFile(dir_.File("out.txt"));
+  XwdImage image;
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && IsWhite(image.At(0, image.height / 2)); },
+                        std::chrono::seconds(20)))
+      << "the first screen did not show";
+  const int picture_w = image.width, height = image.height;
+  EXPECT_EQ(picture_w * 3, height * 4);
+
+  TypeKey(window, "ctrl+F4");  // held at the first screen's key wait
+  TypeKey(window, "ctrl+F1");
+  const PanelGeometry panel = PlanStudyPanel(height);
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == picture_w + panel.width; },
+                        std::chrono::seconds(10)))
+      << "window " << image.width << "x" << image.height;
+  EXPECT_EQ(image.height, height);
+  // The picture keeps its place and size: the border's left edge, the panel right of it.
+  EXPECT_TRUE(IsWhite(image.At(0, height / 2)));
+  EXPECT_TRUE(IsWhite(image.At(picture_w - 1, height / 2)));
+
+  // The panel's second row names the page, pixel for pixel as the panel draws it.
+  StudyView page;
+  page.title = "Status report after InitGraph";
+  const std::vector<uint32_t> title_row = PanelRow(page, height, 1);
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && ImageRow(image, picture_w, panel.width, height, 1) ==
+                                                                    title_row; },
+                        std::chrono::seconds(10)))
+      << "the panel does not show the page's title";
+
+  // Held, then running again (its calls go on: the panel changes), then paused.
+  const std::string held = image.Pixels();
+  TypeKey(window, "ctrl+F2");
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.Pixels() != held; }, std::chrono::seconds(10)))
+      << "resumed, the panel does not move on";
+  TypeKey(window, "ctrl+F2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XwdImage first, second;
+  ASSERT_TRUE(Snapshot(window, first));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(Snapshot(window, second));
+  EXPECT_TRUE(first.Pixels() == second.Pixels()) << "the window changed while the program was paused";
+
+  TypeKey(window, "ctrl+F1");
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == picture_w; }, std::chrono::seconds(10)))
+      << "window " << image.width << "x" << image.height;
+  TypeKey(window, "ctrl+F2");
+  TypeKey(window, "Escape");
+  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
+}
+
+}  // namespace
+}  // namespace qdv::test
