@@ -11,7 +11,7 @@ WERROR     ?= ON
 
 RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux
+                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -93,7 +93,7 @@ test-unit: build
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=address,undefined -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^(TerminalHost|WindowHost)\.'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^(TerminalHost|TerminalPty|TerminalXterm|WindowHost)\.'
 
 # The thread boundary: the keyboard, the pace, study mode's gate, and the window and terminal hosts run end to
 # end with the ThreadSanitizer build of qdvdemo.
@@ -101,7 +101,7 @@ test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=thread -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
 	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
-	  -R '^(Keyboard|Pacer|Study|StudyWindow|TerminalHost|WindowHost)\.'
+	  -R '^(Keyboard|Pacer|Study|StudyWindow|TerminalHost|TerminalPty|WindowHost)\.'
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \

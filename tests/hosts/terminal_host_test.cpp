@@ -23,14 +23,14 @@ class TmuxPane {
  public:
   // Runs the demo in `run_dir` (the build's bin directory, where the driver file is), which
   // is its data folder too.
-  explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR)
+  explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR, int cols = 100, int rows = 30)
       : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
     const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
                                "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data .'; echo $? > '" + d +
                                "/code.tmp'; stty -g > '" + d +
                                "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
-    started_ = Tmux({"new-session", "-d", "-x", "100", "-y", "30", script}) == 0;
+    started_ = Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), script}) == 0;
   }
   ~TmuxPane() { Tmux({"kill-server"}); }
 
@@ -39,13 +39,23 @@ class TmuxPane {
     args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
     return RunCommand(args, out, std::chrono::seconds(10));
   }
-  std::string Screen() {
+  // The pane's rows `first` to `last` (all of them by default).
+  std::string Screen(int first = -1, int last = -1) {
     std::string out;
-    Tmux({"capture-pane", "-p"}, &out);
+    std::vector<std::string> args = {"capture-pane", "-p"};
+    if (first >= 0) args.insert(args.end(), {"-S", std::to_string(first), "-E", std::to_string(last)});
+    Tmux(args, &out);
     return out;
   }
-  bool ScreenShows(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeout);
+  bool ScreenShows(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                   int first = -1, int last = -1) {
+    return WaitUntil([&] { return Screen(first, last).find(text) != std::string::npos; }, timeout);
+  }
+  // The cursor's row in the pane.
+  int CursorRow() {
+    std::string out;
+    Tmux({"display-message", "-p", "#{cursor_y}"}, &out);
+    return std::atoi(out.c_str());
   }
   void Keys(const std::string& keys) { Tmux({"send-keys", keys}); }
   pid_t DemoPid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_.File("pid")).c_str())); }
@@ -157,6 +167,48 @@ TEST_F(TerminalHost, RestoresTheTerminalWhenStartUpEnds) {
     EXPECT_EQ(pane.Code(), c.code);
     EXPECT_EQ(pane.After(), pane.Before());
   }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t nl = text.find('\n'); nl != std::string::npos; at = nl + 1, nl = text.find('\n', at)) {
+    lines.push_back(text.substr(at, nl - at));
+  }
+  return lines;
+}
+
+// At 80 x 24, one row short of the text screen: after a dozen wrong keys the screen has
+// scrolled, and the row with the prompt and the cursor is the one in sight.
+TEST_F(TerminalHost, ThePromptStaysInSightOnAShortTerminal) {
+  TmuxPane pane(QDV_BIN_DIR, 80, 24);
+  ASSERT_TRUE(pane.Started());
+  ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+  for (int i = 0; i < 12; ++i) pane.Keys("x");
+  const bool in_sight = WaitUntil(
+      [&] {
+        const std::vector<std::string> lines = Lines(pane.Screen());
+        return lines.size() == 24 && pane.CursorRow() == 23 && lines[23].rfind("Select graphics mode:", 0) == 0 &&
+               lines[22].rfind("(0=320x200", 0) == 0;
+      },
+      std::chrono::seconds(10));
+  EXPECT_TRUE(in_sight) << pane.Screen() << "cursor row " << pane.CursorRow();
+  pane.Keys("2");
+  EXPECT_EQ(pane.Code(), 0);
+  EXPECT_EQ(pane.After(), pane.Before());
+}
+
+// A huge terminal costs no more than a large picture: Esc in graphics ends it promptly.
+TEST_F(TerminalHost, AHugeTerminalEndsAtEsc) {
+  TmuxPane pane(QDV_BIN_DIR, 3000, 3000);
+  ASSERT_TRUE(pane.Started());
+  // The text screen is centred: its rows are near the middle.
+  ASSERT_TRUE(pane.ScreenShows("Select graphics mode:", std::chrono::seconds(20), 1480, 1520));
+  pane.Keys("0");
+  ASSERT_TRUE(pane.ScreenShows("\u2580", std::chrono::seconds(20), 1400, 1600));
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.Code(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(pane.After(), pane.Before());
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// The terminal host on a pseudo-terminal of our own, which reads only when the test says
+// so: a stalled terminal, job control and the signals that end the process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/process_util.h"
+
+namespace qdv::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using SteadyClock = std::chrono::steady_clock;
+
+// qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
+class PtyDemo {
+ public:
+  explicit PtyDemo(int cols = 100, int rows = 30) {
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (chdir(QDV_BIN_DIR) != 0) _exit(127);
+      const struct rlimit no_core {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);  // the crash signals leave no core file behind
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("COLORTERM");
+      setenv("TERM", "xterm-256color", 1);
+      execl(QDV_BIN_DIR "/qdvdemo", "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (master_ >= 0) {
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+      tcgetattr(master_, &before_);
+    }
+  }
+  ~PtyDemo() {
+    if (pid_ > 0 && code_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool Started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t pid() const { return pid_; }
+  // Reads what the demo wrote until `text` shows after the last Forget(), or the time passes.
+  bool ReadUntil(const std::string& text, milliseconds timeout = seconds(15)) {
+    const auto end = SteadyClock::now() + timeout;
+    while (seen_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<milliseconds>(end - SteadyClock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(std::min<long>(left, 100))) <= 0) continue;
+      char buf[65536];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) seen_.append(buf, static_cast<size_t>(n));
+      if (n <= 0 && errno != EAGAIN) return false;
+    }
+    return true;
+  }
+  void Forget() { seen_.clear(); }
+  void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // The line settings as the demo's side of the terminal has them now.
+  struct termios Settings() const {
+    struct termios t {};
+    tcgetattr(master_, &t);
+    return t;
+  }
+  bool SettingsAsBefore() const {
+    const struct termios now = Settings();
+    return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
+           now.c_cflag == before_.c_cflag;
+  }
+  // Waits for the demo to end: its exit code, 128 + n after signal n, -1 on time out.
+  int Wait(milliseconds timeout) {
+    const auto end = SteadyClock::now() + timeout;
+    while (code_ < 0 && SteadyClock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      usleep(20000);
+    }
+    return code_;
+  }
+  // Waits until the demo is stopped (job control).
+  bool WaitStopped(milliseconds timeout) {
+    const auto end = SteadyClock::now() + timeout;
+    while (SteadyClock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int code_ = -1;
+  struct termios before_ {};
+  std::string seen_;
+};
+
+bool Raw(const struct termios& t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
+
+// Into the first graphics screen, whose picture the demo draws in quadrant blocks.
+void StartGraphics(PtyDemo& demo) {
+  ASSERT_TRUE(demo.Started());
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  demo.Type("0");
+  ASSERT_TRUE(demo.ReadUntil("\u2580")) << "a picture in blocks";
+}
+
+// A terminal that stops reading (flow control, a stalled connection): the stop signals
+// still end the program within the grace period, and the settings come back.
+TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyDemo demo(200, 60);
+    StartGraphics(demo);
+    // From here on nobody reads; the animation screens fill the terminal's buffer.
+    demo.Type(" ");
+    usleep(1500 * 1000);
+    kill(demo.pid(), sig);
+    EXPECT_EQ(demo.Wait(seconds(3)), 255) << "within three seconds";
+    EXPECT_TRUE(demo.SettingsAsBefore());
+  }
+}
+
+TEST(TerminalPty, SuspendsAndContinuesWithARedraw) {
+  PtyDemo demo;
+  StartGraphics(demo);
+  ASSERT_TRUE(Raw(demo.Settings()));
+  for (const char* how : {"SIGTSTP", "Ctrl-Z"}) {
+    SCOPED_TRACE(how);
+    demo.Forget();
+    if (std::string(how) == "Ctrl-Z") {
+      demo.Type("\x1a");
+    } else {
+      kill(demo.pid(), SIGTSTP);
+    }
+    ASSERT_TRUE(demo.WaitStopped(seconds(10)));
+    EXPECT_TRUE(demo.ReadUntil("\x1b[?1049l", seconds(5))) << "the normal screen is back";
+    EXPECT_TRUE(demo.SettingsAsBefore()) << "the settings are back while stopped";
+    demo.Forget();
+    kill(demo.pid(), SIGCONT);
+    EXPECT_TRUE(demo.ReadUntil("\x1b[?1049h", seconds(10))) << "the full screen again";
+    EXPECT_TRUE(demo.ReadUntil("\u2580", seconds(10))) << "and the picture redrawn";
+    EXPECT_TRUE(Raw(demo.Settings()));
+  }
+  demo.Type("\x1b");
+  EXPECT_EQ(demo.Wait(seconds(10)), 0);
+  EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// Signals whose default ends the process restore the terminal first and still end it so.
+TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
+  for (int sig : {SIGUSR1, SIGALRM, SIGQUIT, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyDemo demo;
+    StartGraphics(demo);
+    demo.Forget();
+    kill(demo.pid(), sig);
+    EXPECT_EQ(demo.Wait(seconds(10)), 128 + sig);
+    EXPECT_TRUE(demo.SettingsAsBefore());
+    EXPECT_TRUE(demo.ReadUntil("\x1b[?1049l", seconds(5))) << "the normal screen is back";
+  }
+}
+
+}  // namespace
+}  // namespace qdv::test
