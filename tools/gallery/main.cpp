@@ -1,4 +1,4 @@
-// qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]
+// qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate] [--trace]
 // Runs the program and writes a PNG of every page; prints the console transcript and one
 // line per file; exits with the program's exit code (2 for bad options or an unwritable
 // output directory).
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gallery.h"
+#include "trace_files.h"
 #include "hosts/data_location.h"
 #include "hosts/transcript.h"
 #include "runner/session.h"
@@ -38,7 +39,8 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
   return true;
 }
 
-constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]\n";
+constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]\n"
+                               "                       [--trace]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -66,6 +68,8 @@ int Help() {
       "  --animate       runs at the period PC's pace (still on the virtual clock) and writes\n"
       "                  NN-slug-animated.png, an animated PNG of the first four seconds of\n"
       "                  every animated page, instead of the still pages\n"
+      "  --trace         also NN-slug.txt beside every page: the program's calls for that\n"
+      "                  page, one per line, as the window's study panel shows them\n"
       "  -h, --help      prints this text\n"
       "  --version       prints the version\n"
       "\n"
@@ -86,6 +90,7 @@ bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& 
 
 int main(int argc, char** argv) {
   qdv::GalleryOptions options;
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return Help();
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     else if (arg == "--out" && has_value) options.out_dir = argv[++i];
     else if (arg == "--contact" && has_value) options.contact_file = argv[++i];
     else if (arg == "--animate") options.animate = true;
+    else if (arg == "--trace") trace = true;
     else return Usage();
   }
   std::error_code ec;
@@ -122,12 +128,13 @@ int main(int argc, char** argv) {
   transcript = &console_transcript;
   machine.console().SetSink([](std::string_view bytes) { transcript->Write(bytes); });
   machine.runtime().SetRandomizeSeed(options.seed);
-  const int code = session.Run(&gallery);
+  qdv::TraceFiles traces(gallery);
+  const int code = session.Run(trace ? static_cast<qdv::CallObserver*>(&traces) : &gallery);
   console_transcript.EndLine();
   if (!options.contact_file.empty() && !qdv::WriteContactSheet(options.contact_file, gallery.pages())) {
     std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());
     return 2;
   }
   std::fflush(stdout);
-  return gallery.ok() ? code : 2;
+  return gallery.ok() && traces.ok() ? code : 2;
 }
