@@ -9,23 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/paths.h"
+#include "support/process_util.h"
 
 namespace qdv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class GalleryTrace : public testing::Test {
  protected:
@@ -61,9 +54,9 @@ TEST_F(GalleryTrace, WritesTheSameCallsBesideEveryPageAndTheSamePictures) {
   for (size_t i = 0; i < pictures.size(); ++i) {
     SCOPED_TRACE(pictures[i].filename().string());
     EXPECT_EQ(fs::path(pictures[i]).replace_extension(".txt"), traces[i]);
-    EXPECT_FALSE(ReadFile(traces[i]).empty());
-    EXPECT_TRUE(ReadFile(traces[i]) == ReadFile(dir_ / "b" / traces[i].filename()));
-    EXPECT_TRUE(ReadFile(pictures[i]) == ReadFile(dir_ / "plain" / pictures[i].filename()));
+    EXPECT_FALSE(test::ReadFile(traces[i]).empty());
+    EXPECT_TRUE(test::ReadFile(traces[i]) == test::ReadFile(dir_ / "b" / traces[i].filename()));
+    EXPECT_TRUE(test::ReadFile(pictures[i]) == test::ReadFile(dir_ / "plain" / pictures[i].filename()));
   }
 
   // The status report: its eighteen lines, one under the other, in the order it writes them.

@@ -47,13 +47,8 @@ Gallery::Gallery(Machine& machine, const GalleryOptions& options)
 
 void Gallery::Before(const TraceCall& call) {
   if (options_.animate) animation_.Before(call);
-  if (call.name == "ClearScreen" || call.name == "SetGraphMode") {
-    title_pending_ = true;
-    title_.clear();
-  } else if (call.name == "DrawTextAt" && title_pending_ && !call.text.empty()) {
-    title_ = call.text;
-    title_pending_ = false;
-  } else if (call.name == "ReadKey") {
+  title_.See(call);
+  if (call.name == "ReadKey") {
     WritePage();
   } else if (call.name == "CloseGraph" && !closed_once_) {
     closed_once_ = true;
@@ -90,7 +85,7 @@ void Gallery::WritePage() {
   GalleryPage page;
   page.number = static_cast<int>(pages_.size()) + 1;
   const bool text = frame.mode == VideoMode::Text80x25;
-  page.title = text ? FirstTextRow(frame) : title_;
+  page.title = text ? FirstTextRow(frame) : title_.title();
   RenderIndexed(frame, true, page.indexes, page.width, page.height);
   DacToRgb(frame.dac, page.rgb.data());
   char number[8];

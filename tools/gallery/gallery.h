@@ -12,6 +12,7 @@
 #include "animation.h"
 #include "machine/keyboard.h"
 #include "platform/trace.h"
+#include "runner/page_title.h"
 
 namespace qdv {
 
@@ -57,8 +58,7 @@ class Gallery : public CallObserver, public KeySource {
   GalleryOptions options_;
   AnimationRecorder animation_;
   std::vector<GalleryPage> pages_;
-  std::string title_;
-  bool title_pending_ = true;
+  PageTitle title_;
   bool closed_once_ = false;
   bool mode_key_sent_ = false;
   int empty_polls_ = 0;
