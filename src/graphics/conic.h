@@ -9,10 +9,12 @@
 //   round(W(|dy| + 1/2)) + 1 to round(W(|dy| - 1/2)) (rx itself on the centre row, 0 as the
 //   inner end on the top and bottom rows), on both sides; a row where that range is empty
 //   gets the single pixel round(W(|dy|)). The interior fill of row dy covers
-//   -outer .. outer, so it never reaches beyond the outline.
+//   -outer .. outer, so it never reaches beyond the outline. The rows are found in
+//   integers, without square roots (conic_rows.h).
 // - Angles are whole degrees, counter-clockwise from +x, measured on the ellipse's own
 //   parameter: the point at angle a is (round(cx + rx cos a), round(cy - ry sin a)); a
-//   pixel belongs to an arc when its parametric angle lies in the arc's range.
+//   pixel belongs to an arc when its parametric angle lies in the arc's range, found from
+//   where the range's two rays cross its row.
 // - A thick outline (3) is the thin one widened by one pixel in every direction.
 #pragma once
 
