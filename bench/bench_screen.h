@@ -1,5 +1,5 @@
 // What the benchmarks share: a machine with the library running from the build's driver
-// file, and the pixel-rate counter.
+// file, and the pixel-rate and call-rate counters.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -27,6 +27,12 @@ struct Screen {
 
 inline void SetRate(benchmark::State& state, uint64_t pixels) {
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+
+// `per_iteration` calls in every iteration.
+inline void SetCalls(benchmark::State& state, int per_iteration) {
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(per_iteration) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
 }
 
 }  // namespace qdv

@@ -1,24 +1,45 @@
-// Drawing speed of the graphics library, each case beside a plain reference loop that
-// writes the same pixels (memset, a plain Bresenham loop, a plain per-pixel loop), so
-// that the ratios read side by side. Every case reports pixels written per second.
+// Bars, clears, lines and circles, each beside a reference that writes the same pixels
+// (memset, row memsets of the same box, Bresenham's line, the midpoint circle or ellipse;
+// see references.h). Every case reports pixels written per second; bench/table.py pairs
+// them up.
 //
-//   qdv_bench --benchmark_counters_tabular=true
+//   graphics_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "bench_screen.h"
 #include "graphics/graphics.h"
-#include "machine/machine.h"
+#include "references.h"
 
 namespace qdv {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200, kScreenBytes = kWidth * kHeight;
+
+// Runs `draw` once per iteration; reports the library's pixels.
+template <typename Draw>
+void RunLibrary(benchmark::State& state, Screen& s, Draw draw) {
+  const uint64_t start = s.g.PixelsWritten();
+  for (auto _ : state) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, s.g.PixelsWritten() - start);
+}
+
+// Runs `draw` (returning its pixels) once per iteration on a plain bitmap.
+template <typename Draw>
+void RunReference(benchmark::State& state, Draw draw) {
+  uint64_t pixels = 0;
+  for (auto _ : state) {
+    pixels += draw();
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, pixels);
+}
 
 struct Segment {
   int16_t x1, y1, x2, y2;
@@ -32,293 +53,159 @@ std::vector<Segment> RandomSegments(int n) {
   return out;
 }
 
-// ---- Full-screen bar and clear against memset -------------------------------------------
+// ---- Bars and the clear against memset ------------------------------------------------
 
 void BM_BarFullScreen(benchmark::State& state) {
   Screen s;
   s.g.SetFillStyle(SolidFill, 7);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    s.g.Bar(0, 0, kWidth - 1, kHeight - 1);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  RunLibrary(state, s, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
 }
 BENCHMARK(BM_BarFullScreen);
 
 void BM_PatternBarFullScreen(benchmark::State& state) {
   Screen s;
   s.g.SetFillStyle(HatchFill, 7);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    s.g.Bar(0, 0, kWidth - 1, kHeight - 1);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  RunLibrary(state, s, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
 }
 BENCHMARK(BM_PatternBarFullScreen);
 
 void BM_ClearScreen(benchmark::State& state) {
   Screen s;
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    s.g.ClearScreen();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  RunLibrary(state, s, [&] { s.g.ClearScreen(); });
 }
 BENCHMARK(BM_ClearScreen);
 
 void BM_RefMemset64000(benchmark::State& state) {
   std::vector<uint8_t> buf(kScreenBytes);
   uint8_t value = 0;
-  for (auto _ : state) {
+  RunReference(state, [&] {
     std::memset(buf.data(), ++value, buf.size());
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, uint64_t(state.iterations()) * kScreenBytes);
+    return uint64_t{kScreenBytes};
+  });
 }
 BENCHMARK(BM_RefMemset64000);
 
-// ---- Lines against a plain Bresenham loop -----------------------------------------------
+// The box of a circle of radius 20 round (140, 80).
+void BM_Bar41x41(benchmark::State& state) {
+  Screen s;
+  s.g.SetFillStyle(SolidFill, 9);
+  RunLibrary(state, s, [&] { s.g.Bar(140, 80, 180, 120); });
+}
+BENCHMARK(BM_Bar41x41);
+
+void BM_RefRowMemsets41x41(benchmark::State& state) {
+  ref::Bitmap b(kWidth, kHeight);
+  RunReference(state, [&] { return ref::RowMemsets(b, 140, 80, 180, 120, 9); });
+}
+BENCHMARK(BM_RefRowMemsets41x41);
+
+// ---- Lines against Bresenham's line ---------------------------------------------------
 
 void BM_Lines1000(benchmark::State& state) {
   Screen s;
   const std::vector<Segment> lines = RandomSegments(1000);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
+  RunLibrary(state, s, [&] {
     for (const Segment& l : lines) s.g.Line(l.x1, l.y1, l.x2, l.y2);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  });
 }
 BENCHMARK(BM_Lines1000);
 
 void BM_RefBresenham1000(benchmark::State& state) {
-  std::vector<uint8_t> buf(kScreenBytes);
+  ref::Bitmap b(kWidth, kHeight);
   const std::vector<Segment> lines = RandomSegments(1000);
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    for (const Segment& l : lines) {
-      int x = l.x1, y = l.y1;
-      const int dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
-      const int sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
-      int err = dx + dy;
-      for (;;) {
-        buf[y * kWidth + x] = 15;
-        ++pixels;
-        if (x == l.x2 && y == l.y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
-      }
-    }
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
+  RunReference(state, [&] {
+    uint64_t pixels = 0;
+    for (const Segment& l : lines) pixels += ref::Bresenham(b, l.x1, l.y1, l.x2, l.y2, 15);
+    return pixels;
+  });
 }
 BENCHMARK(BM_RefBresenham1000);
 
-// ---- Circles and filled ellipses against plain per-pixel loops --------------------------
-
-void BM_Circles(benchmark::State& state) {
+// The write-mode screen's figure at full size: both diagonals and the rectangle of the work
+// area (1, 13) - (318, 186), in exclusive-or.
+void BM_XorFigureWorkArea(benchmark::State& state) {
   Screen s;
-  std::mt19937 rng(2);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) s.g.Circle(int16_t(rng() % kWidth), int16_t(rng() % kHeight), uint16_t(rng() % 60));
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  s.g.SetViewPort(1, 13, 318, 186, true);
+  s.g.SetColor(15);
+  s.g.SetWriteMode(XorPut);
+  RunLibrary(state, s, [&] {
+    s.g.Line(0, 0, 317, 173);
+    s.g.Line(0, 173, 317, 0);
+    s.g.Rectangle(0, 0, 317, 173);
+  });
 }
-BENCHMARK(BM_Circles);
+BENCHMARK(BM_XorFigureWorkArea);
 
-// The plain midpoint circle, all eight octants, clipped per pixel.
-void BM_RefMidpointCircles(benchmark::State& state) {
-  std::vector<uint8_t> buf(kScreenBytes);
+void BM_RefXorFigureWorkArea(benchmark::State& state) {
+  ref::Bitmap b(kWidth, kHeight);
+  RunReference(state, [&] {
+    return ref::Bresenham(b, 1, 13, 318, 186, 15, true) + ref::Bresenham(b, 1, 186, 318, 13, 15, true) +
+           // the rectangle's four sides, corners once each
+           ref::Bresenham(b, 1, 13, 318, 13, 15, true) + ref::Bresenham(b, 1, 186, 318, 186, 15, true) +
+           ref::Bresenham(b, 1, 14, 1, 185, 15, true) + ref::Bresenham(b, 318, 14, 318, 185, 15, true);
+  });
+}
+BENCHMARK(BM_RefXorFigureWorkArea);
+
+// ---- Circles against the midpoint circle and ellipse ----------------------------------
+
+// 100 round circles (aspect ratio 1:1), r < 60, anywhere on the screen.
+void BM_RoundCircles(benchmark::State& state) {
+  Screen s;
+  s.g.SetAspectRatio(1, 1);
   std::mt19937 rng(2);
-  uint64_t pixels = 0;
-  auto plot = [&](int x, int y) {
-    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) {
-      buf[y * kWidth + x] = 15;
-      ++pixels;
-    }
-  };
-  for (auto _ : state) {
+  RunLibrary(state, s, [&] {
+    for (int i = 0; i < 100; ++i) s.g.Circle(int16_t(rng() % kWidth), int16_t(rng() % kHeight), uint16_t(rng() % 60));
+  });
+}
+BENCHMARK(BM_RoundCircles);
+
+void BM_RefMidpointCircles(benchmark::State& state) {
+  ref::Bitmap b(kWidth, kHeight);
+  std::mt19937 rng(2);
+  RunReference(state, [&] {
+    uint64_t pixels = 0;
     for (int i = 0; i < 100; ++i) {
       const int cx = int(rng() % kWidth), cy = int(rng() % kHeight), r = int(rng() % 60);
-      int x = r, y = 0, err = 1 - r;
-      while (x >= y) {
-        plot(cx + x, cy + y); plot(cx - x, cy + y); plot(cx + x, cy - y); plot(cx - x, cy - y);
-        plot(cx + y, cy + x); plot(cx - y, cy + x); plot(cx + y, cy - x); plot(cx - y, cy - x);
-        ++y;
-        if (err < 0) err += 2 * y + 1;
-        else { --x; err += 2 * (y - x) + 1; }
-      }
+      pixels += ref::MidpointCircle(b, cx, cy, r, 15);
     }
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
+    return pixels;
+  });
 }
 BENCHMARK(BM_RefMidpointCircles);
 
-void BM_FillEllipses(benchmark::State& state) {
+// The circle screen's figures: 100 circles of radius below 19 under the mode's aspect
+// ratio, centres over the screen's range in the work area, clipped to it.
+void BM_ScreenCircles(benchmark::State& state) {
   Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
+  s.g.SetViewPort(1, 13, 318, 186, true);
   std::mt19937 rng(3);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    for (int i = 0; i < 100; ++i)
-      s.g.FillEllipse(int16_t(rng() % kWidth), int16_t(rng() % kHeight), uint16_t(rng() % 60), uint16_t(rng() % 40));
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+  RunLibrary(state, s, [&] {
+    for (int i = 0; i < 100; ++i) s.g.Circle(int16_t(rng() % 319), int16_t(rng() % 199), uint16_t(rng() % 19));
+  });
 }
-BENCHMARK(BM_FillEllipses);
+BENCHMARK(BM_ScreenCircles);
 
-// Bars of the ellipses' bounding boxes: the same kind of short spans, without the curve.
-void BM_RefBarsLikeEllipses(benchmark::State& state) {
+// The same ellipses by the midpoint ellipse, on a bitmap of the work area's size.
+void BM_RefScreenEllipses(benchmark::State& state) {
   Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
+  uint16_t xasp = 0, yasp = 0;
+  s.g.GetAspectRatio(xasp, yasp);
+  ref::Bitmap b(318, 174);
   std::mt19937 rng(3);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
+  RunReference(state, [&] {
+    uint64_t pixels = 0;
     for (int i = 0; i < 100; ++i) {
-      const int cx = int(rng() % kWidth), cy = int(rng() % kHeight), rx = int(rng() % 60), ry = int(rng() % 40);
-      s.g.Bar(int16_t(cx - rx), int16_t(cy - ry), int16_t(cx + rx), int16_t(cy + ry));
+      const int cx = int(rng() % 319), cy = int(rng() % 199), r = int(rng() % 19);
+      pixels += ref::MidpointEllipse(b, cx, cy, r, int(uint32_t(r) * xasp / yasp), 15);
     }
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
+    return pixels;
+  });
 }
-BENCHMARK(BM_RefBarsLikeEllipses);
-
-// Per pixel of the bounding box: inside the ellipse?
-void BM_RefPerPixelEllipses(benchmark::State& state) {
-  std::vector<uint8_t> buf(kScreenBytes);
-  std::mt19937 rng(3);
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) {
-      const int cx = int(rng() % kWidth), cy = int(rng() % kHeight), rx = int(rng() % 60), ry = int(rng() % 40);
-      const double ax = rx + 0.5, ay = ry + 0.5;
-      for (int y = std::max(0, cy - ry); y <= std::min(kHeight - 1, cy + ry); ++y)
-        for (int x = std::max(0, cx - rx); x <= std::min(kWidth - 1, cx + rx); ++x) {
-          const double u = (x - cx) / ax, v = (y - cy) / ay;
-          if (u * u + v * v <= 1.0) {
-            buf[y * kWidth + x] = 9;
-            ++pixels;
-          }
-        }
-    }
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
-}
-BENCHMARK(BM_RefPerPixelEllipses);
-
-// ---- Polygons against a plain per-pixel even-odd test -----------------------------------
-
-std::vector<std::vector<PointType>> RandomPolygons(int n) {
-  std::mt19937 rng(4);
-  std::vector<std::vector<PointType>> out(n);
-  for (auto& poly : out)
-    for (int k = 0; k < 5; ++k) poly.push_back({int16_t(rng() % kWidth), int16_t(rng() % kHeight)});
-  return out;
-}
-
-void BM_FillPolys(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  const auto polys = RandomPolygons(20);
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    for (const auto& p : polys) s.g.FillPoly(uint16_t(p.size()), p.data());
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
-}
-BENCHMARK(BM_FillPolys);
-
-void BM_RefPerPixelPolys(benchmark::State& state) {
-  std::vector<uint8_t> buf(kScreenBytes);
-  const auto polys = RandomPolygons(20);
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    for (const auto& p : polys) {
-      int x1 = kWidth, y1 = kHeight, x2 = 0, y2 = 0;
-      for (const PointType& q : p) {
-        x1 = std::min<int>(x1, q.x); x2 = std::max<int>(x2, q.x);
-        y1 = std::min<int>(y1, q.y); y2 = std::max<int>(y2, q.y);
-      }
-      for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) {
-          bool in = false;
-          for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-            if ((p[i].y > y) != (p[j].y > y) &&
-                x < (p[j].x - p[i].x) * double(y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-              in = !in;
-          }
-          if (in) {
-            buf[y * kWidth + x] = 9;
-            ++pixels;
-          }
-        }
-    }
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
-}
-BENCHMARK(BM_RefPerPixelPolys);
-
-// ---- Flood fill of the whole screen against memset --------------------------------------
-
-void BM_FloodFillFullScreen(benchmark::State& state) {
-  Screen s;
-  uint8_t color = 1;
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    s.g.SetFillStyle(SolidFill, color);
-    s.g.FloodFill(160, 100, 255);  // no border on screen: the whole screen
-    color = color == 1 ? 2 : 1;
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
-}
-BENCHMARK(BM_FloodFillFullScreen);
-
-// ---- 43 x 24 exclusive-or image against a plain per-pixel loop --------------------------
-
-void BM_XorPutImage43x24(benchmark::State& state) {
-  Screen s;
-  for (int i = 0; i < kScreenBytes; ++i) s.Pixels()[i] = uint8_t(i * 13);
-  std::vector<uint8_t> image(s.g.ImageSize(79, 36, 121, 59));
-  s.g.GetImage(79, 36, 121, 59, image.data());
-  const uint64_t start = s.g.PixelsWritten();
-  int16_t x = 0;
-  for (auto _ : state) {
-    s.g.PutImage(x, 100, image.data(), XorPut);
-    x = int16_t((x + 7) % 270);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
-}
-BENCHMARK(BM_XorPutImage43x24);
-
-void BM_RefXorLoop43x24(benchmark::State& state) {
-  std::vector<uint8_t> buf(kScreenBytes), image(43 * 24, 5);
-  int x0 = 0;
-  for (auto _ : state) {
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 43; ++x) buf[(100 + y) * kWidth + x0 + x] ^= image[y * 43 + x];
-    x0 = (x0 + 7) % 270;
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, uint64_t(state.iterations()) * 43 * 24);
-}
-BENCHMARK(BM_RefXorLoop43x24);
+BENCHMARK(BM_RefScreenEllipses);
 
 }  // namespace
 }  // namespace qdv
+
 
 BENCHMARK_MAIN();

@@ -1,9 +1,8 @@
 // The operations of the speed table that the other benchmarks do not cover, each beside
-// its reference: the filled shapes of 20-pixel radius beside a Bar of their bounding box,
-// images beside memcpy of their bytes, pattern bars beside a plain per-pixel loop, pixels
-// beside a plain clipped store, the write-mode figure beside a plain Bresenham loop, the
-// triplex character-set page, and the built programs: a whole gallery run per mode and the
-// peak memory of qdvdemo on the stream host through the full sequence.
+// its reference: images beside memcpy of their bytes, pattern bars beside a plain per-pixel
+// loop, pixels beside a plain clipped store, the triplex character-set page, and the built
+// programs: a whole gallery run per mode and the peak memory of qdvdemo on the stream host
+// through the full sequence.
 //
 // Drawing cases report pixels/s (pixels written) and calls/s; the program cases report
 // their time (manual) and counters of their own. bench/table.py pairs them up.
@@ -50,86 +49,6 @@ void RunDrawing(benchmark::State& state, Screen& s, Draw draw) {
   SetRates(state, s.g.PixelsWritten() - start, state.iterations());
 }
 
-// ---- Filled shapes of radius 20 beside a Bar of their bounding box --------------------
-
-constexpr int16_t kCx = 160, kCy = 100, kRadius = 20;
-
-// The vertical radius the library gives a circle of radius 20.
-int16_t CircleYRadius(Graphics& g) {
-  uint16_t xasp = 0, yasp = 0;
-  g.GetAspectRatio(xasp, yasp);
-  return static_cast<int16_t>(uint32_t{kRadius} * xasp / yasp);
-}
-
-// A regular pentagon of radius 20 around the centre.
-std::vector<PointType> Pentagon() {
-  std::vector<PointType> points;
-  for (int k = 0; k < 5; ++k) {
-    const double a = 2 * 3.14159265358979 * k / 5;
-    points.push_back({static_cast<int16_t>(std::lround(kCx + kRadius * std::cos(a))),
-                      static_cast<int16_t>(std::lround(kCy - kRadius * std::sin(a)))});
-  }
-  return points;
-}
-
-void BM_FillEllipse20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  RunDrawing(state, s, [&] { s.g.FillEllipse(kCx, kCy, kRadius, kRadius); });
-}
-BENCHMARK(BM_FillEllipse20);
-
-// The box of the circle of radius 20 (41 x 41), for FillEllipse and Sector.
-void BM_RefBar41x41(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  RunDrawing(state, s, [&] { s.g.Bar(kCx - kRadius, kCy - kRadius, kCx + kRadius, kCy + kRadius); });
-}
-BENCHMARK(BM_RefBar41x41);
-
-void BM_Sector20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  RunDrawing(state, s, [&] { s.g.Sector(kCx, kCy, 30, 300, kRadius, kRadius); });
-}
-BENCHMARK(BM_Sector20);
-
-void BM_PieSlice20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  RunDrawing(state, s, [&] { s.g.PieSlice(kCx, kCy, 30, 300, kRadius); });
-}
-BENCHMARK(BM_PieSlice20);
-
-void BM_RefBarPieSlice20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  const int16_t ry = CircleYRadius(s.g);
-  RunDrawing(state, s, [&] { s.g.Bar(kCx - kRadius, kCy - ry, kCx + kRadius, kCy + ry); });
-}
-BENCHMARK(BM_RefBarPieSlice20);
-
-void BM_FillPoly20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  const std::vector<PointType> points = Pentagon();
-  RunDrawing(state, s, [&] { s.g.FillPoly(5, points.data()); });
-}
-BENCHMARK(BM_FillPoly20);
-
-void BM_RefBarFillPoly20(benchmark::State& state) {
-  Screen s;
-  s.g.SetFillStyle(SolidFill, 9);
-  const std::vector<PointType> points = Pentagon();
-  int16_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
-  for (const PointType& p : points) {
-    x1 = std::min(x1, p.x), x2 = std::max(x2, p.x);
-    y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
-  }
-  RunDrawing(state, s, [&] { s.g.Bar(x1, y1, x2, y2); });
-}
-BENCHMARK(BM_RefBarFillPoly20);
-
 // ---- Images beside memcpy of their bytes ----------------------------------------------
 
 void FillNoise(Screen& s) {
@@ -150,6 +69,20 @@ void BM_GetImage43x24(benchmark::State& state) {
   SetRates(state, calls * 43 * 24, calls);
 }
 BENCHMARK(BM_GetImage43x24);
+
+// The image screen's 43 x 24 image, put with exclusive-or along a row of the screen.
+void BM_XorPutImage43x24(benchmark::State& state) {
+  Screen s;
+  FillNoise(s);
+  std::vector<uint8_t> image(s.g.ImageSize(79, 36, 121, 59));
+  s.g.GetImage(79, 36, 121, 59, image.data());
+  int16_t x = 0;
+  RunDrawing(state, s, [&] {
+    s.g.PutImage(x, 100, image.data(), XorPut);
+    x = int16_t((x + 7) % 270);
+  });
+}
+BENCHMARK(BM_XorPutImage43x24);
 
 // memcpy of `bytes` bytes.
 void BM_RefMemcpy(benchmark::State& state) {
@@ -259,57 +192,6 @@ void BM_RefPixelLoop2000(benchmark::State& state) {
   SetRates(state, 2000 * uint64_t(state.iterations()), 2000 * uint64_t(state.iterations()));
 }
 BENCHMARK(BM_RefPixelLoop2000);
-
-// ---- The write-mode figure beside a plain Bresenham loop ------------------------------
-
-// The figure of the write-mode screen at full size: both diagonals and the rectangle of
-// the work area (1, 13) - (318, 186), in exclusive-or.
-void BM_XorFigureWorkArea(benchmark::State& state) {
-  Screen s;
-  s.g.SetViewPort(1, 13, 318, 186, true);
-  s.g.SetColor(15);
-  s.g.SetWriteMode(XorPut);
-  RunDrawing(state, s, [&] {
-    s.g.Line(0, 0, 317, 173);
-    s.g.Line(0, 173, 317, 0);
-    s.g.Rectangle(0, 0, 317, 173);
-  });
-}
-BENCHMARK(BM_XorFigureWorkArea);
-
-uint64_t XorBresenham(std::vector<uint8_t>& fb, int x1, int y1, int x2, int y2) {
-  uint64_t pixels = 0;
-  int x = x1, y = y1;
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    fb[y * kWidth + x] ^= 15;
-    ++pixels;
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
-  }
-  return pixels;
-}
-
-void BM_RefXorFigureWorkArea(benchmark::State& state) {
-  std::vector<uint8_t> fb(320 * 200);
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    pixels += XorBresenham(fb, 1, 13, 318, 186);
-    pixels += XorBresenham(fb, 1, 186, 318, 13);
-    // The rectangle's four sides, corners once each.
-    pixels += XorBresenham(fb, 1, 13, 318, 13);
-    pixels += XorBresenham(fb, 1, 186, 318, 186);
-    pixels += XorBresenham(fb, 1, 14, 1, 185);
-    pixels += XorBresenham(fb, 318, 14, 318, 185);
-    benchmark::ClobberMemory();
-  }
-  SetRates(state, pixels, state.iterations());
-}
-BENCHMARK(BM_RefXorFigureWorkArea);
 
 // ---- Palette cycling ------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// Ellipses by rows (see conic.h).
+// Ellipse outlines and arcs by rows (see conic.h); fills are in conic_fill.cpp.
 #include "graphics/conic.h"
 
 #include <algorithm>
@@ -13,6 +13,91 @@ namespace {
 void OutlinePixel(Target& t, int64_t x, int64_t y, bool thick, uint8_t color) {
   if (!thick) return t.Plot(x, y, color);
   for (int64_t yy = y - 1; yy <= y + 1; ++yy) t.SolidSpan(yy, x - 1, x + 1, color);
+}
+
+// The thin outline of a whole ellipse: each row's runs straight into the row.
+template <class Rows>
+void ThinOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint8_t color) {
+  Rows rows(rx, ry);
+  const Rect clip = t.clip;
+  uint8_t* const pixels = t.pixels;
+  const int64_t width = t.width;
+  uint64_t written = 0;
+  if (cx - rx >= clip.x1 && cx + rx <= clip.x2 && cy - ry >= clip.y1 && cy + ry <= clip.y2) {
+    // Inside the clip rectangle: the rows a below and above the centre at once, unclipped.
+    uint8_t* below = pixels + cy * width + cx;
+    uint8_t* above = below;
+    for (int64_t a = 0; a < ry; ++a, below += width, above -= width) {
+      int64_t inner = 0, outer = 0;
+      rows.At(a, inner, outer);
+      const size_t n = static_cast<size_t>(outer - inner + 1);
+      FillBytes(below - outer, n, color);
+      FillBytes(below + inner, n, color);
+      if (a > 0) {
+        FillBytes(above - outer, n, color);
+        FillBytes(above + inner, n, color);
+      }
+      written += (a > 0 ? 4 : 2) * n;
+    }
+    int64_t inner = 0, outer = 0;
+    rows.At(ry, inner, outer);  // the top and bottom rows: one run each
+    const size_t n = static_cast<size_t>(2 * outer + 1);
+    FillBytes(below - outer, n, color);
+    if (ry > 0) FillBytes(above - outer, n, color);
+    t.written += written + (ry > 0 ? 2 : 1) * n;
+    return;
+  }
+  const RowRange visible(cy, ry, clip.y1, clip.y2);
+  for (int64_t a = visible.first; a <= visible.last; ++a) {
+    int64_t inner = 0, outer = 0, ys[2], runs[2][2], spans[2][2];
+    rows.At(a, inner, outer);
+    int count = 0;
+    for (int k = 0, n = OutlineRuns(inner, outer, runs); k < n; ++k) {
+      const int64_t xa = std::max(cx + runs[k][0], clip.x1), xb = std::min(cx + runs[k][1], clip.x2);
+      if (xa <= xb) spans[count][0] = xa, spans[count][1] = xb, ++count;
+    }
+    for (int i = 0, n = visible.Rows(a, ys); i < n; ++i) {
+      uint8_t* row = pixels + ys[i] * width;
+      for (int k = 0; k < count; ++k) {
+        FillBytes(row + spans[k][0], static_cast<size_t>(spans[k][1] - spans[k][0] + 1), color);
+        written += static_cast<uint64_t>(spans[k][1] - spans[k][0] + 1);
+      }
+    }
+  }
+  t.written += written;
+}
+
+// A thick outline, or the arc of a range.
+template <class Rows>
+void Outline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+             bool thick, uint8_t color) {
+  Rows rows(rx, ry);
+  const int64_t pad = thick ? 1 : 0;
+  const int64_t x_lo = t.clip.x1 - pad, x_hi = t.clip.x2 + pad;
+  WedgeRows wedge(rx, ry, range);
+  const RowRange visible(cy, ry, t.clip.y1 - pad, t.clip.y2 + pad);
+  for (int64_t a = visible.first; a <= visible.last; ++a) {
+    int64_t inner = 0, outer = 0, ys[2], runs[2][2];
+    rows.At(a, inner, outer);
+    const int run_count = OutlineRuns(inner, outer, runs);
+    for (int i = 0, n = visible.Rows(a, ys); i < n; ++i) {
+      const int64_t y = ys[i];
+      WedgeRow in_range;
+      if (!range.full) in_range = wedge.Row(y - cy, false);
+      for (int k = 0; k < run_count; ++k) {
+        const int64_t xa = std::max(cx + runs[k][0], x_lo), xb = std::min(cx + runs[k][1], x_hi);
+        if (xa > xb) continue;
+        if (range.full) {  // thick
+          for (int64_t yy = y - 1; yy <= y + 1; ++yy) t.SolidSpan(yy, xa - 1, xb + 1, color);
+          continue;
+        }
+        ForEachRun(in_range, xa - cx, xb - cx, [&](int64_t lo, int64_t hi) {
+          if (!thick) return t.SolidSpan(y, cx + lo, cx + hi, color);
+          for (int64_t x = cx + lo; x <= cx + hi; ++x) OutlinePixel(t, x, y, thick, color);
+        });
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -34,6 +119,12 @@ ArcRange MakeArcRange(uint16_t start, uint16_t end) {
 }
 
 void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, int64_t& x, int64_t& y) {
+  if (degrees % 90 == 0) {  // on an axis: exact
+    const int quarter = (degrees / 90) % 4;
+    x = cx + (quarter == 0 ? rx : quarter == 2 ? -rx : 0);
+    y = cy + (quarter == 1 ? -ry : quarter == 3 ? ry : 0);
+    return;
+  }
   x = std::llround(static_cast<double>(cx) + static_cast<double>(rx) * CosDeg(degrees));
   y = std::llround(static_cast<double>(cy) - static_cast<double>(ry) * SinDeg(degrees));
 }
@@ -46,33 +137,11 @@ int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {
 void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                         bool thick, uint8_t color) {
   if (t.clip.Empty()) return;
-  const int64_t pad = thick ? 1 : 0;
   if (!range.point) {
-    const int64_t x_lo = t.clip.x1 - pad, x_hi = t.clip.x2 + pad;
-    WedgeRows wedge(rx, ry, range);
-    ForEachRow(cy, rx, ry, t.clip.y1 - pad, t.clip.y2 + pad, [&](int64_t y, int64_t inner, int64_t outer) {
-      WedgeRow in_range;
-      if (!range.full) in_range = wedge.Row(y - cy, false);
-      // The row's one or two runs of outline pixels.
-      int64_t runs[2][2] = {{cx - outer, cx - inner}, {cx + inner, cx + outer}};
-      const int run_count = inner == 0 ? 1 : 2;
-      if (inner == 0) runs[0][1] = cx + outer;
-      for (int k = 0; k < run_count; ++k) {
-        const int64_t a = std::max(runs[k][0], x_lo), b = std::min(runs[k][1], x_hi);
-        if (a > b) continue;
-        if (range.full) {
-          if (!thick) {
-            t.SolidSpan(y, a, b, color);
-          } else {
-            for (int64_t yy = y - 1; yy <= y + 1; ++yy) t.SolidSpan(yy, a - 1, b + 1, color);
-          }
-          continue;
-        }
-        ForEachRun(in_range, a - cx, b - cx, [&](int64_t xa, int64_t xb) {
-          if (!thick) return t.SolidSpan(y, cx + xa, cx + xb, color);
-          for (int64_t x = cx + xa; x <= cx + xb; ++x) OutlinePixel(t, x, y, thick, color);
-        });
-      }
+    WithEllipseRows(rx, ry, [&](auto kind) {
+      using Rows = typename decltype(kind)::type;
+      if (range.full && !thick) return ThinOutline<Rows>(t, cx, cy, rx, ry, color);
+      Outline<Rows>(t, cx, cy, rx, ry, range, thick, color);
     });
   }
   if (!range.full) {
@@ -82,70 +151,6 @@ void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t r
     EllipsePoint(cx, cy, rx, ry, range.end, x, y);
     OutlinePixel(t, x, y, thick, color);
   }
-}
-
-void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                     const Fill& fill) {
-  if (t.clip.Empty() || range.point) return;
-  WedgeRows wedge(rx, ry, range);
-  ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t, int64_t outer) {
-    const int64_t a = std::max(cx - outer, t.clip.x1), b = std::min(cx + outer, t.clip.x2);
-    if (a > b) return;
-    if (range.full) {
-      t.FillSpan(y, a, b, fill);
-      return;
-    }
-    // Runs of pixels inside the wedge. The centre pixel always belongs to it.
-    ForEachRun(wedge.Row(y - cy, true), a - cx, b - cx,
-               [&](int64_t xa, int64_t xb) { t.FillSpan(y, cx + xa, cx + xb, fill); });
-  });
-}
-
-void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
-                           uint8_t color) {
-  if (t.clip.Empty()) return;
-  ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t inner, int64_t outer) {
-    t.FillSpan(y, cx - outer, cx + outer, fill);
-    if (inner == 0) return t.SolidSpan(y, cx - outer, cx + outer, color);
-    t.SolidSpan(y, cx - outer, cx - inner, color);
-    t.SolidSpan(y, cx + inner, cx + outer, color);
-  });
-}
-
-void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                         const Fill& fill, uint8_t color) {
-  if (t.clip.Empty()) return;
-  if (!range.point) {
-    WedgeRows wedge(rx, ry, range);
-    ForEachRow(cy, rx, ry, t.clip.y1, t.clip.y2, [&](int64_t y, int64_t inner, int64_t outer) {
-      const int64_t a = std::max(cx - outer, t.clip.x1), b = std::min(cx + outer, t.clip.x2);
-      if (a > b) return;
-      // The row's runs in the wedge.
-      int64_t runs[2][2];
-      int count = 0;
-      bool has_centre = false;
-      ForEachRun(wedge.Row(y - cy, false), a - cx, b - cx, [&](int64_t xa, int64_t xb) {
-        runs[count][0] = cx + xa, runs[count][1] = cx + xb, ++count;
-        has_centre = has_centre || (xa <= 0 && xb >= 0);
-      });
-      for (int k = 0; k < count; ++k) t.FillSpan(y, runs[k][0], runs[k][1], fill);
-      if (y == cy && !has_centre && cx >= a && cx <= b) t.FillSpan(y, cx, cx, fill);  // the centre belongs
-      // The outline's one or two runs, where they lie in the wedge.
-      int64_t ring[2][2] = {{cx - outer, cx - inner}, {cx + inner, cx + outer}};
-      const int ring_count = inner == 0 ? 1 : 2;
-      if (inner == 0) ring[0][1] = cx + outer;
-      for (int j = 0; j < ring_count; ++j)
-        for (int k = 0; k < count; ++k) {
-          const int64_t lo = std::max(ring[j][0], runs[k][0]), hi = std::min(ring[j][1], runs[k][1]);
-          if (lo <= hi) t.SolidSpan(y, lo, hi, color);
-        }
-    });
-  }
-  int64_t x = 0, y = 0;
-  EllipsePoint(cx, cy, rx, ry, range.start, x, y);
-  t.Plot(x, y, color);
-  EllipsePoint(cx, cy, rx, ry, range.end, x, y);
-  t.Plot(x, y, color);
 }
 
 }  // namespace qdv::raster

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "graphics/conic.h"
 
@@ -24,8 +25,9 @@ double CosDeg(int degrees);
 double SinDeg(int degrees);
 
 // Outline x offsets [inner, outer] of the rows cy +- a, a = 0 .. ry. `Wide` holds
-// 4 rx^2 ry^2 and more (int64_t for radii up to kNarrowRadius, else __int128). Fastest
-// when asked for increasing a.
+// 4 rx^2 ry^2 and more (int64_t for radii up to kNarrowRadius, else __int128). Asked for
+// increasing a, each row takes a few additions, as the midpoint algorithms do: the slack of
+// the inequality is carried from row to row and from x to x - 1.
 template <class Wide>
 class EllipseRowsOf {
  public:
@@ -33,73 +35,134 @@ class EllipseRowsOf {
       : rx_(rx), ry_(ry), rx2_(Wide(rx) * rx), ry2_(Wide(ry) * ry), limit_(4 * rx2_ * ry2_) {}
 
   void At(int64_t a, int64_t& inner, int64_t& outer) {
-    if (a != next_) below_ = a == 0 ? rx_ : Rounded(2 * a - 1, rx_);
-    outer = a == 0 ? rx_ : below_;
-    const int64_t above = a == ry_ ? 0 : Rounded(2 * a + 1, outer);
-    inner = a == ry_ ? 0 : above + 1;
-    // An empty range means round(W(a - 1/2)) == round(W(a + 1/2)): round(W(a)) is the same.
-    if (inner > outer) inner = outer;
-    below_ = above;
+    if (a == 0) {
+      outer = rx_;
+      if (ry_ > 0) Seek(1, rx_);
+    } else {
+      if (a != next_) Seek(2 * a - 1, rx_);
+      outer = x_;
+      if (a < ry_) Step();
+    }
+    // An empty range means round(W(a - 1/2)) == round(W(a + 1/2)): round(W(a)) is too.
+    inner = a == ry_ ? 0 : std::min(x_ + 1, outer);
     next_ = a + 1;
   }
 
  private:
-  // round(W(j / 2)), known to be at most `hint`: a few steps down, then bisection.
-  int64_t Rounded(int64_t j, int64_t hint) const {
+  // Sets the state to round(W(j / 2)), known to be at most `hint`, by bisection; returns it.
+  int64_t Seek(int64_t j, int64_t hint) {
     const Wide room = limit_ - Wide(j) * j * rx2_;
     auto fits = [&](int64_t x) { return x == 0 || Wide(2 * x - 1) * (2 * x - 1) * ry2_ <= room; };
-    int64_t x = hint;
-    for (int k = 0; k < 4; ++k, --x)
-      if (fits(x)) return x;
-    int64_t lo = 0, hi = x;  // fits(0)
+    int64_t lo = 0, hi = hint;  // fits(0)
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo + 1) / 2;
       if (fits(mid)) lo = mid; else hi = mid - 1;
     }
+    j_ = j;
+    x_ = lo;
+    slack_ = room - Wide(2 * lo - 1) * (2 * lo - 1) * ry2_;
+    room_step_ = Wide(4 * j + 4) * rx2_;
+    x_step_ = Wide(8 * lo - 8) * ry2_;
     return lo;
+  }
+  // From j to j + 2: the room shrinks by ((j + 2)^2 - j^2) rx^2; x steps down while it
+  // does not fit, each step freeing ((2x - 1)^2 - (2x - 3)^2) ry^2. Far steps bisect.
+  void Step() {
+    slack_ -= room_step_;
+    room_step_ += 8 * rx2_;
+    j_ += 2;
+    for (int k = 0; k < 8; ++k) {
+      if (slack_ >= 0 || x_ == 0) return;
+      slack_ += x_step_;
+      x_step_ -= 8 * ry2_;
+      --x_;
+    }
+    if (slack_ < 0 && x_ > 0) Seek(j_, x_);
   }
 
   int64_t rx_, ry_;
   Wide rx2_, ry2_, limit_;
-  int64_t next_ = -1, below_ = 0;
+  int64_t next_ = -1;
+  // round(W(j_ / 2)) = x_; slack_ = 4 rx^2 ry^2 - j_^2 rx^2 - (2 x_ - 1)^2 ry^2.
+  int64_t j_ = 0, x_ = 0;
+  Wide slack_ = 0, room_step_ = 0, x_step_ = 0;
 };
 
 // Radii up to this fit every product of EllipseRowsOf<int64_t> (below 2^60).
 constexpr int64_t kNarrowRadius = int64_t{1} << 14;
 
-// Calls row(y, inner, outer) for every row of the ellipse within [y_lo, y_hi], visiting
-// only the distances from the centre that reach those rows: for each distance a, the row
-// below the centre first, then the one above.
-template <class Rows, class Row>
-void ForEachRowOf(int64_t cy, int64_t rx, int64_t ry, int64_t y_lo, int64_t y_hi, Row&& row) {
-  const int64_t low_first = std::max<int64_t>(0, y_lo - cy), low_last = std::min(ry, y_hi - cy);
-  const int64_t up_first = std::max<int64_t>(0, cy - y_hi), up_last = std::min(ry, cy - y_lo);
-  int64_t first = INT64_MAX, last = -1;
-  if (low_first <= low_last) first = low_first, last = low_last;
-  if (up_first <= up_last) first = std::min(first, up_first), last = std::max(last, up_last);
-  Rows rows(rx, ry);
-  for (int64_t a = first; a <= last; ++a) {
-    int64_t inner = 0, outer = 0;
-    rows.At(a, inner, outer);
-    if (a >= low_first && a <= low_last) row(cy + a, inner, outer);
-    if (a > 0 && a >= up_first && a <= up_last) row(cy - a, inner, outer);
+// Calls body(kind) with std::type_identity of the EllipseRowsOf that fits the radii, so
+// that each drawing has its loops once per kind. The drawing makes its rows object itself:
+// a local object stays in registers while the loop writes pixels.
+template <class Body>
+void WithEllipseRows(int64_t rx, int64_t ry, Body&& body) {
+  if (rx <= kNarrowRadius && ry <= kNarrowRadius) {
+    body(std::type_identity<EllipseRowsOf<int64_t>>{});
+  } else {
+    body(std::type_identity<EllipseRowsOf<__int128>>{});
   }
 }
 
-template <class Row>
-void ForEachRow(int64_t cy, int64_t rx, int64_t ry, int64_t y_lo, int64_t y_hi, Row&& row) {
-  if (rx <= kNarrowRadius && ry <= kNarrowRadius)
-    ForEachRowOf<EllipseRowsOf<int64_t>>(cy, rx, ry, y_lo, y_hi, row);
-  else
-    ForEachRowOf<EllipseRowsOf<__int128>>(cy, rx, ry, y_lo, y_hi, row);
+// The outline's one or two runs of offsets in a row: -outer..-inner and inner..outer, or
+// one run -outer..outer when inner is 0; returns how many.
+inline int OutlineRuns(int64_t inner, int64_t outer, int64_t runs[2][2]) {
+  if (inner == 0) {
+    runs[0][0] = -outer, runs[0][1] = outer;
+    return 1;
+  }
+  runs[0][0] = -outer, runs[0][1] = -inner;
+  runs[1][0] = inner, runs[1][1] = outer;
+  return 2;
 }
+
+// The rows of an ellipse (centre row cy, vertical radius ry) within [y_lo, y_hi]: for each
+// distance a from first to last, the row below the centre and the one above, where they
+// lie in the range. Only the distances that reach the range are visited.
+struct RowRange {
+  RowRange(int64_t cy, int64_t ry, int64_t y_lo, int64_t y_hi)
+      : cy_(cy),
+        low_first_(std::max<int64_t>(0, y_lo - cy)),
+        low_last_(std::min(ry, y_hi - cy)),
+        up_first_(std::max<int64_t>(1, cy - y_hi)),
+        up_last_(std::min(ry, cy - y_lo)) {
+    if (low_first_ <= low_last_) first = low_first_, last = low_last_;
+    if (up_first_ <= up_last_) first = std::min(first, up_first_), last = std::max(last, up_last_);
+  }
+  // The rows at distance a, below the centre first; returns how many.
+  int Rows(int64_t a, int64_t ys[2]) const {
+    int n = 0;
+    if (a >= low_first_ && a <= low_last_) ys[n++] = cy_ + a;
+    if (a >= up_first_ && a <= up_last_) ys[n++] = cy_ - a;
+    return n;
+  }
+  int64_t first = INT64_MAX, last = -1;
+
+ private:
+  int64_t cy_, low_first_, low_last_, up_first_, up_last_;
+};
 
 // The offsets of one row that lie in a wedge: at most two runs, in increasing order, apart
 // by at least one pixel.
 struct WedgeRow {
   int64_t lo[2] = {0, 0}, hi[2] = {-1, -1};
   int count = 0;
+
+  // Appends [lo, hi] (empty when lo > hi) to the right of the runs, merged with the last
+  // one when they touch.
+  void Append(int64_t from, int64_t to) {
+    if (from > to) return;
+    if (count > 0 && from <= hi[count - 1] + 1) {
+      hi[count - 1] = std::max(hi[count - 1], to);
+      return;
+    }
+    lo[count] = from;
+    hi[count] = to;
+    ++count;
+  }
 };
+
+// Beyond every offset, with room to add 1.
+constexpr int64_t kBeyondRow = INT64_MAX / 4;
 
 // Which offsets of each row lie in the range of a wedge or arc (not full, not a point):
 // the offsets whose parametric angle is in the range. Rows are fastest when asked for
@@ -138,6 +201,66 @@ class WedgeRows {
   Ray start_, end_;
   bool in0_, in180_;  // the centre row's sides
 };
+
+inline void WedgeRows::Side(Ray& r, int64_t dy, bool& up_to, int64_t& t) {
+  const int64_t a = dy < 0 ? -dy : dy;
+  if (r.a >= 0 && a == r.a + 1) {
+    r.q += r.step_q;
+    r.rem += r.step_rem;
+    if (r.rem >= r.den) ++r.q, r.rem -= r.den;
+  } else if (a != r.a) {
+    const __int128 n = static_cast<__int128>(a) * r.num;
+    __int128 q = n / r.den;
+    if (n % r.den < 0) --q;
+    r.q = static_cast<int64_t>(q);
+    r.rem = static_cast<int64_t>(n - q * r.den);
+  }
+  r.a = a;
+  // Above the centre the angle falls as x grows, below it rises: the start's side (angles
+  // above it) and the end's side (angles below it) are (-inf, floor] or [ceil, inf).
+  up_to = r.upper == r.start;
+  t = up_to ? r.q : r.q + (r.rem != 0);
+  if (r.rem != 0 && (r.rem <= r.margin || r.den - r.rem <= r.margin)) {
+    const int64_t p = r.rem <= r.margin ? r.q : r.q + 1;
+    const bool in = FloatSide(r, p, dy);
+    t = in ? p : (up_to ? p - 1 : p + 1);
+  }
+}
+
+inline WedgeRow WedgeRows::Row(int64_t dy, bool centre_in) {
+  WedgeRow row;
+  if (dy == 0) {  // angle 180 to the left, 0 to the right and at the centre
+    if (in180_) row.Append(-kBeyondRow, -1);
+    if (centre_in || in0_) row.Append(0, 0);
+    if (in0_) row.Append(1, kBeyondRow);
+    return row;
+  }
+  // Each ray's side of the row as one interval.
+  int64_t lo[2], hi[2];
+  Ray* rays[2] = {&start_, &end_};
+  for (int k = 0; k < 2; ++k) {
+    Ray& r = *rays[k];
+    if (r.threshold && r.upper == (dy < 0)) {
+      bool up_to = false;
+      int64_t t = 0;
+      Side(r, dy, up_to, t);
+      lo[k] = up_to ? -kBeyondRow : t;
+      hi[k] = up_to ? t : kBeyondRow;
+    } else {
+      const bool all = dy < 0 ? r.all_upper : r.all_lower;
+      lo[k] = all ? -kBeyondRow : 0;
+      hi[k] = all ? kBeyondRow : -1;
+    }
+  }
+  if (!wraps_) {  // both sides
+    row.Append(std::max(lo[0], lo[1]), std::min(hi[0], hi[1]));
+  } else {  // either side
+    const int first = lo[0] <= lo[1] ? 0 : 1;
+    row.Append(lo[first], hi[first]);
+    row.Append(lo[1 - first], hi[1 - first]);
+  }
+  return row;
+}
 
 // Calls run(xa, xb) for the parts of `row` within [a, b].
 template <class Run>

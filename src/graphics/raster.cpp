@@ -36,22 +36,12 @@ void Target::PlotFill(int64_t x, int64_t y, const Fill& fill) {
 }
 
 void Target::FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill) {
-  const uint8_t bits = fill.rows[y & 7];
-  if (bits == 0xFF) return SolidSpan(y, xa, xb, fill.color);
-  if (bits == 0x00) return SolidSpan(y, xa, xb, 0);
   if (xa > xb) std::swap(xa, xb);
   if (y < clip.y1 || y > clip.y2) return;
   xa = std::max(xa, clip.x1);
   xb = std::min(xb, clip.x2);
   if (xa > xb) return;
-  // The row's eight pixels, repeated along the span.
-  uint8_t tile[8];
-  for (int k = 0; k < 8; ++k) tile[k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
-  uint8_t* row = Row(y);
-  int64_t x = xa;
-  for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
-  for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
-  for (; x <= xb; ++x) row[x] = tile[x & 7];
+  PatternRun(Row(y), y, xa, xb, fill);
   written += static_cast<uint64_t>(xb - xa + 1);
 }
 
@@ -64,12 +54,35 @@ void Target::FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill
   yb = std::min(yb, clip.y2);
   if (xa > xb || ya > yb) return;
   const bool solid = fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const uint64_t rows = static_cast<uint64_t>(yb - ya + 1), n = static_cast<uint64_t>(xb - xa + 1);
+  written += rows * n;
   if (solid && xa == 0 && xb == width - 1) {  // whole rows: one block
-    std::memset(Row(ya), fill.color, static_cast<size_t>((yb - ya + 1) * width));
-    written += static_cast<uint64_t>((yb - ya + 1) * width);
+    std::memset(Row(ya), fill.color, static_cast<size_t>(rows * n));
     return;
   }
-  for (int64_t y = ya; y <= yb; ++y) FillSpan(y, xa, xb, fill);
+  uint8_t* row = Row(ya);
+  for (int64_t y = ya; y <= yb; ++y, row += width) {
+    if (solid) {
+      FillBytes(row + xa, static_cast<size_t>(n), fill.color);
+    } else {
+      PatternRun(row, y, xa, xb, fill);
+    }
+  }
+}
+
+void PatternRun(uint8_t* row, int64_t y, int64_t xa, int64_t xb, const Fill& fill) {
+  const uint8_t bits = fill.rows[y & 7];
+  if (bits == 0xFF || bits == 0x00) {
+    FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), bits ? fill.color : 0);
+    return;
+  }
+  // The row's eight pixels, repeated along the run.
+  uint8_t tile[8];
+  for (int k = 0; k < 8; ++k) tile[k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
+  int64_t x = xa;
+  for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
+  for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
+  for (; x <= xb; ++x) row[x] = tile[x & 7];
 }
 
 }  // namespace qdv::raster

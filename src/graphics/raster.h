@@ -37,6 +37,39 @@ struct Fill {
   uint8_t color = 0;
 };
 
+// Sets n bytes from p to `value`: short runs with a few overlapping stores, long ones with
+// memset (whose call costs more than a short run).
+inline void FillBytes(uint8_t* p, size_t n, uint8_t value) {
+  if (n <= 3) {  // 1 to 3 bytes (0 writes nothing)
+    if (n == 0) return;
+    p[0] = value;
+    p[n / 2] = value;
+    p[n - 1] = value;
+    return;
+  }
+  if (n >= 64) {
+    std::memset(p, value, n);
+    return;
+  }
+  const uint64_t v8 = 0x0101010101010101ull * value;
+  if (n >= 16) {
+    const uint64_t v16[2] = {v8, v8};
+    std::memcpy(p, v16, 16);
+    std::memcpy(p + n - 16, v16, 16);
+    if (n > 32) {
+      std::memcpy(p + 16, v16, 16);
+      std::memcpy(p + n - 32, v16, 16);
+    }
+  } else if (n >= 8) {
+    std::memcpy(p, &v8, 8);
+    std::memcpy(p + n - 8, &v8, 8);
+  } else {
+    const uint32_t v4 = static_cast<uint32_t>(v8);
+    std::memcpy(p, &v4, 4);
+    std::memcpy(p + n - 4, &v4, 4);
+  }
+}
+
 class Target {
  public:
   explicit Target(Graphics& g);
@@ -72,12 +105,7 @@ class Target {
     xa = std::max(xa, clip.x1);
     xb = std::min(xb, clip.x2);
     if (xa > xb) return;
-    uint8_t* row = Row(y);
-    if (xb - xa < 8) {
-      for (int64_t x = xa; x <= xb; ++x) row[x] = color;
-    } else {
-      std::memset(row + xa, color, static_cast<size_t>(xb - xa + 1));
-    }
+    FillBytes(Row(y) + xa, static_cast<size_t>(xb - xa + 1), color);
     written += static_cast<uint64_t>(xb - xa + 1);
   }
   void FillSpan(int64_t y, int64_t xa, int64_t xb, const Fill& fill);
@@ -90,6 +118,9 @@ class Target {
  private:
   Graphics& g_;
 };
+
+// The pixels xa..xb of a row (y picks the pattern row), not clipped: callers clip.
+void PatternRun(uint8_t* row, int64_t y, int64_t xa, int64_t xb, const Fill& fill);
 
 // The fill of the current fill style and colour.
 Fill CurrentFill(const Graphics& g);

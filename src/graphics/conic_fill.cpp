@@ -1,0 +1,116 @@
+// Filled ellipses and wedges by rows (see conic.h).
+#include <algorithm>
+
+#include "graphics/conic.h"
+#include "graphics/conic_rows.h"
+
+namespace qdv::raster {
+namespace {
+
+template <class Rows>
+void FillArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+              const Fill& fill) {
+  Rows rows(rx, ry);
+  WedgeRows wedge(rx, ry, range);
+  const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
+  for (int64_t a = visible.first; a <= visible.last; ++a) {
+    int64_t inner = 0, outer = 0, ys[2];
+    rows.At(a, inner, outer);
+    const int64_t xa = std::max(cx - outer, t.clip.x1), xb = std::min(cx + outer, t.clip.x2);
+    if (xa > xb) continue;
+    for (int i = 0, n = visible.Rows(a, ys); i < n; ++i) {
+      const int64_t y = ys[i];
+      if (range.full) {
+        t.FillSpan(y, xa, xb, fill);
+        continue;
+      }
+      // Runs of pixels inside the wedge. The centre pixel always belongs to it.
+      ForEachRun(wedge.Row(y - cy, true), xa - cx, xb - cx,
+                 [&](int64_t lo, int64_t hi) { t.FillSpan(y, cx + lo, cx + hi, fill); });
+    }
+  }
+}
+
+template <class Rows>
+void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill, uint8_t color) {
+  Rows rows(rx, ry);
+  const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
+  for (int64_t a = visible.first; a <= visible.last; ++a) {
+    int64_t inner = 0, outer = 0, ys[2], runs[2][2];
+    rows.At(a, inner, outer);
+    const int run_count = OutlineRuns(inner, outer, runs);
+    for (int i = 0, n = visible.Rows(a, ys); i < n; ++i) {
+      t.FillSpan(ys[i], cx - outer, cx + outer, fill);
+      for (int k = 0; k < run_count; ++k) t.SolidSpan(ys[i], cx + runs[k][0], cx + runs[k][1], color);
+    }
+  }
+}
+
+template <class Rows>
+void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry,
+                         const ArcRange& range, const Fill& fill, uint8_t color) {
+  Rows rows(rx, ry);
+  WedgeRows wedge(rx, ry, range);
+  const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
+  for (int64_t a = visible.first; a <= visible.last; ++a) {
+    int64_t inner = 0, outer = 0, ys[2], ring[2][2];
+    rows.At(a, inner, outer);
+    const int ring_count = OutlineRuns(inner, outer, ring);
+    const int64_t xa = std::max(cx - outer, t.clip.x1), xb = std::min(cx + outer, t.clip.x2);
+    if (xa > xb) continue;
+    for (int i = 0, n = visible.Rows(a, ys); i < n; ++i) {
+      const int64_t y = ys[i];
+      // The row's runs in the wedge.
+      int64_t runs[2][2];
+      int count = 0;
+      bool has_centre = false;
+      ForEachRun(wedge.Row(y - cy, false), xa - cx, xb - cx, [&](int64_t lo, int64_t hi) {
+        runs[count][0] = lo, runs[count][1] = hi, ++count;
+        has_centre = has_centre || (lo <= 0 && hi >= 0);
+      });
+      for (int k = 0; k < count; ++k) t.FillSpan(y, cx + runs[k][0], cx + runs[k][1], fill);
+      if (y == cy && !has_centre && cx >= xa && cx <= xb) t.FillSpan(y, cx, cx, fill);  // the centre belongs
+      // The outline's runs, where they lie in the wedge.
+      for (int j = 0; j < ring_count; ++j)
+        for (int k = 0; k < count; ++k) {
+          const int64_t lo = std::max(ring[j][0], runs[k][0]), hi = std::min(ring[j][1], runs[k][1]);
+          if (lo <= hi) t.SolidSpan(y, cx + lo, cx + hi, color);
+        }
+    }
+  }
+}
+
+}  // namespace
+
+void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                     const Fill& fill) {
+  if (t.clip.Empty() || range.point) return;
+  WithEllipseRows(rx, ry, [&](auto kind) {
+    FillArea<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill);
+  });
+}
+
+void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
+                           uint8_t color) {
+  if (t.clip.Empty()) return;
+  WithEllipseRows(rx, ry, [&](auto kind) {
+    FillAndOutline<typename decltype(kind)::type>(t, cx, cy, rx, ry, fill, color);
+  });
+}
+
+void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                         const Fill& fill, uint8_t color) {
+  if (t.clip.Empty()) return;
+  if (!range.point) {
+    WithEllipseRows(rx, ry, [&](auto kind) {
+      FillAndOutlineRange<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill, color);
+    });
+  }
+  int64_t x = 0, y = 0;
+  EllipsePoint(cx, cy, rx, ry, range.start, x, y);
+  t.Plot(x, y, color);
+  EllipsePoint(cx, cy, rx, ry, range.end, x, y);
+  t.Plot(x, y, color);
+}
+
+}  // namespace qdv::raster
