@@ -146,22 +146,24 @@ contact: build
 	$(BUILD)/bin/qdvdemo-gallery --mode 0 --out $(BUILD)/gallery-mode0 --contact docs/contact-mode0.png >/dev/null
 	$(BUILD)/bin/qdvdemo-gallery --mode 1 --out $(BUILD)/gallery-mode1 --contact docs/contact-mode1.png >/dev/null
 
-# The speed table: a Release build in build-bench/, every benchmark with JSON output, then
-# one table of rates and ratios against their references, the gallery runs, the peak memory
-# of the stream host and the time to the first text frame.
+# The speed table (docs/SPEED.md): a Release build in build-bench/, every benchmark with
+# JSON output, then one table of rates and ratios against their references and against
+# SDL2_gfx, the gallery runs, the peak memory of the stream host and the time to the first
+# text frame.
 BENCH_BUILD    ?= build-bench
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev python3
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev python3
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-BENCH_TARGETS  := graphics_bench text_bench table_bench hosts_bench qdvdemo qdvdemo-gallery
+BENCH_RUNS     := graphics shapes flood_fill sdl_gfx text table
+BENCH_TARGETS  := $(BENCH_RUNS:%=%_bench) hosts_bench qdvdemo qdvdemo-gallery
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
-	@mkdir -p $(BENCH_RESULTS)
-	@for b in graphics text table; do \
+	@rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
+	@for b in $(BENCH_RUNS); do \
 	  echo "running $${b}_bench"; \
 	  $(BENCH_BUILD)/bin/$${b}_bench --benchmark_out=$(BENCH_RESULTS)/$$b.json \
 	    --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1 || exit 1; \

@@ -18,9 +18,12 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
 constexpr Sint16 kCx = 160, kCy = 100, kRadius = 20;
-constexpr Uint32 kColor = 0xFF0000AAu;  // opaque: no blending
+// Palette entry 15 exactly (SDL maps a colour to the first entry that matches), opaque (no
+// blending); SDL2_gfx colours are 0xAABBGGRR.
+constexpr Uint32 kColor = 0xFF0F0F0Fu;
 
-// An 8-bit surface with a grey palette and a software renderer drawing into it.
+// An 8-bit surface with a grey palette (entry i is (i, i, i)) and a software renderer
+// drawing into it.
 class Surface {
  public:
   Surface() {
@@ -29,6 +32,7 @@ class Surface {
     SDL_Color colors[256];
     for (int i = 0; i < 256; ++i) colors[i] = SDL_Color{Uint8(i), Uint8(i), Uint8(i), 255};
     SDL_SetPaletteColors(surface_->format->palette, colors, 0, 256);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) std::abort();
   }
@@ -48,6 +52,7 @@ void Run(benchmark::State& state, int calls, Draw draw) {
   Surface s;
   for (auto _ : state) {
     draw(s.renderer());
+    SDL_RenderFlush(s.renderer());
     benchmark::ClobberMemory();
   }
   state.counters["calls/s"] = benchmark::Counter(double(calls) * double(state.iterations()), benchmark::Counter::kIsRate);
