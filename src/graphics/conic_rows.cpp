@@ -42,9 +42,7 @@ double CosDeg(int degrees) { return Degrees().cos[degrees % 360]; }
 double SinDeg(int degrees) { return Degrees().sin[degrees % 360]; }
 
 WedgeRows::WedgeRows(int64_t rx, int64_t ry, const ArcRange& range)
-    : range_(range),
-      rx_(rx),
-      ry_(ry),
+    : rx_(rx),
       ru_(std::max<int64_t>(ry, 1)),
       rv_(std::max<int64_t>(rx, 1)),
       wraps_(range.start > range.end),

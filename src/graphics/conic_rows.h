@@ -195,8 +195,7 @@ class WedgeRows {
   // The floating-point decision for a pixel within a hair of the ray.
   bool FloatSide(const Ray& r, int64_t dx, int64_t dy) const;
 
-  ArcRange range_;
-  int64_t rx_, ry_, ru_, rv_;
+  int64_t rx_, ru_, rv_;
   bool wraps_;  // start > end: the range runs through 0 degrees
   Ray start_, end_;
   bool in0_, in180_;  // the centre row's sides
