@@ -70,8 +70,11 @@ install: deps-run configure
 
 # The parts of make test, in order; part P is the target test-P. Every part runs even when
 # one before it failed; the last two lines sum up every part and count them, and make
-# test fails if any part failed. Adding a part: one more name here and its test-P target.
-TEST_PARTS := unit asan tsan fuzz
+# test fails if any part failed. Adding a part: one more line here and its test-P target.
+TEST_PARTS := unit
+TEST_PARTS += asan
+TEST_PARTS += tsan
+TEST_PARTS += fuzz
 
 test: deps-test
 	@passed=0; failed=0; summary=""; \
