@@ -190,16 +190,21 @@ struct PtyDemo {
   int master = -1;
   std::string output;
 
-  bool Start() {
+  // The program on a terminal of cols x rows, with QDVDEMO_GRAPHICS=`graphics` when given.
+  bool Start(int cols = 160, int rows = 50, const char* graphics = nullptr) {
     struct winsize ws {};
-    ws.ws_col = 160;
-    ws.ws_row = 50;
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(cols * 8);  // cells of 8 x 16 pixels
+    ws.ws_ypixel = static_cast<unsigned short>(rows * 16);
     pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) return false;
     if (pid == 0) {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
       execl("./qdvdemo", "qdvdemo", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -313,6 +318,108 @@ void BM_TerminalKeyToFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TerminalKeyToFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The terminal's methods, by benchmark argument.
+constexpr const char* kGraphicsMethods[] = {"kitty", "sixel", "quadrants", "halfblocks"};
+
+// What marks the start of a frame of a method in the output.
+const char* FrameMark(int method) { return method == 0 ? "\x1b_Ga=T" : method == 1 ? "\x1bP" : "\x1b[?2026h"; }
+
+size_t Count(const std::string& s, const std::string& what, size_t from = 0) {
+  size_t n = 0;
+  for (size_t at = s.find(what, from); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Into graphics, then Space `spaces` times at the screens' key waits.
+bool GoToScreen(PtyDemo& demo, int spaces) {
+  if (!demo.ReadUntil("Select graphics mode:", std::chrono::seconds(10))) return false;
+  demo.Type("0");
+  for (int i = 0; i < spaces; ++i) {
+    const auto settle = SteadyClock::now() + std::chrono::milliseconds(400);
+    while (SteadyClock::now() < settle) demo.Drain(5);
+    demo.Type(" ");
+  }
+  const auto settle = SteadyClock::now() + std::chrono::milliseconds(500);
+  while (SteadyClock::now() < settle) demo.Drain(5);
+  return true;
+}
+
+// Bytes written to a terminal that reads at once, per second, on an animated screen:
+// args method (kGraphicsMethods), screen (2: FillEllipse, 6: SetRGBPalette's cycling),
+// columns, rows.
+void BM_TerminalBytesPerSecond(benchmark::State& state) {
+  const int method = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    PtyDemo demo;
+    if (!demo.Start(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)), kGraphicsMethods[method]) ||
+        !GoToScreen(demo, static_cast<int>(state.range(1)))) {
+      state.SkipWithError("the program did not reach the screen");
+      return;
+    }
+    const size_t before = demo.output.size();
+    const auto t0 = SteadyClock::now();
+    while (SteadyClock::now() - t0 < std::chrono::seconds(3)) demo.Drain(5);
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["bytes_per_second"] = static_cast<double>(demo.output.size() - before) / wall;
+    state.counters["frames_per_second"] = static_cast<double>(Count(demo.output, FrameMark(method), before)) / wall;
+    demo.Type("\x1b");
+  }
+  state.SetLabel(kGraphicsMethods[method]);
+}
+BENCHMARK(BM_TerminalBytesPerSecond)
+    ->ArgsProduct({{0, 1, 2, 3}, {2, 6}, {200}, {60}})
+    ->ArgsProduct({{0, 1, 2, 3}, {2, 6}, {80}, {24}})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From Space typed at the status report to the first frame of the next screen written, per
+// method, at 200 x 60.
+void BM_TerminalKeyToFrameByMethod(benchmark::State& state) {
+  const int method = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    PtyDemo demo;
+    if (!demo.Start(200, 60, kGraphicsMethods[method]) || !GoToScreen(demo, 0)) {
+      state.SkipWithError("the program did not reach the screen");
+      return;
+    }
+    const size_t before = demo.output.size();
+    const auto t0 = SteadyClock::now();
+    demo.Type(" ");
+    while (demo.output.find(FrameMark(method), before) == std::string::npos &&
+           SteadyClock::now() - t0 < std::chrono::seconds(5)) {
+      demo.Drain(1);
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    demo.Type("\x1b");
+  }
+  state.SetLabel(kGraphicsMethods[method]);
+}
+BENCHMARK(BM_TerminalKeyToFrameByMethod)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's peak memory on a 3000 x 3000 terminal, per method, after three seconds of
+// the FillEllipse screen.
+void BM_TerminalPeakMemoryHuge(benchmark::State& state) {
+  const int method = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    PtyDemo demo;
+    if (!demo.Start(3000, 3000, kGraphicsMethods[method]) || !GoToScreen(demo, 2)) {
+      state.SkipWithError("the program did not reach the screen");
+      return;
+    }
+    const auto t0 = SteadyClock::now();
+    while (SteadyClock::now() - t0 < std::chrono::seconds(3)) demo.Drain(5);
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    std::ifstream status("/proc/" + std::to_string(demo.pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) state.counters["peak_MB"] = std::stod(line.substr(6)) / 1024.0;
+    }
+    demo.Type("\x1b");
+  }
+  state.SetLabel(kGraphicsMethods[method]);
+}
+BENCHMARK(BM_TerminalPeakMemoryHuge)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // ---- The built program in a window on a virtual X display (the window host) --------------
 
