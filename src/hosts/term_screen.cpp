@@ -72,7 +72,7 @@ void ComposeText(const VideoSnapshot& frame, TextView& view, TermGrid& out) {
   }
   if (cut_columns) {
     char note[96];
-    std::snprintf(note, sizeof note, "columns %d-%d of 80 shown: widen the terminal", view.left + 1,
+    std::snprintf(note, sizeof note, "columns %d-%d of 80 (widen the terminal)", view.left + 1,
                   view.left + view_cols);
     PutText(out, view_rows, note, 0x000000, 0xAAAAAA);
   }

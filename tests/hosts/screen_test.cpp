@@ -78,8 +78,8 @@ TEST(TermScreen, SmallTerminalsFollowTheCursor) {
       {80, 24, 0, 0, 'a', 0, 0, nullptr},
       {80, 24, 24, 22, 'b', 23, 22, nullptr},  // the prompt on the last text row
       {80, 12, 15, 0, 'e', 11, 0, nullptr},
-      {40, 12, 24, 79, '\0', 10, 39, "columns 41-80 of 80 shown"},
-      {40, 12, 2, 3, 'a', 2, 3, "columns 1-40 of 80 shown"},
+      {40, 12, 24, 79, '\0', 10, 39, "columns 41-80 of 80 (widen"},
+      {40, 12, 2, 3, 'a', 2, 3, "columns 1-40 of 80 (widen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << " cursor " << c.cursor_row << "," << c.cursor_col);

@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/process_util.h"
 
@@ -23,11 +25,13 @@ class TmuxPane {
  public:
   // Runs the demo in `run_dir` (the build's bin directory, where the driver file is), which
   // is its data folder too.
-  explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR, int cols = 100, int rows = 30)
+  // `options`: more of the demo's command line (words without quotes).
+  explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR, int cols = 100, int rows = 30,
+                    const std::string& options = "")
       : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
     const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
-                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data .'; echo $? > '" + d +
+                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data . " + options + "'; echo $? > '" + d +
                                "/code.tmp'; stty -g > '" + d +
                                "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
     started_ = Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), script}) == 0;
@@ -196,6 +200,55 @@ TEST_F(TerminalHost, ThePromptStaysInSightOnAShortTerminal) {
   pane.Keys("2");
   EXPECT_EQ(pane.Code(), 0);
   EXPECT_EQ(pane.After(), pane.Before());
+}
+
+// The host keys never reach the program: Ctrl+F5 saves a screenshot, Ctrl+F12 makes it
+// faster, shown in the title, and the screen stays the one that waits for its key.
+TEST_F(TerminalHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
+  TempDir shots;
+  TmuxPane pane(QDV_BIN_DIR, 100, 30, "--screenshots " + shots.path());
+  ASSERT_TRUE(pane.Started());
+  ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+  pane.Keys("0");
+  ASSERT_TRUE(pane.ScreenShows("\u2580")) << pane.Screen();
+  auto title = [&] {
+    std::string out;
+    pane.Tmux({"display-message", "-p", "#{pane_title}"}, &out);
+    return out;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return title().find("qdvdemo - speed 100 %") != std::string::npos; },
+                        std::chrono::seconds(10)))
+      << title();
+  // The status report drawn whole: the screen no longer changes.
+  std::string status_report;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string before = pane.Screen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        status_report = pane.Screen();
+        return status_report == before;
+      },
+      std::chrono::seconds(10)));
+  pane.Keys("C-F5");
+  pane.Keys("C-F12");
+  EXPECT_TRUE(WaitUntil([&] { return title().find("speed 140 %") != std::string::npos; }, std::chrono::seconds(10)))
+      << title();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(shots.path(), ec)) {
+          if (entry.path().extension() == ".png" && entry.file_size(ec) > 0) return true;
+        }
+        return false;
+      },
+      std::chrono::seconds(10)))
+      << "a screenshot in the folder";
+  // Still the first screen (a key that reached the program would have moved it on).
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(pane.Screen() == status_report);
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.Code(), 0);
+  EXPECT_TRUE(pane.ScreenShows("screenshot saved as")) << pane.Screen();
 }
 
 // A huge terminal costs no more than a large picture: Esc in graphics ends it promptly.
