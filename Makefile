@@ -13,6 +13,10 @@ RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev hel
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm
 
+# The web page (make web, make serve) and its test in headless Chromium (make test-web).
+WEB_PACKAGES      := $(RUN_PACKAGES) emscripten python3
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium chromium-driver python3-selenium python3-pil
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 ASAN_BUILD ?= build-asan
@@ -22,7 +26,7 @@ FUZZ_SECONDS ?= 10
 FUZZ_SMOKE_RUNS ?= 20000
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        test-unit test-asan test-tsan test-fuzz gallery contact clean install
+        test-unit test-asan test-tsan test-fuzz gallery contact clean install web serve test-web deps-web deps-test-web
 
 all: build
 
@@ -75,6 +79,7 @@ TEST_PARTS := unit
 TEST_PARTS += asan
 TEST_PARTS += tsan
 TEST_PARTS += fuzz
+TEST_PARTS += web
 
 test: deps-test
 	@passed=0; failed=0; summary=""; \
@@ -89,7 +94,8 @@ test: deps-test
 
 # Every test once (unit), then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (asan), the threaded ones under ThreadSanitizer (tsan), and
-# each fuzz target briefly from its corpus (fuzz).
+# each fuzz target briefly from its corpus (fuzz), and the web page in headless Chromium
+# (web).
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -132,6 +138,37 @@ fuzz: fuzz-build
 BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web
 clean:
 	rm -rf $(sort $(BUILD_DIRS))
+
+# ---------------------------------------------------------------------------
+# The web page: a static folder in build-web/ (index.html, page.js, qdvdemo.js,
+# qdvdemo.wasm, qdvdemo.data), built with Debian's emscripten. The data files are made by
+# the native build's qdv-mkdata. Emscripten's tools run on Debian's Node with its modules.
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+WEB_PYTHON ?= /usr/bin/python3
+EM_ENV     := NODE_PATH=/usr/share/nodejs
+
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+
+deps-test-web:
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+
+web: deps-web configure
+	cmake --build $(BUILD) -j $(JOBS) --target qdv-mkdata
+	$(EM_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DQDV_WEB=ON -DCMAKE_BUILD_TYPE=Release -DQDV_WERROR=$(WERROR) \
+	  -DQDV_MKDATA=$(abspath $(BUILD))/tools/qdv-mkdata >/dev/null
+	$(EM_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/page.js $(WEB_BUILD)/qdvdemo.js $(WEB_BUILD)/qdvdemo.wasm $(WEB_BUILD)/qdvdemo.data
+
+# The page for a person to open: http://127.0.0.1:$(WEB_PORT)/
+serve: web
+	@echo "qdvdemo in a web page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_BUILD) && $(WEB_PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page in headless Chromium against the gallery's pictures of the native build.
+test-web: deps-test-web web build
+	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_BUILD) --gallery $(BUILD)/bin/qdvdemo-gallery
 
 # Millions of random library operations (the test suite runs 100,000 per mode).
 SOAK_CALLS ?= 3000000

@@ -8,6 +8,7 @@ The arrows (docs/ARCHITECTURE.md draws them):
     program (program, frame, demos) -> platform -> graphics -> machine
     runner -> program, platform, graphics, machine
     hosts and tools -> runner, machine (and the call trace of the platform)
+    the web page's host (web_host) -> hosts, runner, machine
 Tests see the layer they test and what it sees; bench/ and fuzz/ may see everything.
 """
 import os
@@ -21,6 +22,7 @@ PLATFORM = {'platform'} | GRAPHICS
 PROGRAM = {'program', 'frame', 'demos', 'platform'}
 RUNNER = {'runner'} | PROGRAM | PLATFORM
 HOSTS = {'hosts', 'runner', 'machine', 'platform/trace.h'}
+WEB_HOST = HOSTS | {'web_host'}
 
 # Folder (the longest matching prefix wins) -> what its files may include.
 ALLOWED = {
@@ -33,6 +35,7 @@ ALLOWED = {
     'src/demos': PROGRAM,
     'src/runner': RUNNER,
     'src/hosts': HOSTS,
+    'src/web_host': WEB_HOST,
     'tools/gallery': HOSTS,
     'tools/mkdata': FORMATS,
     'tests/support': RUNNER | {'support'},
@@ -47,6 +50,7 @@ ALLOWED = {
     'tests/robust': RUNNER | {'support'},
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
+    'tests/web_host': WEB_HOST | {'support'},
     'tests/gallery': {'support', 'apng.h'},
 }
 UNCHECKED = ('bench', 'fuzz', 'web')

@@ -8,4 +8,12 @@ HostAction HostActionFor(uint16_t bios_word) {
   return HostAction::None;
 }
 
+KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key) {
+  if (break_key) return {KeyAction::Break, 0, HostAction::None};
+  const auto word = BiosWord(key, mods);
+  if (!word) return {};
+  if (const HostAction host = HostActionFor(*word); host != HostAction::None) return {KeyAction::Host, 0, host};
+  return {KeyAction::Key, *word, HostAction::None};
+}
+
 }  // namespace qdv

@@ -8,10 +8,13 @@
 //   Ctrl+F11 / F12   slower / faster
 // A host turns its key event into a BIOS word first (pc_keys.h); HostActionFor then tells
 // whether the word is one of these. Ctrl+Break and Ctrl+C are not host keys: they are the
-// program's Ctrl-Break. kHostKeys is the one table (the help text lists it too).
+// program's Ctrl-Break. kHostKeys is the one table (the help text lists it too);
+// KeyEventFor does all of this for a host's key event.
 #pragma once
 
 #include <cstdint>
+
+#include "hosts/pc_keys.h"
 
 namespace qdv {
 
@@ -47,5 +50,18 @@ inline constexpr HostKey kHostKeys[] = {
 };
 
 HostAction HostActionFor(uint16_t bios_word);
+
+// What a host does with one key event.
+enum class KeyAction : uint8_t { None, Key, Break, Host };
+
+struct KeyEvent {
+  KeyAction action = KeyAction::None;
+  uint16_t word = 0;                   // for Key
+  HostAction host = HostAction::None;  // for Host
+};
+
+// A PC key pressed with `mods`: Ctrl-Break when `break_key` (the host's Ctrl+C or
+// Ctrl+Break), else a host key, the BIOS word for the program, or nothing.
+KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key);
 
 }  // namespace qdv

@@ -47,13 +47,27 @@ void DacToRgb(const DacTable& dac, uint8_t rgb[768]) {
   for (int i = 0; i < 768; ++i) rgb[i] = Expand6To8(dac[i]);
 }
 
-void IndexedToArgb(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out) {
+namespace {
+
+// Each index through the DAC to a packed pixel: red, green, blue shifted to the given bits.
+void IndexedToPacked(const std::vector<uint8_t>& indexes, const DacTable& dac, int red, int green, int blue,
+                     std::vector<uint32_t>& out) {
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
-    lut[i] = 0xFF000000u | uint32_t{Expand6To8(dac[3 * i])} << 16 | uint32_t{Expand6To8(dac[3 * i + 1])} << 8 |
-             Expand6To8(dac[3 * i + 2]);
+    lut[i] = 0xFF000000u | uint32_t{Expand6To8(dac[3 * i])} << red | uint32_t{Expand6To8(dac[3 * i + 1])} << green |
+             uint32_t{Expand6To8(dac[3 * i + 2])} << blue;
   out.resize(indexes.size());
   for (size_t i = 0; i < indexes.size(); ++i) out[i] = lut[indexes[i]];
+}
+
+}  // namespace
+
+void IndexedToArgb(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out) {
+  IndexedToPacked(indexes, dac, 16, 8, 0, out);
+}
+
+void IndexedToAbgr(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out) {
+  IndexedToPacked(indexes, dac, 0, 8, 16, out);
 }
 
 }  // namespace qdv

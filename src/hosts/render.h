@@ -23,6 +23,9 @@ void RenderIndexed(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_
 
 // DAC indexes to 0xAARRGGBB through the frame's DAC (6-bit values expanded to 8 bits).
 void IndexedToArgb(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out);
+// The same as 0xAABBGGRR: on a little-endian machine the bytes red, green, blue, alpha of
+// a canvas's ImageData.
+void IndexedToAbgr(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out);
 
 // The DAC as an 8-bit RGB palette (768 bytes).
 void DacToRgb(const DacTable& dac, uint8_t rgb[768]);

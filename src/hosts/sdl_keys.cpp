@@ -60,22 +60,14 @@ PcKey PcKeyForScancode(SDL_Scancode sc) {
 }  // namespace
 
 WindowKey TranslateSdlKey(SDL_Scancode sc, uint16_t mod) {
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  const bool alt = (mod & KMOD_ALT) != 0;
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  if (ctrl && (sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_CANCEL)) {
-    return {WindowKeyAction::Break, 0, HostAction::None};
-  }
   KeyMods mods;
-  mods.shift = shift;
-  mods.ctrl = ctrl;
-  mods.alt = alt;
+  mods.shift = (mod & KMOD_SHIFT) != 0;
+  mods.ctrl = (mod & KMOD_CTRL) != 0;
+  mods.alt = (mod & KMOD_ALT) != 0;
   mods.caps_lock = (mod & KMOD_CAPS) != 0;
   mods.num_lock = (mod & KMOD_NUM) != 0;
-  const auto word = BiosWord(PcKeyForScancode(sc), mods);
-  if (!word) return {};
-  if (const HostAction host = HostActionFor(*word); host != HostAction::None) return {WindowKeyAction::Host, 0, host};
-  return {WindowKeyAction::Key, *word, HostAction::None};
+  const bool break_key = mods.ctrl && (sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_CANCEL);
+  return KeyEventFor(PcKeyForScancode(sc), mods, break_key);
 }
 
 }  // namespace qdv

@@ -13,13 +13,8 @@
 
 namespace qdv {
 
-enum class WindowKeyAction : uint8_t { None, Key, Break, Host };
-
-struct WindowKey {
-  WindowKeyAction action = WindowKeyAction::None;
-  uint16_t word = 0;                   // for Key
-  HostAction host = HostAction::None;  // for Host
-};
+using WindowKeyAction = KeyAction;
+using WindowKey = KeyEvent;
 
 WindowKey TranslateSdlKey(SDL_Scancode scancode, uint16_t mod);
 

@@ -85,8 +85,27 @@ void Clock::Delay(uint16_t ms) {
   // count.
   const uint64_t until = NowMicros() + uint64_t{ms} * 1000;
   for (uint64_t now = NowMicros(); now < until; now = NowMicros()) {
-    std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(until - now, 50'000)));
+    Sleep(std::chrono::microseconds(std::min<uint64_t>(until - now, 50'000)));
   }
+}
+
+void Clock::Sleep(std::chrono::nanoseconds duration) {
+  if (duration.count() <= 0) return;
+  if (virtual_) {
+    Advance(static_cast<uint64_t>(duration.count() / 1000));
+    return;
+  }
+  if (!yield_) {
+    std::this_thread::sleep_for(duration);
+    return;
+  }
+  YieldUntil(yield_, std::chrono::steady_clock::now() + duration, [] { return false; });
+}
+
+bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until, const std::function<bool()>& done) {
+  for (auto now = std::chrono::steady_clock::now(); !done() && now < until; now = std::chrono::steady_clock::now())
+    yield(std::chrono::ceil<std::chrono::microseconds>(until - now));
+  return done();
 }
 
 void Clock::Advance(uint64_t us) {

@@ -1,12 +1,24 @@
 // The clock: real time (sleeping in Delay) or virtual time (Delay advances the clock at
 // once, so that runs are fast and repeatable).
+//
+// NOTE: a host whose program runs on the host's own thread (a web page, where the program
+// shares the page's thread with the browser's event loop) cannot let the thread sleep. It
+// installs a yield: every real-time wait of the machine (Delay, the pacer's sleeps, key
+// waits) then calls it, with the longest time it may take, instead of blocking the thread.
+// A yield may return early (an event arrived); the waits call it again as needed.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace qdv {
+
+// Hands the thread to the host for at most `max` (see above).
+using Yield = std::function<void(std::chrono::microseconds max)>;
+// Calls `yield` until `done()` or until the steady clock reaches `until`; returns done().
+bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until, const std::function<bool()>& done);
 
 class Clock {
  public:
@@ -21,6 +33,10 @@ class Clock {
   uint32_t TimeOfDayHundredths() const;
   // Waits about ms milliseconds; 0 returns at once.
   void Delay(uint16_t ms);
+  // Lets `duration` pass: a virtual clock advances, a real one waits (through the yield
+  // when one is installed).
+  void Sleep(std::chrono::nanoseconds duration);
+  void SetYield(Yield yield) { yield_ = std::move(yield); }
   // Virtual clocks only: lets emulated time pass.
   void Advance(uint64_t us);
   // Program thread: stops the clock (the program is held between two calls) and starts it
@@ -48,6 +64,7 @@ class Clock {
   // Running: the real time paused so far. Paused: kPaused | RunningMicros at the pause. One
   // word, so that another thread never sees half a change.
   std::atomic<uint64_t> pause_state_{0};
+  Yield yield_;
 };
 
 }  // namespace qdv

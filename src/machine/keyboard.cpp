@@ -3,6 +3,13 @@
 #include "machine/keyboard.h"
 
 namespace qdv {
+namespace {
+
+// A key read with a yield hands the thread over for at most this long at a time (a push
+// ends the yield sooner).
+constexpr std::chrono::microseconds kYieldSlice{250'000};
+
+}  // namespace
 
 bool Keyboard::Push(uint16_t word) {
   {
@@ -47,6 +54,9 @@ uint16_t Keyboard::Take() {
     empty = words_.empty();
   }
   if (empty && before_block_) before_block_();
+  if (yield_) {
+    while (Count() == 0) yield_(kYieldSlice);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   arrived_.wait(lock, [this] { return !words_.empty(); });
   const uint16_t word = words_.front();
@@ -55,6 +65,7 @@ uint16_t Keyboard::Take() {
 }
 
 bool Keyboard::WaitFor(std::chrono::microseconds timeout) {
+  if (yield_) return YieldUntil(yield_, std::chrono::steady_clock::now() + timeout, [this] { return Count() > 0; });
   std::unique_lock<std::mutex> lock(mutex_);
   return arrived_.wait_for(lock, timeout, [this] { return !words_.empty(); });
 }

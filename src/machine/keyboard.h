@@ -3,7 +3,9 @@
 //
 // Hosts push keys from their own thread; the program thread polls and takes them. A host
 // that feeds keys on demand (a pipe, a script) installs a KeySource, which is asked on the
-// program thread whenever the buffer is found empty.
+// program thread whenever the buffer is found empty. A host whose program runs on its own
+// thread installs a yield (clock.h): the key waits then hand the thread to the host
+// instead of blocking it, and the host's pushes end them.
 #pragma once
 
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+
+#include "machine/clock.h"
 
 namespace qdv {
 
@@ -50,6 +54,7 @@ class Keyboard {
   void SetSource(KeySource* source) { source_ = source; }
   // Called on the program thread before a key read blocks (hosts publish a frame there).
   void SetBeforeBlock(std::function<void()> hook) { before_block_ = std::move(hook); }
+  void SetYield(Yield yield) { yield_ = std::move(yield); }
 
  private:
   mutable std::mutex mutex_;
@@ -58,6 +63,7 @@ class Keyboard {
   bool break_ = false;
   KeySource* source_ = nullptr;
   std::function<void()> before_block_;
+  Yield yield_;
 };
 
 // The BIOS key word a plain character key gives on a US keyboard (scan code and character).

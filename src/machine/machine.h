@@ -50,6 +50,12 @@ class Machine {
   Pacer& pacer() { return pacer_; }
   Drive& drive() { return drive_; }
 
+  // A host whose program runs on its own thread: every real-time wait yields (clock.h).
+  void SetYield(const Yield& yield) {
+    clock_.SetYield(yield);
+    keyboard_.SetYield(yield);
+  }
+
   // Software interrupt. Only 10h (video BIOS) is served; others leave the registers alone.
   void CallInterrupt(uint8_t number, InterruptRegisters& regs);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <thread>
 
 #include "machine/clock.h"
 #include "machine/keyboard.h"
@@ -49,13 +48,7 @@ std::string Pacer::SpeedLabel(int percent) {
 
 int64_t Pacer::NowNs() const { return static_cast<int64_t>(clock_.NowMicros()) * 1000; }
 
-void Pacer::SleepNs(int64_t ns) {
-  if (clock_.IsVirtual()) {
-    clock_.Advance(static_cast<uint64_t>(ns / 1000));
-  } else {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
-  }
-}
+void Pacer::SleepNs(int64_t ns) { clock_.Sleep(std::chrono::nanoseconds(ns)); }
 
 void Pacer::Publish(int64_t now_ns) {
   video_.Publish();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace qdv {
 namespace {
@@ -93,6 +94,31 @@ TEST(Clock, PausedRealTimeStandsStill) {
   pauser.join();
   EXPECT_GE(moved, 40000u);
   EXPECT_LE(moved, micros(steady_clock::now() - real_start));
+}
+
+// A host that shares the program's thread: the real clock's waits go through its yield,
+// which may return early and is asked again for the rest; a virtual clock never yields.
+TEST(Clock, WaitsGoThroughAnInstalledYield) {
+  Clock real(false, 0);
+  std::vector<std::chrono::microseconds> asked;
+  real.SetYield([&](std::chrono::microseconds max) {
+    asked.push_back(max);
+    std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(1000)));
+  });
+  const uint64_t before = real.NowMicros();
+  real.Delay(5);
+  EXPECT_GE(real.NowMicros() - before, 5000u);
+  ASSERT_GE(asked.size(), 2u);  // each yield took at most 1 ms of the 5
+  for (const auto max : asked) EXPECT_LE(max.count(), 5000);
+  asked.clear();
+  real.Sleep(std::chrono::nanoseconds(0));
+  EXPECT_TRUE(asked.empty());
+
+  Clock virtual_clock(true, 0);
+  virtual_clock.SetYield([&](std::chrono::microseconds) { ADD_FAILURE() << "a virtual clock yielded"; });
+  virtual_clock.Delay(100);
+  virtual_clock.Sleep(std::chrono::milliseconds(3));
+  EXPECT_EQ(virtual_clock.NowMicros(), 103000u);
 }
 
 }  // namespace

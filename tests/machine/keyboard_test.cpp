@@ -86,6 +86,30 @@ TEST(Keyboard, WaitForTimesOutOrSeesAKey) {
   EXPECT_EQ(kb.Count(), 0u);
 }
 
+// With a yield (the program on the host's thread), a key read hands the thread to the host
+// until the host has pushed a key; a timed wait ends when the host pushes or the time is up.
+TEST(Keyboard, WaitsYieldToTheHostThatPushesTheKeys) {
+  Keyboard kb;
+  int yields = 0;
+  kb.SetYield([&](std::chrono::microseconds max) {
+    EXPECT_GT(max.count(), 0);
+    if (++yields == 3) kb.Push(0x3920);
+  });
+  EXPECT_EQ(kb.Take(), 0x3920);
+  EXPECT_EQ(yields, 3);
+
+  yields = 0;
+  kb.SetYield([&](std::chrono::microseconds max) {
+    ++yields;
+    std::this_thread::sleep_for(max);
+  });
+  EXPECT_FALSE(kb.WaitFor(std::chrono::microseconds(2000)));
+  EXPECT_GE(yields, 1);
+  kb.SetYield([&](std::chrono::microseconds) { kb.Push(0x011B); });
+  EXPECT_TRUE(kb.WaitFor(std::chrono::seconds(60)));
+  EXPECT_EQ(kb.Take(), 0x011B);
+}
+
 TEST(KeyWordForChar, UsLayout) {
   struct Case {
     uint8_t ch;

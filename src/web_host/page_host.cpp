@@ -1,0 +1,131 @@
+// The web page's host: one session per run on the page's thread, yielding at every wait.
+#include "web_host/page_host.h"
+
+#include "hosts/cp437.h"
+#include "hosts/render.h"
+#include "hosts/transcript.h"
+#include "machine/machine.h"
+#include "machine/pacer.h"
+#include "web_host/web_keys.h"
+
+namespace qdv {
+
+PageHost::PageHost(PageCallbacks callbacks, std::filesystem::path data_directory)
+    : callbacks_(std::move(callbacks)),
+      data_directory_(std::move(data_directory)),
+      speed_percent_(Pacer::kDefaultSpeed),
+      snapshot_(std::make_unique<VideoSnapshot>()) {}
+
+PageHost::~PageHost() = default;
+
+int PageHost::Run() {
+  transcript_.reset();
+  session_.reset();
+  session_ = std::make_unique<Session>(SessionConfig{.virtual_time = false, .paced = true, .data_directory = data_directory_});
+  Machine& machine = session_->machine();
+  machine.pacer().SetSpeedPercent(speed_percent_);
+  speed_percent_ = machine.pacer().SpeedPercent();
+  machine.SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
+  machine.keyboard().SetSource(this);
+  // Line input echoes inside the console: show it before every key wait.
+  Video& video = machine.video();
+  machine.keyboard().SetBeforeBlock([&video] { video.Publish(); });
+  transcript_ = std::make_unique<Transcript>(video, [this](std::string_view bytes) { ConsoleOut(bytes); });
+  machine.console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
+
+  status_ = PageStatus{.running = true};
+  last_yield_ = std::chrono::steady_clock::now();
+  const int code = session_->Run();
+  transcript_->EndLine();
+  video.Publish();  // the text screen the program leaves
+  machine.keyboard().SetSource(nullptr);
+  status_.running = false;
+  status_.exit_code = code;
+  status_.waiting = false;
+  return code;
+}
+
+KeyEvent PageHost::Key(std::string_view code, const KeyMods& mods) {
+  const KeyEvent event = TranslateWebKey(code, mods);
+  switch (event.action) {
+    case KeyAction::Key:
+      if (status_.running && session_->machine().keyboard().Push(event.word)) KeyGiven();
+      break;
+    case KeyAction::Break: Break(); break;
+    case KeyAction::Host:
+      if (event.host == HostAction::Slower || event.host == HostAction::Faster)
+        StepSpeed(event.host == HostAction::Faster ? 1 : -1);
+      break;
+    case KeyAction::None: break;
+  }
+  return event;
+}
+
+void PageHost::Break() {
+  if (!status_.running) return;
+  session_->machine().keyboard().PushBreak();
+  KeyGiven();
+}
+
+void PageHost::KeyGiven() {
+  ++status_.keys;
+  status_.asks_since_key = 0;
+  status_.waiting = false;
+}
+
+void PageHost::SetSpeedPercent(int percent) {
+  speed_percent_ = percent;  // before the first run: the pacer takes (and clamps) it then
+  if (!session_) return;
+  session_->machine().pacer().SetSpeedPercent(percent);
+  speed_percent_ = session_->machine().pacer().SpeedPercent();
+}
+
+void PageHost::StepSpeed(int delta) {
+  if (!session_) return;
+  session_->machine().pacer().StepSpeed(delta);
+  speed_percent_ = session_->machine().pacer().SpeedPercent();
+}
+
+bool PageHost::UpdateFrame(bool blink_on, bool force) {
+  if (!session_) return false;
+  const Video& video = session_->machine().video();
+  const bool text = snapshot_->mode == VideoMode::Text80x25;
+  if (!force && video.PublishedSeq() == shown_seq_ && !(text && blink_on != shown_blink_)) return false;
+  shown_seq_ = video.CopySnapshot(*snapshot_);
+  shown_blink_ = blink_on;
+  RenderIndexed(*snapshot_, blink_on, indexes_, width_, height_);
+  IndexedToAbgr(indexes_, snapshot_->dac, pixels_);
+  return true;
+}
+
+void PageHost::OnEmpty(Keyboard& keyboard, bool blocking) {
+  // From the second poll on, the pacer has published the page (an idle poll) or the
+  // animation shows.
+  if (++status_.asks_since_key >= 2) status_.waiting = true;
+  if (blocking) {
+    status_.waiting = true;
+    session_->machine().video().Publish();  // the page as the program waits on it
+    return;
+  }
+  if (std::chrono::steady_clock::now() - last_yield_ >= kPollYieldEvery) YieldToPage(std::chrono::microseconds(0));
+}
+
+void PageHost::YieldToPage(std::chrono::microseconds max) {
+  callbacks_.yield(max);
+  last_yield_ = std::chrono::steady_clock::now();
+}
+
+void PageHost::ConsoleOut(std::string_view bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto ch = static_cast<uint8_t>(c);
+    if ((ch >= 0x20 && ch < 0x7F) || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\b') {
+      utf8 += c;
+    } else {
+      utf8 += Cp437ToUtf8(ch);
+    }
+  }
+  if (callbacks_.console) callbacks_.console(utf8);
+}
+
+}  // namespace qdv

@@ -1,0 +1,104 @@
+// The web page's host, without the browser: the program on the page's own thread, the
+// screen as RGBA pixels for a canvas, the page's keys, the speed. web_main.cpp binds it to
+// the page's script; tests drive it with a yield of their own.
+//
+// NOTE: the page has one thread, which the program shares with the browser. Every wait of
+// the program (a key read, a Delay, the pacer's sleeps) calls the page's yield, which gives
+// the thread back to the browser until a key arrives or the wait's time is up. At unlimited
+// speed the program may not wait at all, so a key poll that finds no key also yields once
+// kPollYieldEvery has passed since the last yield: frames and key events keep flowing.
+//
+// DEPENDENCIES: runner (the session), machine, hosts' common part (render, transcript,
+// cp437, the key tables).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/host_keys.h"
+#include "machine/keyboard.h"
+#include "machine/video.h"
+#include "runner/session.h"
+
+namespace qdv {
+
+class Transcript;
+
+struct PageCallbacks {
+  Yield yield;                                   // gives the thread to the page
+  std::function<void(std::string_view)> console;  // console output as UTF-8
+};
+
+// What the page's tests and status line read.
+struct PageStatus {
+  bool running = false;
+  int exit_code = -1;             // of the last run, -1 before its end
+  uint32_t keys = 0;              // keys (and Ctrl-Breaks) given to this run
+  uint32_t asks_since_key = 0;    // times the program found no key since the last one arrived
+  // The program waits for a key: in a key read, or polling again and again without one (a
+  // page's key wait; an animation, which runs until a key).
+  bool waiting = false;
+};
+
+class PageHost : private KeySource {
+ public:
+  static constexpr std::chrono::milliseconds kPollYieldEvery{16};
+
+  PageHost(PageCallbacks callbacks, std::filesystem::path data_directory);
+  ~PageHost() override;
+
+  // Runs the program from its start, on this thread, until it ends; returns its exit code.
+  // The last screen stays readable until the next run.
+  int Run();
+
+  // A key event of the page (KeyboardEvent.code and the shift state): keys and Ctrl-Break
+  // go to the program, Ctrl+F11 / Ctrl+F12 change the speed here, and the other host keys
+  // (fullscreen, screenshot) are for the page to do.
+  KeyEvent Key(std::string_view code, const KeyMods& mods);
+  void Break();
+
+  // The speed in per cent of the period machine's (Pacer::kUnlimited for unlimited), kept
+  // from run to run.
+  void SetSpeedPercent(int percent);
+  void StepSpeed(int delta);
+  int SpeedPercent() const { return speed_percent_; }
+
+  // Renders the last published frame (RGBA, row by row) when it changed since the last
+  // call, or text mode's blink phase did, or `force`; true when the pixels are new.
+  bool UpdateFrame(bool blink_on, bool force);
+  const uint32_t* FramePixels() const { return pixels_.data(); }
+  int FrameWidth() const { return width_; }
+  int FrameHeight() const { return height_; }
+  bool FrameIsText() const { return snapshot_->mode == VideoMode::Text80x25; }
+
+  const PageStatus& Status() const { return status_; }
+
+ private:
+  void OnEmpty(Keyboard& keyboard, bool blocking) override;
+  void YieldToPage(std::chrono::microseconds max);
+  void KeyGiven();
+  void ConsoleOut(std::string_view bytes);
+
+  PageCallbacks callbacks_;
+  std::filesystem::path data_directory_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<Transcript> transcript_;
+  int speed_percent_;
+  PageStatus status_;
+  std::chrono::steady_clock::time_point last_yield_{};
+
+  std::unique_ptr<VideoSnapshot> snapshot_;
+  uint64_t shown_seq_ = 0;
+  bool shown_blink_ = true;
+  std::vector<uint8_t> indexes_;
+  std::vector<uint32_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace qdv

@@ -1,0 +1,256 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, end to end: the page is served from 127.0.0.1, keys
+are real key events (and clicks on the page's buttons), and what the page shows is read
+from its canvas and its status line.
+
+    page_test.py --page build-web --gallery build/bin/qdvdemo-gallery [-v]
+
+For each mode: the banner and the prompt; the mode key shows the status report, whose
+pixels on the 1:1 canvas (and in the screenshot the page downloads) equal the gallery's
+PNG of that page; Space moves through every page to the program's end (exit code 0);
+"Run again" starts it anew, where Esc ends it with 0; and once more, where Ctrl-Break
+(Ctrl+Pause in mode 0, the button in mode 1) ends it with 255. The page runs at unlimited
+speed (?speed=max), so the sequence is quick; every wait is bounded, none is timed.
+"""
+import argparse
+import functools
+import glob
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import base64
+
+from PIL import Image
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+ARGS = None
+WAIT_SECONDS = 120  # a bound for one step on a loaded machine, not a timing assertion
+BANNER = 'VGA QDV Demo Program'
+PROMPT = 'Select graphics mode: '
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(download_dir):
+    options = Options()
+    for arg in ('--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--window-size=1280,960'):
+        options.add_argument(arg)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    options.add_experimental_option('prefs', {'download.default_directory': download_dir,
+                                              'download.prompt_for_download': False})
+    driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
+    driver.execute_cdp_cmd('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': download_dir})
+    return driver
+
+
+def gallery_pages(mode, out_dir):
+    subprocess.run([ARGS.gallery, '--mode', str(mode), '--out', out_dir], check=True,
+                   stdout=subprocess.DEVNULL, timeout=300)
+    return sorted(glob.glob(os.path.join(out_dir, '*.png')))
+
+
+def rgb_of_png(path):
+    with Image.open(path) as image:
+        return image.size, image.convert('RGB').tobytes()
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix='qdv-web-')
+        cls.downloads = os.path.join(cls.work, 'downloads')
+        os.mkdir(cls.downloads)
+        cls.server = serve(os.path.abspath(ARGS.page))
+        cls.url = f'http://127.0.0.1:{cls.server.server_address[1]}/index.html?speed=max'
+        cls.driver = start_chromium(cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    # --- the page -------------------------------------------------------------------
+
+    def state(self):
+        return self.driver.execute_script('return window.qdvdemo ? qdvdemo.state() : null')
+
+    def transcript(self):
+        return self.driver.execute_script('return qdvdemo.transcript()')
+
+    def wait(self, what, predicate):
+        try:
+            return WebDriverWait(self.driver, WAIT_SECONDS, poll_frequency=0.02).until(
+                lambda _: predicate(self.state() or {}) or None)
+        except TimeoutException:
+            self.fail(f'the page did not get to: {what} (state {self.state()})')
+
+    def wait_for_key_wait(self, keys):
+        """Until the program has taken `keys` keys in this run and waits for another."""
+        self.wait(f'a key wait after {keys} keys', lambda s: s.get('keys') == keys and s.get('waiting') or s.get('ended'))
+
+    def key(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def ctrl_pause(self):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.PAUSE).key_up(Keys.CONTROL).perform()
+
+    def click(self, element_id=None, label=None):
+        if label is not None:
+            button = self.driver.find_element(By.XPATH, f'//button[@data-code and text()="{label}"]')
+        else:
+            button = self.driver.find_element(By.ID, element_id)
+        button.click()
+
+    def wait_for_prompt(self):
+        self.wait('the prompt', lambda s: s.get('running') and s.get('waiting'))
+        text = self.transcript()
+        self.assertIn(BANNER, text)
+        self.assertTrue(text.endswith(PROMPT), text)
+
+    def wait_for_end(self, code):
+        self.wait(f'the end with {code}', lambda s: s.get('ended'))
+        self.assertEqual(self.state()['ended'], f'Program ended (exit code {code})')
+        ended = self.driver.find_element(By.ID, 'ended')
+        self.assertTrue(ended.is_displayed())
+        self.assertIn(f'Program ended (exit code {code})', ended.text)
+
+    def canvas_rgb(self):
+        shot = self.driver.execute_script('return qdvdemo.screenPixels()')
+        rgba = base64.b64decode(shot['rgba'])
+        rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+        return (shot['width'], shot['height']), rgb
+
+    def assert_same_pixels(self, expected_png, actual, what):
+        size, rgb = rgb_of_png(expected_png)
+        self.assertEqual(actual[0], size, what)
+        if actual[1] != rgb:
+            wrong = sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] != actual[1][i:i + 3])
+            self.fail(f'{what}: {wrong} pixels differ from {os.path.basename(expected_png)}')
+
+    def downloaded_screenshot(self):
+        def done():
+            files = [f for f in os.listdir(self.downloads) if f.endswith('.png')]
+            return files[0] if files else None
+        try:
+            name = WebDriverWait(self.driver, WAIT_SECONDS, poll_frequency=0.05).until(lambda _: done())
+        except TimeoutException:
+            self.fail('the screenshot was not downloaded')
+        self.assertRegex(name, r'^qdvdemo-\d{8}-\d{6}\.png$')
+        path = os.path.join(self.downloads, name)
+        with Image.open(path) as image:
+            result = image.size, image.convert('RGB').tobytes()
+        os.remove(path)
+        return result
+
+    # --- the runs -------------------------------------------------------------------
+
+    def run_mode(self, mode):
+        pages = gallery_pages(mode, os.path.join(self.work, f'gallery-mode{mode}'))
+        self.assertEqual(len(pages), 34)
+        status_report = pages[1]
+        self.assertIn('status-report', status_report)
+
+        # The first run: the prompt, the mode key, the status report, then Space to the end.
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        self.key(str(mode))
+        self.wait_for_key_wait(1)
+        self.assert_same_pixels(status_report, self.canvas_rgb(), 'the canvas')
+        self.click('screenshot')
+        self.assert_same_pixels(status_report, self.downloaded_screenshot(), 'the screenshot')
+        keys = 1
+        while not self.state()['ended'] and keys < 2 * len(pages):
+            self.key(Keys.SPACE)
+            keys += 1
+            self.wait_for_key_wait(keys)
+        # Every page, the prompt's included, took one key; the last one ended the program.
+        self.assertEqual(keys, len(pages))
+        self.wait_for_end(0)
+        self.assertIn('Press any key to go back to graphics...', self.transcript())
+
+        # Run again: the page's own keys, two pages, then Esc at a key wait.
+        self.click('again')
+        self.wait_for_prompt()
+        self.click(label=str(mode))
+        self.wait_for_key_wait(1)
+        self.click(label='Space')
+        self.wait_for_key_wait(2)
+        self.click(label='Space')
+        self.wait_for_key_wait(3)
+        self.key(Keys.ESCAPE)
+        self.wait_for_end(0)
+
+        # And once more: Ctrl-Break at the status report.
+        self.click('again')
+        self.wait_for_prompt()
+        self.key(str(mode))
+        self.wait_for_key_wait(1)
+        if mode == 0:
+            self.ctrl_pause()
+        else:
+            self.click('break')
+        self.wait_for_end(255)
+        self.assertTrue(self.transcript().rstrip().endswith('^C'), self.transcript())
+
+    def test_mode_0(self):
+        self.run_mode(0)
+
+    def test_mode_1(self):
+        self.run_mode(1)
+
+    def test_speed_keys_and_buttons(self):
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        self.assertEqual(self.state()['speed'], 'unlimited')
+        self.click('slower')
+        self.assertEqual(self.state()['speed'], '1600 %')
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.F11).key_up(Keys.CONTROL).perform()
+        self.assertEqual(self.state()['speed'], '1130 %')
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.F12).key_up(Keys.CONTROL).perform()
+        self.click('faster')
+        self.assertEqual(self.state()['speed'], 'unlimited')
+        # The host's keys never reach the program.
+        self.assertEqual(self.state()['keys'], 0)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--page', required=True, help='the folder of the built page')
+    parser.add_argument('--gallery', required=True, help='the qdvdemo-gallery executable')
+    parser.add_argument('--chromedriver', default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
+    ARGS, rest = parser.parse_known_args()
+    started = time.monotonic()
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+    print(f'web page tests: {time.monotonic() - started:.1f} s')
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == '__main__':
+    main()

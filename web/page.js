@@ -1,0 +1,243 @@
+// The page's script: the emulated screen on a canvas, the page's keys and buttons, and the
+// program's runs (qdvdemo.js and qdvdemo.wasm, see src/web_host/web_main.cpp).
+//
+// The program runs on this thread. Whenever it waits (a key read, a delay, the pace of the
+// period machine) it suspends itself in Module.qdvPage.yield, and the browser runs: frames
+// are drawn, keys arrive. A key wakes the waiting program at once.
+//
+// The screen: the program's frame at 1:1 on the hidden canvas #screen (what the screenshot
+// saves and the tests read), enlarged by whole multiples onto #display, which the browser
+// then scales smoothly to the largest 4:3 area of the page (the window's sharp scaling).
+//
+// URL: ?speed=P (per cent of the period machine's speed) or ?speed=max (unlimited).
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const app = $('app'), area = $('area'), screen = $('screen'), display = $('display');
+  const screenCtx = screen.getContext('2d');
+  const displayCtx = display.getContext('2d');
+  const kBlinkMs = 267;  // text mode's blink half period (16 frames at 60 Hz)
+  const kFullscreen = 3, kScreenshot = 4, kSpeed = 5;
+
+  let ready = false;
+  let transcript = '';
+  let firstFrameMs = null;
+  let waker = null;          // ends the program's current yield
+  let presentPending = false;
+  let blinkTimer = 0;
+
+  // Zero-time yields go through a message channel: timers of 0 ms are clamped to 4 ms.
+  const channel = new MessageChannel();
+  const zeroWaits = [];
+  channel.port1.onmessage = () => { const done = zeroWaits.shift(); if (done) done(); };
+
+  function yieldToPage(maxMs) {
+    schedulePresent();
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => {
+        if (waker !== done) return;
+        waker = null;
+        clearTimeout(timer);
+        resolve();
+      };
+      waker = done;
+      if (maxMs <= 0) {
+        zeroWaits.push(done);
+        channel.port2.postMessage(0);
+      } else {
+        timer = setTimeout(done, maxMs);
+      }
+    });
+  }
+
+  function wake() { if (waker) waker(); }
+
+  // Emscripten's module: the program calls these two (web_main.cpp).
+  const Module = window.Module = {
+    qdvPage: {
+      yield: yieldToPage,
+      console: (text) => { transcript += text; },
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: start,
+  };
+
+  // --- the screen -------------------------------------------------------------------
+
+  function schedulePresent() {
+    if (presentPending) return;
+    presentPending = true;
+    requestAnimationFrame(() => present(false));
+  }
+
+  function blinkOn() { return Math.floor(performance.now() / kBlinkMs) % 2 === 0; }
+
+  function present(force) {
+    presentPending = false;
+    if (!Module._qdv_frame(blinkOn() ? 1 : 0, force ? 1 : 0)) return;
+    const w = Module._qdv_frame_width(), h = Module._qdv_frame_height();
+    if (screen.width !== w || screen.height !== h) {
+      screen.width = w;
+      screen.height = h;
+      layout();
+    }
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._qdv_frame_pixels(), w * h * 4);
+    screenCtx.putImageData(new ImageData(pixels, w, h), 0, 0);
+    drawDisplay();
+    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (Module._qdv_frame_is_text()) scheduleBlink();
+  }
+
+  // Text mode blinks (the cursor): draw again at the next change of phase.
+  function scheduleBlink() {
+    if (blinkTimer) return;
+    blinkTimer = setTimeout(() => { blinkTimer = 0; schedulePresent(); }, kBlinkMs - (performance.now() % kBlinkMs) + 1);
+  }
+
+  function layout() {
+    if (!ready || !screen.width) return;
+    const dpr = window.devicePixelRatio || 1;
+    const outW = Math.round(area.clientWidth * dpr), outH = Math.round(area.clientHeight * dpr);
+    const at = Module._qdv_plan_scale(screen.width, screen.height, outW, outH) >> 2;
+    const [x, y, w, h, prescaleW, prescaleH] = Module.HEAP32.subarray(at, at + 6);
+    if (display.width !== prescaleW || display.height !== prescaleH) {
+      display.width = prescaleW;
+      display.height = prescaleH;
+    }
+    Object.assign(display.style, { left: `${x / dpr}px`, top: `${y / dpr}px`, width: `${w / dpr}px`, height: `${h / dpr}px` });
+    drawDisplay();
+  }
+
+  function drawDisplay() {
+    if (!display.width) return;
+    displayCtx.imageSmoothingEnabled = false;
+    displayCtx.drawImage(screen, 0, 0, display.width, display.height);
+  }
+
+  // --- keys and buttons -------------------------------------------------------------
+
+  function mods(e) {
+    const state = (name) => (e.getModifierState && e.getModifierState(name) ? 1 : 0);
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | state('CapsLock') << 3 | state('NumLock') << 4;
+  }
+
+  // A key by its position; what it was (see qdv_key), 0 for keys that are not the PC's.
+  function sendKey(code, modifiers) {
+    Module.stringToUTF8(code, Module._qdv_key_code(), 32);
+    const result = Module._qdv_key(modifiers);
+    if (result !== 0) wake();
+    if (result === kSpeed) showSpeed();
+    return result;
+  }
+
+  document.addEventListener('keydown', (e) => {
+    if (!ready) return;
+    const result = sendKey(e.code, mods(e));
+    if (result === 0) return;  // the browser's own keys keep working
+    e.preventDefault();
+    if (e.repeat) return;
+    if (result === kFullscreen) toggleFullscreen();
+    if (result === kScreenshot) screenshot();
+  });
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (app.requestFullscreen) {
+      app.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function stamp(date) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${date.getFullYear()}${two(date.getMonth() + 1)}${two(date.getDate())}-` +
+           `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+  }
+
+  // Downloads the emulated screen at its own size as a PNG.
+  function screenshot() {
+    present(true);
+    const name = `qdvdemo-${stamp(new Date())}.png`;
+    screen.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+  }
+
+  function showSpeed() { $('speed').textContent = Module.UTF8ToString(Module._qdv_speed_label()); }
+
+  function onButton(button, action) {
+    button.addEventListener('mousedown', (e) => e.preventDefault());  // keys stay with the page
+    button.addEventListener('click', () => { if (ready) action(); });
+  }
+
+  for (const button of document.querySelectorAll('button[data-code]')) {
+    onButton(button, () => sendKey(button.dataset.code, 0));
+  }
+  onButton($('break'), () => { Module._qdv_break(); wake(); });
+  onButton($('slower'), () => { Module._qdv_step_speed(-1); showSpeed(); wake(); });
+  onButton($('faster'), () => { Module._qdv_step_speed(1); showSpeed(); wake(); });
+  onButton($('screenshot'), screenshot);
+  onButton($('fullscreen'), toggleFullscreen);
+  new ResizeObserver(layout).observe(area);
+
+  // --- the runs ---------------------------------------------------------------------
+
+  function speedFromUrl() {
+    const speed = new URLSearchParams(location.search).get('speed');
+    if (speed === 'max' || speed === 'unlimited') return 0;
+    const percent = parseInt(speed, 10);
+    return percent > 0 ? percent : null;
+  }
+
+  async function start() {
+    ready = true;
+    const speed = speedFromUrl();
+    if (speed !== null) Module._qdv_set_speed(speed);
+    for (;;) {
+      $('ended').hidden = true;
+      $('status').textContent = '';
+      transcript = '';
+      const run = Module.ccall('qdv_run', 'number', [], [], { async: true });
+      showSpeed();  // the pacer has taken the speed
+      const code = await run;
+      present(true);
+      $('ended-text').textContent = `Program ended (exit code ${code})`;
+      $('ended').hidden = false;
+      await new Promise((resolve) => { $('again').onclick = resolve; });
+    }
+  }
+
+  window.addEventListener('error', (e) => { $('status').textContent = `Error: ${e.message}`; });
+
+  // For tests: the console transcript, the state of the run, the screen's pixels.
+  window.qdvdemo = {
+    transcript: () => transcript,
+    state: () => ({
+      ready,
+      running: ready && Module._qdv_running() === 1,
+      exitCode: ready ? Module._qdv_exit_code() : -1,
+      keys: ready ? Module._qdv_keys() : 0,
+      asksSinceKey: ready ? Module._qdv_asks_since_key() : 0,
+      waiting: ready && Module._qdv_waiting() === 1,
+      firstFrameMs,
+      speed: $('speed').textContent,
+      ended: $('ended').hidden ? '' : $('ended-text').textContent,
+    }),
+    // The 1:1 canvas as it shows the latest frame: width, height, RGBA in base64.
+    screenPixels: () => {
+      present(true);
+      const data = screenCtx.getImageData(0, 0, screen.width, screen.height).data;
+      let bytes = '';
+      for (let i = 0; i < data.length; i += 0x8000) bytes += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return { width: screen.width, height: screen.height, rgba: btoa(bytes) };
+    },
+  };
+})();
