@@ -21,7 +21,11 @@ PageHost::~PageHost() = default;
 int PageHost::Run() {
   transcript_.reset();
   session_.reset();
-  session_ = std::make_unique<Session>(SessionConfig{.virtual_time = false, .paced = true, .data_directory = data_directory_});
+  SessionConfig config;
+  config.virtual_time = false;
+  config.paced = true;
+  config.data_directory = data_directory_;
+  session_ = std::make_unique<Session>(config);
   Machine& machine = session_->machine();
   machine.pacer().SetSpeedPercent(speed_percent_);
   speed_percent_ = machine.pacer().SpeedPercent();
