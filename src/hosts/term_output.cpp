@@ -115,6 +115,21 @@ void TermOutput::Abort() {
   sent_ = 0;
 }
 
+void TermOutput::WriteMessage(int fd, const char* data, size_t n, int timeout_ms) {
+  constexpr size_t kPiece = 128;  // a terminal that polls writable takes at least this much
+  const long deadline = NowMs() + timeout_ms;
+  while (n > 0) {
+    const long left = deadline - NowMs();
+    pollfd p{fd, POLLOUT, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLOUT)) return;
+    const ssize_t w = write(fd, data, n < kPiece ? n : kPiece);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
 void TermOutput::EmergencyWrite(const char* data, size_t n, int timeout_ms) {
   const int fd = output_fd.load();
   const int target = fd >= 0 ? fd : STDOUT_FILENO;

@@ -45,6 +45,10 @@ class TermOutput {
   // `timeout_ms` for a terminal that does not read. A frame cut short before is ended
   // first (its escape sequence cancelled), so what follows is understood.
   static void EmergencyWrite(const char* data, size_t n, int timeout_ms);
+  // Writes `n` bytes to another descriptor (standard error) that may be a terminal which
+  // does not read: in pieces small enough to never block, each once poll allows it, for
+  // at most about `timeout_ms`.
+  static void WriteMessage(int fd, const char* data, size_t n, int timeout_ms);
   // Drops the rest of the current frame (the terminal is left mid-frame; the next
   // EmergencyWrite cancels it).
   void Abort();

@@ -91,14 +91,8 @@ bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
          std::memcmp(a.pixels.data(), b.pixels.data(), static_cast<size_t>(a.width) * a.height) == 0;
 }
 
-// Messages for the person: to the terminal (bounded, after it is restored) or standard error.
-void Tell(const std::string& text) {
-  if (isatty(STDERR_FILENO)) {
-    TermOutput::EmergencyWrite(text.data(), text.size(), 300);
-  } else {
-    std::fputs(text.c_str(), stderr);
-  }
-}
+// Messages for the person, on standard error (bounded: the terminal may not read).
+void Tell(const std::string& text) { TermOutput::WriteMessage(STDERR_FILENO, text.data(), text.size(), 300); }
 
 class TerminalHost {
  public:
@@ -311,7 +305,8 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   const int code = runner_->Join();
   runner_->machine().video().CopySnapshot(*frame_);
   term_mode::Restore();
-  Tell(FinalTextScreen(*frame_));
+  const std::string final_screen = FinalTextScreen(*frame_);
+  TermOutput::EmergencyWrite(final_screen.data(), final_screen.size(), 300);
   const std::string crash = runner_->CrashMessage();
   if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
   Tell(messages_);

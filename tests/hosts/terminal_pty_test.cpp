@@ -72,6 +72,7 @@ class PtyDemo {
     return true;
   }
   void Forget() { seen_.clear(); }
+  const std::string& Seen() const { return seen_; }
   void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
   // The line settings as the demo's side of the terminal has them now.
   struct termios Settings() const {
@@ -165,6 +166,26 @@ TEST(TerminalPty, SuspendsAndContinuesWithARedraw) {
   }
   demo.Type("\x1b");
   EXPECT_EQ(demo.Wait(seconds(10)), 0);
+  EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// The dialogue's screen stays in the terminal after the program, its last line ended, so
+// that the shell's prompt starts on a line of its own.
+TEST(TerminalPty, LeavesTheLastTextScreenWithItsLastLineEnded) {
+  PtyDemo demo;
+  ASSERT_TRUE(demo.Started());
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  demo.Forget();
+  demo.Type("2");
+  EXPECT_EQ(demo.Wait(seconds(10)), 0);
+  demo.ReadUntil("\x1b[?1049l", seconds(5));
+  demo.ReadUntil("Select graphics mode: 2\r\n", seconds(5));
+  const std::string& out = demo.Seen();
+  const size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  const std::string after = out.substr(left);
+  EXPECT_NE(after.find("VGA QDV Demo Program"), std::string::npos) << after;
+  EXPECT_EQ(after.substr(after.size() - 2), "\r\n") << after;
   EXPECT_TRUE(demo.SettingsAsBefore());
 }
 
