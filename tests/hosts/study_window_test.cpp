@@ -51,7 +51,6 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
   const int picture_w = image.width, height = image.height;
   EXPECT_EQ(picture_w * 3, height * 4);
 
-  TypeKey(window, "ctrl+F4");  // held at the first screen's key wait
   TypeKey(window, "ctrl+F1");
   const PanelGeometry panel = PlanStudyPanel(height);
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == picture_w + panel.width; },
@@ -62,27 +61,44 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
   EXPECT_TRUE(IsWhite(image.At(0, height / 2)));
   EXPECT_TRUE(IsWhite(image.At(picture_w - 1, height / 2)));
 
+  // The panel's top row is a bar, its colour tells running from paused.
+  StudyView view;
+  const uint32_t running_bar = PanelRow(view, height, 0)[0];
+  view.paused = true;
+  const uint32_t paused_bar = PanelRow(view, height, 0)[0];
+  ASSERT_NE(running_bar, paused_bar);
+  auto bar = [&](const XwdImage& im) { return 0xFF000000u | im.At(picture_w + 1, 1); };
+  // Settled: the same twice, `gap` apart.
+  auto settled = [&](XwdImage& a, std::chrono::milliseconds gap) {
+    XwdImage b;
+    if (!Snapshot(window, a)) return false;
+    std::this_thread::sleep_for(gap);
+    return Snapshot(window, b) && a.Pixels() == b.Pixels();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && bar(image) == running_bar; }, std::chrono::seconds(10)))
+      << "no panel";
+
+  TypeKey(window, "ctrl+F4");  // held at the first screen's key wait, the screen drawn
+  ASSERT_TRUE(WaitUntil([&] { return settled(image, std::chrono::milliseconds(300)) && bar(image) == paused_bar; },
+                        std::chrono::seconds(20)))
+      << "the program was not held";
   // The panel's second row names the page, pixel for pixel as the panel draws it.
   StudyView page;
   page.title = "Status report after InitGraph";
-  const std::vector<uint32_t> title_row = PanelRow(page, height, 1);
-  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && ImageRow(image, picture_w, panel.width, height, 1) ==
-                                                                    title_row; },
-                        std::chrono::seconds(10)))
+  EXPECT_TRUE(ImageRow(image, picture_w, panel.width, height, 1) == PanelRow(page, height, 1))
       << "the panel does not show the page's title";
 
-  // Held, then running again (its calls go on: the panel changes), then paused.
+  // Running again its calls go on (the panel changes); paused, the window stays the same.
   const std::string held = image.Pixels();
   TypeKey(window, "ctrl+F2");
-  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.Pixels() != held; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && bar(image) == running_bar && image.Pixels() != held; },
+                        std::chrono::seconds(10)))
       << "resumed, the panel does not move on";
   TypeKey(window, "ctrl+F2");
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && bar(image) == paused_bar; }, std::chrono::seconds(10)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  XwdImage first, second;
-  ASSERT_TRUE(Snapshot(window, first));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  ASSERT_TRUE(Snapshot(window, second));
-  EXPECT_TRUE(first.Pixels() == second.Pixels()) << "the window changed while the program was paused";
+  XwdImage first;
+  EXPECT_TRUE(settled(first, std::chrono::seconds(1))) << "the window changed while the program was paused";
 
   TypeKey(window, "ctrl+F1");
   EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == picture_w; }, std::chrono::seconds(10)))
