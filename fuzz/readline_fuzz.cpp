@@ -1,6 +1,6 @@
 // Line input fed with arbitrary key words: whatever the keys, the line stays within 126
-// characters, the program only ever ends through Ctrl-Break, and nothing is read or written
-// out of bounds.
+// characters and holds no control character (nor DEL), the program only ever ends through
+// Ctrl-Break, and nothing is read or written out of bounds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) {
       machine.console().ReadLine(line);
       if (line.size() > qdv::Console::kMaxLine) std::abort();
+      for (unsigned char c : line)
+        if (c < 32 || c == 127) std::abort();  // no control key is ever taken
     }
   } catch (const qdv::ProgramExit& exit) {
     if (exit.code != 255) std::abort();

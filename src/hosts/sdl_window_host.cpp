@@ -6,7 +6,8 @@
 // sampling, then scaled linearly to the 4:3 area; when the area is itself a whole multiple
 // the first step is all. The DAC is applied to every presented frame, so palette changes
 // show at once. Keys: see sdl_keys.h. The speed of the emulated machine shows in the title.
-// Console output is echoed to standard output.
+// Console output is echoed to standard output (a failed write ends the program:
+// standard_output.h).
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "hosts/host.h"
 #include "hosts/screenshot.h"
+#include "hosts/standard_output.h"
 #include "hosts/stop_signals.h"
 #include "runner/program_runner.h"
 #include "hosts/render.h"
@@ -181,10 +183,8 @@ int RunWindowHost(const HostSettings& settings) {
   Machine& machine = runner->machine();
   Pacer& pacer = machine.pacer();
   pacer.SetSpeedPercent(settings.speed_percent);
-  machine.console().SetSink([](std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-  });
+  StandardOutput echo(machine.runtime());
+  machine.console().SetSink([&echo](std::string_view bytes) { echo.Write(bytes); });
   SDL_SetWindowTitle(screen->window(), SpeedTitle(pacer).c_str());
   SdlStudyPanel study(runner->study());
   runner->Start();
@@ -278,10 +278,9 @@ int RunWindowHost(const HostSettings& settings) {
   const int code = runner->Join();
   screen.reset();
   SDL_Quit();
-  std::fflush(stdout);
   const std::string crash = runner->CrashMessage();
   if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
-  return code;
+  return echo.ExitCode(code, "qdvdemo");
 }
 
 }  // namespace qdv

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "hosts/host.h"
+#include "hosts/standard_output.h"
 #include "hosts/stop_signals.h"
 #include "hosts/transcript.h"
 #include "runner/session.h"
@@ -69,14 +69,10 @@ int RunStreamHost(const HostSettings& settings) {
   Machine& machine = session.machine();
   ByteKeySource keys(ReadStdinByte);
   machine.keyboard().SetSource(&keys);
-  Transcript transcript(machine.video(), [](std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-  });
+  StandardOutput out(machine.runtime());
+  Transcript transcript(machine.video(), [&out](std::string_view bytes) { out.Write(bytes); });
   machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
-  const int code = session.Run();
-  std::fflush(stdout);
-  return code;
+  return out.ExitCode(session.Run(), "qdvdemo");
 }
 
 }  // namespace qdv

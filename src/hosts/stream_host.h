@@ -1,8 +1,8 @@
 // The stream host: keys are the bytes of standard input (27 Esc, 13 Enter, 0 then a scan
 // code for an extended key, 3 Ctrl-Break; a line feed counts as Enter unless it follows a
 // carriage return); the end of input acts as Ctrl-Break, so a run never hangs. Console
-// output goes to standard output. Time is virtual. SIGINT, SIGTERM and SIGHUP act as
-// Ctrl-Break.
+// output goes to standard output (a failed write ends the program: standard_output.h).
+// Time is virtual. SIGINT, SIGTERM and SIGHUP act as Ctrl-Break.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 namespace qdv {
 namespace {
 
-constexpr uint8_t kEnter = 13, kBackspace = 8, kEsc = 27;
+constexpr uint8_t kEnter = 13, kBackspace = 8, kEsc = 27, kDel = 127;
 
 // An extended key: character 0, or E0h from the cursor block of an enhanced keyboard.
 bool IsExtended(uint16_t word) {
@@ -121,7 +121,8 @@ void Console::ReadLine(std::string& out) {
       }
       continue;
     }
-    if (ch >= 32 && out.size() < kMaxLine) {
+    // DEL (127; Ctrl+Backspace sends it) is a control key like those below 32.
+    if (ch >= 32 && ch != kDel && out.size() < kMaxLine) {
       out.push_back(static_cast<char>(ch));
       Emit(std::string_view(&out.back(), 1));
     }

@@ -32,7 +32,8 @@ class Console {
   void WriteText(std::string_view text);
   void WriteLine(std::string_view text = {});
   // One typed line, echoed: Backspace deletes, Esc clears the line, Enter ends it; at most
-  // 126 characters are taken, further ones and other control or extended keys are ignored.
+  // 126 characters are taken, further ones and other control keys (codes below 32, and
+  // DEL, 127) or extended keys are ignored.
   void ReadLine(std::string& out);
   bool KeyPressed();
   // The next character, waiting if needed, not echoed. An extended key gives 0 first and

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ExtendedKeysIgnoredWhole", {K('a'), kF1, kLeft, K('b'), kEnter}, "ab", "ab\n"},
         LineCase{"OtherControlsIgnored", {K('a'), KeyWordForChar(9), KeyWordForChar(1), uint16_t{0x2E03}, K('b'), kEnter},
                  "ab", "ab\n"},
+        // DEL: a byte 127 on the stream, or Ctrl+Backspace (0E7Fh) in the window.
+        LineCase{"DelIgnored", {K('a'), K('b'), KeyWordForChar(127), uint16_t{0x0E7F}, K('c'), kEnter}, "abc", "abc\n"},
         LineCase{"HighCodesTaken", {uint16_t{0x0082}, uint16_t{0x00E0}, kEnter}, "\x82\xE0", "\x82\xE0\n"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 

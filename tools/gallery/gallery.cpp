@@ -78,6 +78,7 @@ void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
 }
 
 void Gallery::WritePage() {
+  if (!ok_) return;  // a write failed: the run is ending
   Video& video = machine_.video();
   video.Publish();
   static VideoSnapshot frame;  // large; one is enough
@@ -91,11 +92,14 @@ void Gallery::WritePage() {
   char number[8];
   std::snprintf(number, sizeof number, "%02d", page.number);
   page.path = options_.out_dir + "/" + number + "-" + (text ? "text-" : "") + Slug(page.title) + ".png";
+  std::string error;
   if (options_.animate) {
     WriteAnimation(page);
-  } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data())) {
+  } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data(), &error)) {
+    // Says what failed and ends the run (as Ctrl-Break): the later pages would fail alike.
     ok_ = false;
-    if (print_) print_("cannot write " + page.path);
+    std::fprintf(stderr, "qdvdemo-gallery: cannot write %s: %s\n", page.path.c_str(), error.c_str());
+    machine_.keyboard().PushBreak();
   } else if (print_) {
     print_(page.path);
   }

@@ -1,7 +1,9 @@
 // qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate] [--trace]
 // Runs the program and writes a PNG of every page; prints the console transcript and one
-// line per file; exits with the program's exit code (2 for bad options or an unwritable
-// output directory).
+// line per file; exits with the program's exit code, or 2 for bad options, an unwritable
+// output directory or a file that could not be written (the run then stops, says on
+// standard error what failed, and leaves no partly written file: each is written under a
+// temporary name and renamed when complete).
 #include <unistd.h>
 
 #include <cerrno>

@@ -1,0 +1,45 @@
+// Standard output for the program's console output (the stream host's transcript, the
+// window host's echo): each piece written whole with write(2), nothing buffered to lose.
+//
+// A failed write ends the output (later pieces are dropped) and ends the program through
+// its exit-handler chain, like every other way out: a reader gone away (EPIPE) quietly with
+// kExitReaderGone, any other error (ENOSPC, EIO, ...) with kExitOutputFailed and, once the
+// host is done, one message on standard error (see exit_codes.h). SIGPIPE is ignored for
+// the whole process from the first StandardOutput on, so that a reader gone away is a
+// failed write and not a kill past the exit handler.
+// DEPENDENCIES: machine/runtime.h (Terminate), exit_codes.h.
+#pragma once
+
+#include <unistd.h>
+
+#include <string_view>
+
+namespace qdv {
+
+class Runtime;
+
+class StandardOutput {
+ public:
+  // Writes to `fd` (tests pass another descriptor) for the program of `runtime`.
+  explicit StandardOutput(Runtime& runtime, int fd = STDOUT_FILENO);
+
+  // Writes all of `bytes`, waiting while a non-blocking descriptor is full; the first
+  // failure ends the program (Runtime::Terminate) unless it is ending already.
+  // NOTE: call it on the program's thread, where the console's sink runs.
+  void Write(std::string_view bytes);
+
+  // The errno of the failed write, or 0.
+  int Error() const { return error_; }
+  // The process's exit code for a program that ended with `code`: `code` while every write
+  // succeeded, else kExitReaderGone or kExitOutputFailed; the latter writes
+  // "PROGRAM: cannot write to standard output: REASON" on standard error (once).
+  int ExitCode(int code, const char* program);
+
+ private:
+  Runtime& runtime_;
+  int fd_;
+  int error_ = 0;
+  bool reported_ = false;
+};
+
+}  // namespace qdv
