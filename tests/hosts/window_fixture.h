@@ -78,16 +78,9 @@ class WindowHost : public testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
       if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     }
-    // A display number of our own: Xvfb picks a free one and writes it to a file.
-    const std::string fd_file = dir_.File("display");
-    xvfb_ = std::make_unique<Child>(
-        std::vector<std::string>{"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen_ + " -nolisten tcp 3>\"$0\"", fd_file});
-    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'; },
-                          std::chrono::seconds(10)))
-        << "Xvfb did not start";
-    std::string number = ReadFile(fd_file);
-    number.pop_back();
-    display_ = ":" + number;
+    xvfb_ = std::make_unique<VirtualDisplay>(screen_);
+    display_ = xvfb_->display();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
 
   std::unique_ptr<Child> StartDemo(const std::string& dir = QDV_BIN_DIR, const std::vector<std::string>& options = {}) {
@@ -145,7 +138,7 @@ class WindowHost : public testing::Test {
 
   std::string screen_ = "1024x768x24";  // the virtual screen's size (a fixture may want more)
   TempDir dir_;
-  std::unique_ptr<Child> xvfb_;
+  std::unique_ptr<VirtualDisplay> xvfb_;
   std::string display_;
 };
 

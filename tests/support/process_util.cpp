@@ -56,22 +56,28 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// The environment with the entries "NAME=value" of `extra` set and those "NAME" removed.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
     bool replaced = false;
     for (const std::string& x : extra) {
-      if (entry.substr(0, entry.find('=') + 1) == x.substr(0, x.find('=') + 1)) replaced = true;
+      if (x.substr(0, x.find('=')) == name) replaced = true;
     }
     if (!replaced) env.push_back(entry);
   }
-  env.insert(env.end(), extra.begin(), extra.end());
+  for (const std::string& x : extra) {
+    if (x.find('=') != std::string::npos) env.push_back(x);
+  }
   return env;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv_in, const std::string& dir, const std::vector<std::string>& env_extra,
-            const std::string& out_file, int out_fd) {
+// Starts argv in `dir` with the file actions `redirect` adds.
+pid_t SpawnWith(const std::vector<std::string>& argv_in, const std::string& dir,
+                const std::vector<std::string>& env_extra,
+                const std::function<void(posix_spawn_file_actions_t*)>& redirect) {
   std::vector<std::string> argv = argv_in;
   std::vector<std::string> env = Environment(env_extra);
   if (!dir.empty()) {
@@ -82,21 +88,28 @@ pid_t Spawn(const std::vector<std::string>& argv_in, const std::string& dir, con
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (out_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  } else {
-    const std::string target = out_file.empty() ? "/dev/null" : out_file;
-    posix_spawn_file_actions_addopen(&actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
+  redirect(&actions);
   pid_t pid = -1;
   auto args = Pointers(argv);
   auto envp = Pointers(env);
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
+            const std::string& out_file, int out_fd) {
+  return SpawnWith(argv, dir, env, [&](posix_spawn_file_actions_t* actions) {
+    posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0);
+    if (out_fd >= 0) {
+      posix_spawn_file_actions_adddup2(actions, out_fd, 1);
+      posix_spawn_file_actions_addopen(actions, 2, "/dev/null", O_WRONLY, 0);
+    } else {
+      const std::string target = out_file.empty() ? "/dev/null" : out_file;
+      posix_spawn_file_actions_addopen(actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_adddup2(actions, 1, 2);
+    }
+  });
 }
 
 int DecodeStatus(int status) {
@@ -143,6 +156,92 @@ void Child::Kill() {
     pid_ = -1;
   }
 }
+
+PipedChild::PipedChild(const std::vector<std::string>& argv, const std::string& dir,
+                       const std::vector<std::string>& env, const Files& files) {
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if ((files.in.empty() && files.in_fd < 0 && pipe2(in, O_CLOEXEC) != 0) ||
+      (files.out.empty() && files.out_fd < 0 && pipe2(out, O_CLOEXEC) != 0))
+    return;
+  pid_ = SpawnWith(argv, dir, env, [&](posix_spawn_file_actions_t* actions) {
+    if (files.in_fd >= 0) posix_spawn_file_actions_adddup2(actions, files.in_fd, 0);
+    else if (files.in.empty()) posix_spawn_file_actions_adddup2(actions, in[0], 0);
+    else posix_spawn_file_actions_addopen(actions, 0, files.in.c_str(), O_RDONLY, 0);
+    if (files.out_fd >= 0) posix_spawn_file_actions_adddup2(actions, files.out_fd, 1);
+    else if (files.out.empty()) posix_spawn_file_actions_adddup2(actions, out[1], 1);
+    else posix_spawn_file_actions_addopen(actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string err = files.err.empty() ? "/dev/null" : files.err;
+    posix_spawn_file_actions_addopen(actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  });
+  if (in[0] >= 0) close(in[0]);
+  if (out[1] >= 0) close(out[1]);
+  in_ = in[1];
+  out_ = out[0];
+  if (out_ >= 0) fcntl(out_, F_SETFL, O_NONBLOCK);
+}
+
+PipedChild::~PipedChild() {
+  CloseInput();
+  CloseOutput();
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+void PipedChild::Type(const std::string& bytes) {
+  if (in_ >= 0 && !bytes.empty()) (void)!write(in_, bytes.data(), bytes.size());
+}
+
+void PipedChild::CloseInput() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+}
+
+std::string PipedChild::ReadUntil(const std::string& text, std::chrono::milliseconds timeout) {
+  WaitUntil(
+      [&] {
+        char buf[4096];
+        ssize_t n = -1;
+        while (out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0) read_.append(buf, static_cast<size_t>(n));
+        return out_ < 0 || read_.find(text) != std::string::npos || n == 0;
+      },
+      timeout);
+  return read_;
+}
+
+void PipedChild::CloseOutput() {
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+}
+
+bool PipedChild::Wait(std::chrono::milliseconds timeout, End& end) {
+  int status = 0;
+  const bool ended = pid_ > 0 && WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
+  if (!ended) return false;
+  pid_ = -1;
+  end.exited = WIFEXITED(status);
+  end.code = end.exited ? WEXITSTATUS(status) : -1;
+  end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return true;
+}
+
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
+  if (!HaveTool("Xvfb")) return;
+  // A display number of our own: Xvfb picks a free one and writes it to a file.
+  const std::string fd_file = dir_.File("display");
+  xvfb_ = std::make_unique<Child>(std::vector<std::string>{
+      "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"", fd_file});
+  if (!WaitUntil([&] { return !ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'; },
+                 std::chrono::seconds(10)))
+    return;
+  std::string number = ReadFile(fd_file);
+  number.pop_back();
+  display_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() = default;
 
 int RunCommand(const std::vector<std::string>& argv, std::string* output, std::chrono::milliseconds timeout,
                const std::vector<std::string>& env) {

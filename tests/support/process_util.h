@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ bool FileExists(const std::string& path);
 class Child {
  public:
   // Starts argv[0] (searched on PATH) in `dir` (empty: here) with extra environment
-  // entries "NAME=value"; standard output and error go to `out_file` (empty: /dev/null).
+  // entries "NAME=value" (an entry "NAME" removes the variable); standard output and error go to `out_file` (empty: /dev/null).
   Child(const std::vector<std::string>& argv, const std::string& dir = {}, const std::vector<std::string>& env = {},
         const std::string& out_file = {});
   ~Child();
@@ -51,6 +52,58 @@ class Child {
  private:
   pid_t pid_ = -1;
   int code_ = -1;
+};
+
+// A child whose standard input and output are pipes the test holds (or files, when named),
+// with standard error into `err_file` (empty: /dev/null). The test types into its input,
+// reads its output and may close either: a reader gone away, the end of input. How the
+// child ended tells an exit from a signal.
+class PipedChild {
+ public:
+  struct Files {
+    std::string in, out, err;  // empty: a pipe (in, out) or /dev/null (err)
+    int in_fd = -1, out_fd = -1;  // >= 0: this descriptor instead (a terminal's, say)
+  };
+  PipedChild(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
+             const Files& files);
+  ~PipedChild();
+  PipedChild(const PipedChild&) = delete;
+  PipedChild& operator=(const PipedChild&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  void Type(const std::string& bytes);
+  void CloseInput();
+  // Reads until `text` has come (or the output ends, or `timeout` passes); all read so far.
+  std::string ReadUntil(const std::string& text, std::chrono::milliseconds timeout);
+  void CloseOutput();
+
+  struct End {
+    bool exited = false;  // by exit(); else ended by `signal`
+    int code = -1;
+    int signal = 0;
+  };
+  // Waits up to `timeout`; false when it still runs.
+  bool Wait(std::chrono::milliseconds timeout, End& end);
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string read_;
+};
+
+// A virtual X display (Xvfb) of the test's own with a screen of `screen` (WIDTHxHEIGHTxDEPTH);
+// display() is empty when it did not start.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const std::string& screen = "1024x768x24");
+  ~VirtualDisplay();
+  const std::string& display() const { return display_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Child> xvfb_;
+  std::string display_;
 };
 
 // Runs a command to its end (bounded); returns its exit code and its standard output.
