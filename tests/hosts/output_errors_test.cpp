@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"TerminalGone", Host::Terminal, Output::TerminalGone, kExitBreak, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The path prompt on a pipe, where no driver is: DEL (127), Tab and Ctrl+A are not taken
+// The path prompt on a pipe, with a data folder that holds no driver: DEL (127), Tab and Ctrl+A are not taken
 // nor echoed, Backspace deletes; Ctrl-Break then ends the program.
 TEST(PathPrompt, ControlKeysAreNotTaken) {
   TempDir dir;
@@ -147,7 +147,7 @@ TEST(PathPrompt, ControlKeysAreNotTaken) {
   }
   PipedChild::Files files;
   files.in = dir.File("keys");
-  PipedChild demo({std::string(QDV_BIN_DIR) + "/qdvdemo"}, dir.path(), {"DISPLAY", "WAYLAND_DISPLAY"}, files);
+  PipedChild demo({std::string(QDV_BIN_DIR) + "/qdvdemo", "--data", dir.path()}, {}, {"DISPLAY", "WAYLAND_DISPLAY"}, files);
   ASSERT_TRUE(demo.Started());
   PipedChild::End end;
   ASSERT_TRUE(demo.Wait(kEnd, end));
