@@ -202,13 +202,30 @@ def program_rows(runs):
     return rows
 
 
+def random_ops_rows(runs):
+    """The slowest of the random-operation suite's calls per mode (thread CPU time), with the
+    99.9th percentile as its rate column."""
+    rows = []
+    for mode in (0, 1):
+        b = runs.get(f"BM_RandomOpsSlowestCall/{mode}")
+        what = [f"Slowest random operation, mode {mode}", "of 100,000 calls"]
+        if usable(b):
+            slowest = b["slowest_ms"]
+            rows.append(what + [f"p99.9 {b['p999_us']:.3g} us", duration(slowest * 1e-3),
+                                f"call {int(b['slowest_call'])}, kind {int(b['slowest_kind'])}", "", "< 3 ms",
+                                verdict(slowest < 3.0), "", ""])
+        else:
+            rows.append(what + ["n/a", "n/a", "", "", "< 3 ms", "n/a", "", ""])
+    return rows
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     runs, context = load(argv[1:])
     header = ["operation", "size", "rate", "time", "reference", "ratio", "aim", "", "SDL2_gfx", "lead"]
-    rows = [drawing_row(runs, r) for r in DRAWING] + program_rows(runs)
+    rows = [drawing_row(runs, r) for r in DRAWING] + random_ops_rows(runs) + program_rows(runs)
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
 
     def line(cells):
