@@ -24,6 +24,8 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_SMOKE_RUNS ?= 20000
+# The whole program per input is slow: its target (program_fuzz) runs fewer inputs.
+FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
         test-unit test-asan test-tsan test-fuzz gallery contact clean install web serve test-web deps-web deps-test-web
@@ -122,8 +124,9 @@ test-fuzz: fuzz-smoke
 fuzz-smoke: fuzz-build
 	@for t in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
 	  name=$$(basename $$t _fuzz); work=$$(mktemp -d); \
-	  echo "fuzz $$name: $(FUZZ_SMOKE_RUNS) runs"; \
-	  $$t -runs=$(FUZZ_SMOKE_RUNS) -seed=1 $$work fuzz/corpus/$$name >$$work.log 2>&1 || { tail -40 $$work.log; exit 1; }; \
+	  runs=$(FUZZ_SMOKE_RUNS); [ $$name != program ] || runs=$(FUZZ_PROGRAM_SMOKE_RUNS); \
+	  echo "fuzz $$name: $$runs runs"; \
+	  $$t -runs=$$runs -seed=1 $$work fuzz/corpus/$$name >$$work.log 2>&1 || { tail -40 $$work.log; exit 1; }; \
 	  grep -E '^Done [0-9]+ runs' $$work.log || true; rm -rf $$work $$work.log; \
 	done
 
@@ -195,7 +198,7 @@ BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev python3
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-BENCH_RUNS     := graphics shapes flood_fill sdl_gfx text table
+BENCH_RUNS     := graphics shapes flood_fill sdl_gfx text table random_ops
 BENCH_TARGETS  := $(BENCH_RUNS:%=%_bench) hosts_bench qdvdemo qdvdemo-gallery
 
 bench:
