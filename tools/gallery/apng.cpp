@@ -1,5 +1,7 @@
 #include "apng.h"
 
+#include "hosts/atomic_file.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -156,10 +158,9 @@ std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>&
 }
 
 bool WriteBytesToFile(const std::string& path, std::string_view bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return WriteFileAtomically(path, [bytes](std::FILE* file) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  });
 }
 
 }  // namespace qdv

@@ -25,7 +25,8 @@ struct AnimationFrame {
 // The APNG file's bytes; empty when there are no frames or a frame's size is wrong.
 std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>& frames);
 
-// NOTE: every file the gallery writes besides libpng's goes through here.
+// NOTE: every file the gallery writes besides libpng's goes through here; each is written
+// whole or not at all (hosts/atomic_file.h).
 bool WriteBytesToFile(const std::string& path, std::string_view bytes);
 
 }  // namespace qdv
