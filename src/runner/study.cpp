@@ -61,7 +61,13 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
       run_to_key_wait_ = false;
       break;
     }
-    changed_.wait_for(lock, kBreakCheck);
+    if (yield_) {
+      lock.unlock();
+      yield_(kBreakCheck);
+      lock.lock();
+    } else {
+      changed_.wait_for(lock, kBreakCheck);
+    }
   }
   clock.Thaw();
   if (paused_ && steps_ > 0) --steps_;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/clock.h"
 #include "platform/trace.h"
 #include "runner/library_state.h"
 #include "runner/page_title.h"
@@ -76,6 +77,10 @@ class Study : public CallObserver {
   void Step();
   // Runs on to the next KeyPressed or ReadKey and holds the program there.
   void RunToKeyWait();
+  // A host whose program runs on the host's own thread (the web page) gives its yield: a
+  // held program then hands the thread to the host while it waits, instead of blocking it.
+  // Set before the program starts.
+  void SetYield(Yield yield) { yield_ = std::move(yield); }
   // Whether to find the pixels each call changed (a compare of the screen after each
   // drawing call): a host turns it on while it shows the panel.
   void TrackChanges(bool on);
@@ -106,6 +111,7 @@ class Study : public CallObserver {
   std::atomic<bool> track_{false};
 
   // Program thread only.
+  Yield yield_;
   PageTitle page_title_;
   ChangedPixels pixels_;
   bool tracking_ = false;

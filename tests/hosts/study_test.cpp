@@ -192,5 +192,29 @@ TEST(Study, AHeldProgramsClockStandsStill) {
   EXPECT_EQ(runner.Join(), 255);
 }
 
+void FourColours() {
+  for (uint16_t c = 1; c <= 4; ++c) SetColor(c);
+}
+
+// A host that runs the program on its own thread (the web page): while held, the program
+// hands the thread to the host's yield, where the host steps and resumes it.
+TEST(Study, AHeldProgramOnTheHostsThreadYieldsToTheHost) {
+  Session session(VirtualSession());
+  Study study(session.machine(), session.graphics());
+  std::vector<uint64_t> done_at_yield;
+  study.SetYield([&](std::chrono::microseconds) {
+    done_at_yield.push_back(study.View().calls_done);
+    if (done_at_yield.size() < 3) study.Step();
+    else study.Resume();
+  });
+  study.Pause();
+  EXPECT_EQ(session.RunRoutine(FourColours, &study), 0);
+  EXPECT_EQ(done_at_yield, (std::vector<uint64_t>{0, 1, 2}));  // held before calls 1, 2 and 3
+  const StudyView view = study.View();
+  ASSERT_GE(view.calls.size(), 4u);
+  EXPECT_EQ(CallText(view.calls[3].call), "SetColor(4)");
+  EXPECT_FALSE(view.paused);
+}
+
 }  // namespace
 }  // namespace qdv
