@@ -92,7 +92,6 @@ TermCell FitQuadrants(const uint32_t px[4]) {
 
 }  // namespace
 
-// Fills out's cells (already sized) with the picture of a graphics frame.
 void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out) {
   if (frame.width <= 0 || frame.height <= 0 || out.cols <= 0 || out.rows <= 0) return;
   const int per_col = method == CellMethod::Quadrants ? 2 : 1;

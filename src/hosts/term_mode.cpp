@@ -71,8 +71,7 @@ bool SetRaw() {
 
 }  // namespace
 
-bool Enter(int in_fd, TermOutput& out) {
-  (void)out;  // the output is found through TermOutput's registration
+bool Enter(int in_fd) {
   if (tcgetattr(in_fd, &saved_termios) != 0) return false;
   terminal_in = in_fd;
   raw_termios = saved_termios;

@@ -16,13 +16,12 @@
 
 namespace qdv {
 
-class TermOutput;
-
 namespace term_mode {
 
 // Saves the settings of the terminal on `in_fd` and enters raw mode and the full screen
-// through `out`; false (nothing changed) when the settings cannot be read or set.
-bool Enter(int in_fd, TermOutput& out);
+// (written through TermOutput, which must be open); false (nothing changed) when the
+// settings cannot be read or set.
+bool Enter(int in_fd);
 // Enters raw mode and the full screen again after a suspension or a stop from outside (the
 // settings saved by Enter stay).
 bool Reenter();

@@ -14,8 +14,8 @@
 namespace qdv {
 namespace {
 
+constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // may this image be shown?
 constexpr char kQueries[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty: may this image be shown?
     "\x1b[?1;1;0S"                                // sixel: how many colour registers?
     "\x1b[16t"                                    // the cell size in pixels
     "\x1b[c";                                     // primary device attributes
@@ -118,9 +118,10 @@ GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeR
   return GraphicsMethod::Quadrants;
 }
 
-ProbeReplies ProbeTerminal(int in_fd, TermOutput& out, int timeout_ms) {
+ProbeReplies ProbeTerminal(int in_fd, int timeout_ms) {
+  // GNU screen (STY set) takes the kitty query's string for its status line.
+  if (!std::getenv("STY")) TermOutput::EmergencyWrite(kKittyQuery, sizeof kKittyQuery - 1, timeout_ms);
   TermOutput::EmergencyWrite(kQueries, sizeof kQueries - 1, timeout_ms);
-  (void)out;
   std::string got;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (true) {

@@ -2,7 +2,8 @@
 // terminal answers on standard input (the kitty graphics query, sixel's colour registers,
 // the cell size in pixels, and last the primary device attributes, which every terminal
 // answers; a reply "4" among them means sixel). The wait for the replies is short; bytes
-// that are no reply are keys typed meanwhile, kept for the host.
+// that are no reply are keys typed meanwhile, kept for the host. (Inside GNU screen the
+// kitty query is not sent: screen would show its string as its status line.)
 //
 // The method: QDVDEMO_GRAPHICS=kitty|sixel|quadrants|halfblocks forces one; else kitty or
 // sixel when the terminal says it can (sixel with at least 256 colour registers), half
@@ -15,8 +16,6 @@
 #include "hosts/term_color.h"
 
 namespace qdv {
-
-class TermOutput;
 
 enum class GraphicsMethod : uint8_t { Kitty, Sixel, Quadrants, HalfBlocks };
 const char* GraphicsMethodName(GraphicsMethod method);
@@ -40,7 +39,8 @@ GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeR
 // True when the terminal is worth asking (not the Linux console, not a forced cell method).
 bool ShouldProbe(const char* forced, const char* term);
 
-// Sends the queries through `out` and reads replies from `in_fd` for at most `timeout_ms`.
-ProbeReplies ProbeTerminal(int in_fd, TermOutput& out, int timeout_ms);
+// Sends the queries (through TermOutput, which must be open) and reads the replies from
+// `in_fd` for at most `timeout_ms`.
+ProbeReplies ProbeTerminal(int in_fd, int timeout_ms);
 
 }  // namespace qdv

@@ -8,9 +8,6 @@
 #include "hosts/cp437.h"
 
 namespace qdv {
-
-void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out);  // term_cells.cpp
-
 namespace {
 
 void Clear(TermGrid& out, int cols, int rows) {

@@ -76,6 +76,8 @@ inline constexpr int kMinPictureCols = 16, kMinPictureRows = 6;
 // `picture_elsewhere` (the picture is sent as pixels) the cells are left empty.
 void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, CellMethod method, TextView& view, TermGrid& out,
                  bool picture_elsewhere = false);
+// The picture of a graphics frame in out's cells (already sized and placed).
+void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out);
 // One line of `text` at the top left of an otherwise empty terminal.
 void ComposeMessage(std::string_view text, int cols, int rows, TermGrid& out);
 

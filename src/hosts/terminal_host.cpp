@@ -321,7 +321,7 @@ int RunTerminalHost(const HostSettings& settings) {
   const bool dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
   if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return RunStreamHost(settings);
   TermOutput out;
-  if (!out.Open(STDOUT_FILENO) || !term_mode::Enter(STDIN_FILENO, out)) {
+  if (!out.Open(STDOUT_FILENO) || !term_mode::Enter(STDIN_FILENO)) {
     out.Close();
     return RunStreamHost(settings);
   }
@@ -329,7 +329,7 @@ int RunTerminalHost(const HostSettings& settings) {
 
   const char* forced = std::getenv("QDVDEMO_GRAPHICS");
   ProbeReplies replies;
-  if (ShouldProbe(forced, term)) replies = ProbeTerminal(STDIN_FILENO, out, kProbeTimeoutMs);
+  if (ShouldProbe(forced, term)) replies = ProbeTerminal(STDIN_FILENO, kProbeTimeoutMs);
   bool valid = true;
   const GraphicsMethod method = ChooseGraphics(forced, term, replies, &valid);
   if (method == GraphicsMethod::Kitty) term_mode::SetLeaveExtra(kKittyDeleteAll);
