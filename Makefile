@@ -28,7 +28,8 @@ FUZZ_SMOKE_RUNS ?= 20000
 FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        test-unit test-asan test-tsan test-fuzz gallery contact clean install web serve test-web deps-web deps-test-web
+        test-unit test-asan test-tsan test-fuzz gallery contact clean install web serve test-web deps-web deps-test-web \
+        pictures
 
 all: build
 
@@ -136,6 +137,14 @@ fuzz: fuzz-build
 	  name=$$(basename $$t _fuzz); mkdir -p fuzz/found/$$name; \
 	  $$t -max_total_time=$(FUZZ_SECONDS) fuzz/found/$$name fuzz/corpus/$$name || exit 1; \
 	done
+
+# The README's pictures (docs/*.png) and the desktop icon, made again under Xvfb from the
+# built programs (tools/pictures.sh); not part of make test.
+PICTURE_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool xterm imagemagick fonts-dejavu-core
+pictures: configure
+	$(call install_missing,$(PICTURE_PACKAGES))
+	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdvdemo-gallery qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
+	tools/pictures.sh $(BUILD)
 
 # Every build folder this Makefile makes.
 BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web

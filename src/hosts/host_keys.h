@@ -35,18 +35,19 @@ struct HostKey {
   HostAction action;
   const char* name;  // as a user presses it; empty for a second word of the same key
   const char* what;  // what it does, for the help text
+  bool terminal;     // the terminal host has it too (the window has every one)
 };
 
 inline constexpr HostKey kHostKeys[] = {
-    {0x1C00, HostAction::ToggleFullscreen, "Alt+Enter", "fullscreen on and off"},
-    {0xA600, HostAction::ToggleFullscreen, "", ""},  // Alt+keypad Enter
-    {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden"},
-    {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program"},
-    {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused"},
-    {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait"},
-    {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)"},
-    {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)"},
-    {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)"},
+    {0x1C00, HostAction::ToggleFullscreen, "Alt+Enter", "fullscreen on and off", false},
+    {0xA600, HostAction::ToggleFullscreen, "", "", false},  // Alt+keypad Enter
+    {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden", false},
+    {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program", false},
+    {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", false},
+    {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", false},
+    {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)", true},
+    {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)", true},
+    {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)", true},
 };
 
 HostAction HostActionFor(uint16_t bios_word);

@@ -157,7 +157,7 @@ std::string HelpText() {
     if (*key.name == '\0') continue;
     std::string row = "  " + std::string(key.name);
     row.resize(21, ' ');
-    text += row + key.what + "\n";
+    text += row + key.what + (key.terminal ? "" : " (window)") + "\n";
   }
   text +=
       "\n"

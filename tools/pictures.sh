@@ -1,0 +1,86 @@
+#!/bin/sh
+# make pictures: the README's pictures, made again from the built programs.
+#   docs/window.png           qdvdemo in its SDL2 window (under Xvfb)
+#   docs/terminal-text.png    qdvdemo's dialogue in an xterm (under Xvfb)
+#   docs/terminal-graphics.png  a graphics screen in the same xterm (sixel pictures)
+#   docs/terminal-blocks.png  the same in an xterm without pictures (quadrant blocks)
+#   docs/animated.png         an animated screen (the gallery's --animate)
+#   docs/contact-mode0.png, docs/contact-mode1.png  every page of each mode
+#   dist/qdvdemo.png          the desktop icon, from the 256-colour page
+# Usage: tools/pictures.sh BUILD_DIR
+set -eu
+build=${1:-build}
+bin="$build/bin"
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# A display of our own.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# The window of process $1 (waits up to 10 s).
+window_of() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window appeared" >&2
+  return 1
+}
+# Keys typed into window $1 (focused first: xterm ignores sent events).
+keys() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --delay 300 $2
+}
+
+# The window: the status report, then the ellipses drawn for a few seconds.
+SDL_RENDER_DRIVER=software "$bin/qdvdemo" --host window --mode 0 --screenshots "$work" >/dev/null 2>&1 &
+demo=$!
+win=$(window_of $demo)
+xdotool windowsize --sync "$win" 800 600 2>/dev/null || true
+sleep 2
+keys "$win" "space space"
+sleep 5
+import -window "$win" docs/window.png
+kill $demo 2>/dev/null || true
+wait $demo 2>/dev/null || true
+
+# The terminal: qdvdemo on the terminal host in an xterm, truecolour. $1: the xterm's
+# terminal id (vt340 answers that it shows sixel pictures, vt220 does not: quadrant
+# blocks), $2: the graphics picture, $3: the dialogue's picture (optional).
+terminal_pictures() {
+  COLORTERM=truecolor xterm -tn xterm-256color -ti "$1" -geometry 128x40 -fa 'DejaVu Sans Mono' -fs 8 \
+    -bg black -fg grey80 -e "$bin/qdvdemo" --host terminal --screenshots "$work" >/dev/null 2>&1 &
+  term=$!
+  win=$(window_of $term)
+  sleep 2
+  [ -n "${3:-}" ] && import -window "$win" "$3"
+  keys "$win" "0"
+  sleep 3
+  keys "$win" "space space"
+  sleep 5
+  import -window "$win" "$2"
+  kill $term 2>/dev/null || true
+  wait $term 2>/dev/null || true
+}
+terminal_pictures vt340 docs/terminal-graphics.png docs/terminal-text.png
+terminal_pictures vt220 docs/terminal-blocks.png
+
+# An animated screen, and the contact sheets.
+"$bin/qdvdemo-gallery" --animate --out "$work/animated" >/dev/null
+cp "$work/animated/08-setrgbpalette-demonstration-animated.png" docs/animated.png
+"$bin/qdvdemo-gallery" --mode 0 --out "$work/mode0" --contact docs/contact-mode0.png >/dev/null
+"$bin/qdvdemo-gallery" --mode 1 --out "$work/mode1" --contact docs/contact-mode1.png >/dev/null
+
+# The icon: a square of the 256-colour page (240 x 200 pixels are square at 4:3).
+convert "$work"/mode0/07-*.png -crop 120x100+2+12 +repage -filter point -resize '256x256!' -strip dist/qdvdemo.png
+echo "pictures made in docs/ and dist/qdvdemo.png"
