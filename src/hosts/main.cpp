@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/data_location.h"
+#include "hosts/exit_codes.h"
 #include "hosts/host.h"
 #include "hosts/options.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 int BadCommandLine(const std::string& error) {
   std::fprintf(stderr, "qdvdemo: %s\n%sTry 'qdvdemo --help' for more.\n", error.c_str(), qdv::UsageText().c_str());
-  return 2;
+  return qdv::kExitBadCommandLine;
 }
 
 // A folder given on the command line must be one.
@@ -49,13 +50,13 @@ int main(int argc, char** argv) {
     case qdv::HostChoice::Window:
       if (!display) {
         std::fprintf(stderr, "qdvdemo: no display to open a window on (--host window)\n");
-        return 1;
+        return qdv::kExitStartUpFailed;
       }
       return qdv::RunWindowHost(settings);
     case qdv::HostChoice::Terminal:
       if (!terminals) {
         std::fprintf(stderr, "qdvdemo: standard input and output are not a terminal (--host terminal)\n");
-        return 1;
+        return qdv::kExitStartUpFailed;
       }
       return qdv::RunTerminalHost(settings);
     case qdv::HostChoice::Stream:

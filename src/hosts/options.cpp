@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "hosts/exit_codes.h"
 #include "hosts/host_keys.h"
 #include "machine/keyboard.h"
 
@@ -166,14 +167,15 @@ std::string HelpText() {
       "  a scan code for an extended key, 3 Ctrl-Break; the end of the input is a Ctrl-Break,\n"
       "  so a run never hangs.\n"
       "\n"
-      "Exit status:\n"
-      "  0    the normal end, 2 at the prompt, Esc at a screen's wait\n"
-      "  1    graphics could not start (a bad driver file, no graphics hardware), or the host\n"
-      "       asked for with --host cannot run here\n"
-      "  2    a bad command line\n"
-      "  203  runtime error 203: the program's heap is exhausted\n"
-      "  204  runtime error 204: a block freed that was not allocated\n"
-      "  255  Ctrl-Break\n"
+      "Exit status:\n";
+  for (const ExitCodeMeaning& exit : kExitCodeMeanings) {
+    std::string code = "  " + std::string(exit.code);
+    code.resize(7, ' ');
+    std::string meaning = exit.meaning;
+    for (size_t nl = 0; (nl = meaning.find('\n', nl)) != std::string::npos; nl += 8) meaning.replace(nl, 1, "\n       ");
+    text += code + meaning + "\n";
+  }
+  text +=
       "\n"
       "When the driver file is not in the data folder, the program says so and asks for the\n"
       "folder that holds it.\n";

@@ -114,7 +114,7 @@ TEST(HelpText, ListsEveryOptionHostKeyAndExitCode) {
     if (*key.name == '\0') continue;
     EXPECT_NE(help.find(std::string("  ") + key.name + " "), std::string::npos) << key.name;
   }
-  for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  203 ", "\n  204 ", "\n  255 "})
+  for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  74 ", "\n  141 ", "\n  203 ", "\n  204 ", "\n  255 "})
     EXPECT_NE(help.find(code), std::string::npos) << code;
   // No line wider than a terminal.
   size_t start = 0;
