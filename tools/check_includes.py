@@ -52,6 +52,7 @@ ALLOWED = {
     'tests/hosts': HOSTS | RUNNER | {'support'},
     'tests/web_host': WEB_HOST | {'support'},
     'tests/gallery': {'support', 'apng.h'},
+    'tests/pace': RUNNER | {'support', 'pace'},
 }
 UNCHECKED = ('bench', 'fuzz', 'web')
 SOURCE = re.compile(r'\.(c|cc|cpp|h|hpp)$')

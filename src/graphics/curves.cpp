@@ -23,6 +23,7 @@ void StrokeArc(Graphics& g, int16_t x, int16_t y, int64_t rx, int64_t ry, const 
   GraphState& st = g.state();
   RecordArc(st, x, y, rx, ry, range);
   raster::Target t(g);
+  t.work = raster::Work::kCurve;
   raster::DrawEllipseOutline(t, t.ox + x, t.oy + y, rx, ry, range, st.line.thickness == ThickWidth, st.color);
 }
 
@@ -36,6 +37,7 @@ void Graphics::Circle(int16_t x, int16_t y, uint16_t radius) {
   range.start = range.end = 0;  // both recorded ends at 0 degrees
   RecordArc(st_, x, y, radius, ry, range);
   raster::Target t(*this);
+  t.work = raster::Work::kCurve;
   raster::DrawEllipseOutline(t, t.ox + x, t.oy + y, radius, ry, raster::MakeArcRange(0, 360),
                              st_.line.thickness == ThickWidth, st_.color);
 }

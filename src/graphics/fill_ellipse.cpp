@@ -18,7 +18,9 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
   GraphState& st = g.state();
   const raster::ArcRange range = raster::MakeArcRange(start, end);
   raster::Target t(g);
+  t.work = raster::Work::kBlock;
   const int64_t cx = t.ox + x, cy = t.oy + y;
+  t.FillRows(cy - ry, cy + ry);
   if (st.line.thickness == ThickWidth) {
     raster::FillEllipseArea(t, cx, cy, rx, ry, range, raster::CurrentFill(g));
     raster::DrawEllipseOutline(t, cx, cy, rx, ry, range, true, st.color);
@@ -46,7 +48,9 @@ void Graphics::FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {
   if (!CanDraw()) return;
   const raster::ArcRange whole = raster::MakeArcRange(0, 360);
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   const int64_t cx = t.ox + x, cy = t.oy + y;
+  t.FillRows(cy - ry, cy + ry);
   if (st_.line.thickness != ThickWidth) {
     raster::FillAndOutlineEllipse(t, cx, cy, rx, ry, raster::CurrentFill(*this), st_.color);
     return;

@@ -71,6 +71,7 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
     return;
   }
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   std::vector<Edge> edges;
   edges.reserve(count);
   int64_t ymin = INT64_MAX, ymax = INT64_MIN;
@@ -85,6 +86,7 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
                             : Edge{.x0 = bx, .y0 = by, .x1 = ax, .y1 = ay});
   }
 
+  t.FillRows(ymin, ymax);
   const raster::Fill fill = raster::CurrentFill(*this);
   std::vector<Crossing> crossings;
   crossings.reserve(edges.size());

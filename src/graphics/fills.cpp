@@ -19,6 +19,7 @@ namespace qdv {
 void Graphics::Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!CanDraw()) return;
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   t.FillRect(t.ox + x1, t.oy + y1, t.ox + x2, t.oy + y2, raster::CurrentFill(*this));
 }
 
@@ -26,6 +27,7 @@ void Graphics::Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void Graphics::Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t depth, bool top) {
   if (!CanDraw()) return;
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   const int64_t left = t.ox + std::min(x1, x2), right = t.ox + std::max(x1, x2);
   const int64_t upper = t.oy + std::min(y1, y2), lower = t.oy + std::max(y1, y2);
   t.FillRect(left, upper, right, lower, raster::CurrentFill(*this));

@@ -80,6 +80,7 @@ class RunPainter {
 void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   if (!CanDraw()) return;
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   const raster::Rect& clip = t.clip;
   const int64_t sx = t.ox + x, sy = t.oy + y;
   if (!clip.Contains(sx, sy)) return;

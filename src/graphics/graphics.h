@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "graphics/state.h"
+#include "machine/call_work.h"
 #include "graphics/types.h"
 
 namespace qdv {
@@ -126,9 +127,19 @@ class Graphics {
   uint16_t TextWidth(std::string_view text);
   uint16_t TextHeight(std::string_view text);
 
-  // Pixels written since the start (the pacer charges for them); drawing code counts them.
-  uint64_t PixelsWritten() const { return pixels_written_; }
-  void CountPixels(uint64_t n) { pixels_written_ += n; }
+  // What the library has drawn since the start (the pacer charges for it): drawings set
+  // up, figure pixels, bytes of block transfers. Drawing code counts them.
+  const CallWork& Work() const { return work_; }
+  void CountWork(const CallWork& work) { work_ = work_ + work; }
+  // Block bytes read from the screen (GetImage): work, but not pixels written.
+  void CountRead(uint64_t bytes) {
+    work_.block_bytes += bytes;
+    bytes_read_ += bytes;
+  }
+  // Pixels written since the start: figure pixels and the bytes of block writes.
+  uint64_t PixelsWritten() const {
+    return work_.figure_pixels + work_.curve_pixels + work_.block_bytes - bytes_read_;
+  }
   // Where the driver file was found (fonts are looked for there first); empty if unknown.
   const std::string& DriverDirectory() const { return st_.driver_dir; }
 
@@ -145,7 +156,8 @@ class Graphics {
   Machine& machine_;
   GraphState st_;
   std::unique_ptr<FontSet> fonts_;
-  uint64_t pixels_written_ = 0;
+  CallWork work_;
+  uint64_t bytes_read_ = 0;
 };
 
 }  // namespace qdv

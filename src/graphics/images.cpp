@@ -41,6 +41,7 @@ void Graphics::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bu
     return;
   }
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   uint8_t* out = static_cast<uint8_t*>(buffer);
   out[0] = static_cast<uint8_t>(width - 1);
   out[1] = static_cast<uint8_t>((width - 1) >> 8);
@@ -53,7 +54,10 @@ void Graphics::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bu
     const int64_t y = upper + row;
     if (y < 0 || y >= t.height) continue;
     const int64_t xa = std::max<int64_t>(left, 0), xb = std::min<int64_t>(left + width - 1, t.width - 1);
-    if (xa <= xb) std::memcpy(out + (xa - left), t.Row(y) + xa, static_cast<size_t>(xb - xa + 1));
+    if (xa <= xb) {
+      std::memcpy(out + (xa - left), t.Row(y) + xa, static_cast<size_t>(xb - xa + 1));
+      CountRead(static_cast<uint64_t>(xb - xa + 1));
+    }
   }
 }
 
@@ -72,6 +76,7 @@ void Graphics::PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode)
   }
   in += 4;
   raster::Target t(*this);
+  t.work = raster::Work::kBlock;
   const int64_t left = t.ox + x, upper = t.oy + y;
   const int64_t xa = std::max(left, t.clip.x1), xb = std::min(left + width - 1, t.clip.x2);
   const int64_t ya = std::max(upper, t.clip.y1), yb = std::min(upper + height - 1, t.clip.y2);

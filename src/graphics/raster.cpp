@@ -26,7 +26,15 @@ Target::Target(Graphics& g) : g_(g) {
   }
 }
 
-Target::~Target() { g_.CountPixels(written); }
+Target::~Target() {
+  CallWork done{.drawings = 1, .fill_rows = fill_rows};
+  switch (work) {
+    case Work::kFigure: done.figure_pixels = written; break;
+    case Work::kCurve: done.curve_pixels = written; break;
+    case Work::kBlock: done.block_bytes = written; break;
+  }
+  g_.CountWork(done);
+}
 
 void Target::PlotFill(int64_t x, int64_t y, const Fill& fill) {
   if (!clip.Contains(x, y)) return;

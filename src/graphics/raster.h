@@ -7,8 +7,10 @@
 //   in 64-bit integers, so that no argument can overflow before it is clipped.
 // - Spans are clipped once, then written with plain loops or memset; single pixels are
 //   checked against the clip rectangle.
-// - Every pixel written is counted; the count goes to the library's pixel counter when the
-//   Target ends.
+// - Every pixel written is counted; the count goes to the library's totals when the Target
+//   ends, with one drawing, as the work of the Target's kind (for the pace: figure or curve
+//   pixels, or bytes of a block transfer). A scan-converted fill also counts the rows whose
+//   crossings it finds (FillRows).
 #pragma once
 
 #include <algorithm>
@@ -70,6 +72,9 @@ inline void FillBytes(uint8_t* p, size_t n, uint8_t value) {
   }
 }
 
+// How a drawing's pixels are charged (see CallWork).
+enum class Work : uint8_t { kFigure, kCurve, kBlock };
+
 class Target {
  public:
   explicit Target(Graphics& g);
@@ -112,8 +117,16 @@ class Target {
   // A filled rectangle, corners in any order, clipped.
   void FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill& fill);
 
-  // Pixels written so far by this target.
+  // Pixels written so far by this target, and what kind of work they are.
   uint64_t written = 0;
+  Work work = Work::kFigure;
+  uint64_t fill_rows = 0;
+  // A fill over the absolute rows y1..y2: its rows inside the clip rectangle are counted.
+  void FillRows(int64_t y1, int64_t y2) {
+    y1 = std::max(y1, clip.y1);
+    y2 = std::min(y2, clip.y2);
+    if (y1 <= y2) fill_rows += static_cast<uint64_t>(y2 - y1 + 1);
+  }
 
  private:
   Graphics& g_;

@@ -29,7 +29,7 @@ void Graphics::ClearScreen() {
   Video& video = machine_.video();
   const size_t bytes = static_cast<size_t>(video.Width()) * static_cast<size_t>(video.Height());
   std::memset(video.Pixels(), 0, bytes);
-  CountPixels(bytes);
+  CountWork(CallWork{.drawings = 1, .block_bytes = bytes});
   st_.cp_x = st_.cp_y = 0;
 }
 
@@ -43,7 +43,7 @@ void Graphics::ClearViewPort() {
   if (x1 <= x2) {
     for (int y = y1; y <= y2; ++y) {
       std::memset(video.Pixels() + static_cast<size_t>(y) * video.Width() + x1, 0, static_cast<size_t>(x2 - x1 + 1));
-      CountPixels(static_cast<uint64_t>(x2 - x1 + 1));
+      CountWork(CallWork{.block_bytes = static_cast<uint64_t>(x2 - x1 + 1)});
     }
   }
   st_.cp_x = st_.cp_y = 0;

@@ -68,6 +68,7 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
           if (regs.AL() == 0x12) dac[reg * 3 + c] = memory_.Read(at) & 63;
           else memory_.Write(at, dac[reg * 3 + c]);
         }
+        if (regs.AL() == 0x12) video_.CountDacWrites(1);
       }
       return;
     }

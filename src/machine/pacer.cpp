@@ -1,9 +1,8 @@
-// The pace of an emulated period machine: emulated cost per call and per pixel, paid in
-// sleeps when the program runs ahead; frames published at a bounded rate.
+// The pace of an emulated period machine: the emulated cost of each call, paid in sleeps
+// when the program runs ahead; frames published at a bounded rate, between calls.
 #include "machine/pacer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "machine/clock.h"
@@ -56,70 +55,67 @@ void Pacer::Publish(int64_t now_ns) {
   dirty_ = false;
 }
 
-double Pacer::CallCostNs(uint64_t pixels) const {
-  const uint64_t figure = pixels < bulk_after_pixels ? pixels : bulk_after_pixels;
-  const uint64_t bulk = pixels - figure;
-  return static_cast<double>(ns_per_call) + static_cast<double>(ns_per_pixel) * static_cast<double>(figure) +
-         static_cast<double>(ns_per_bulk_pixel) * static_cast<double>(bulk);
+void Pacer::PublishIfDue(int64_t now_ns) {
+  if (dirty_ && now_ns - last_publish_ns_ >= kPublishNs) Publish(now_ns);
 }
 
-void Pacer::Charge(uint64_t pixels) {
+double PaceCosts::CostNs(const CallWork& work) const {
+  return static_cast<double>(call_ns) + static_cast<double>(drawing_ns) * static_cast<double>(work.drawings) +
+         static_cast<double>(figure_pixel_ns) * static_cast<double>(work.figure_pixels) +
+         static_cast<double>(curve_pixel_ns) * static_cast<double>(work.curve_pixels) +
+         static_cast<double>(fill_row_ns) * static_cast<double>(work.fill_rows) +
+         static_cast<double>(block_byte_ns) * static_cast<double>(work.block_bytes) +
+         static_cast<double>(dac_register_ns) * static_cast<double>(work.dac_registers);
+}
+
+void Pacer::Charge(ChargeKind kind, const CallWork& work) {
   if (!enabled_) return;
-  // The charge of a KeyPressed poll (announced by IdlePoll), or of a key read or delay
-  // (announced by BeforeWait), changes nothing on screen.
-  const bool poll = in_poll_;
-  const bool quiet = poll || after_wait_;
-  in_poll_ = false;
-  after_wait_ = false;
-  if (!poll) ++calls_since_poll_;
-  pixels_since_poll_ += pixels;
-  if (!quiet || pixels > 0) dirty_ = true;
+  const bool wrote = work.figure_pixels > 0 || work.block_bytes > 0 || work.dac_registers > 0;
+  if (kind != ChargeKind::kPoll) busy_since_poll_ = true;
+  if (kind == ChargeKind::kWork || wrote) dirty_ = true;
 
   const int speed = SpeedPercent();
+  int64_t now = NowNs();
   if (speed == kUnlimited) {
-    const int64_t now = NowNs();
     last_sync_ns_ = now;
     debt_ns_ = 0;
-    if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
+    PublishIfDue(now);
     return;
   }
-  debt_ns_ += static_cast<int64_t>(CallCostNs(pixels) * 100.0 / speed);
-
-  int64_t now = NowNs();
+  // A wait's own time is real (the delay has passed, the key has come): only its call is
+  // charged.
+  const double cost = kind == ChargeKind::kWait ? costs.call_ns : costs.CostNs(work);
+  debt_ns_ += static_cast<int64_t>(cost * 100.0 / speed);
   debt_ns_ -= now - last_sync_ns_;
   last_sync_ns_ = now;
   if (debt_ns_ < -kMaxCreditNs) debt_ns_ = -kMaxCreditNs;
-
-  // Pay the debt; a long one in slices, so that frames keep flowing meanwhile.
-  while (debt_ns_ >= kMinSleepNs) {
-    if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
-    const int64_t until_publish = kPublishNs - (now - last_publish_ns_);
-    int64_t slice = debt_ns_;
-    if (dirty_ && slice > until_publish) slice = until_publish < kMinSleepNs ? kMinSleepNs : until_publish;
-    SleepNs(slice);
+  // The whole debt in one sleep: no frame is published while a call is being paid.
+  if (debt_ns_ >= kMinSleepNs) {
+    SleepNs(debt_ns_);
     now = NowNs();
     debt_ns_ -= now - last_sync_ns_;
     last_sync_ns_ = now;
+    if (debt_ns_ < -kMaxCreditNs) debt_ns_ = -kMaxCreditNs;
   }
-  if (debt_ns_ < -kMaxCreditNs) debt_ns_ = -kMaxCreditNs;
-  if (dirty_ && now - last_publish_ns_ >= kPublishNs) Publish(now);
+  PublishIfDue(now);
 }
 
 void Pacer::BeforeWait() {
   if (!enabled_) return;
   if (dirty_) Publish(NowNs());
-  after_wait_ = true;  // the waiting call's own charge comes next
 }
 
 void Pacer::IdlePoll(Keyboard& keyboard) {
   if (!enabled_) return;
-  const bool idle = calls_since_poll_ == 0 && pixels_since_poll_ == 0;
-  calls_since_poll_ = 0;
-  pixels_since_poll_ = 0;
-  in_poll_ = true;  // the next charge is this poll's own
+  const bool idle = !busy_since_poll_;
+  busy_since_poll_ = false;
   if (!idle) return;
   if (dirty_) Publish(NowNs());
-  keyboard.WaitFor(std::chrono::microseconds(kIdleWaitUs));
+  if (clock_.IsVirtual()) {
+    if (keyboard.Count() == 0) clock_.Advance(kIdleWaitUs);  // no one else can type meanwhile
+  } else {
+    keyboard.WaitFor(std::chrono::microseconds(kIdleWaitUs));
+  }
 }
 
 }  // namespace qdv

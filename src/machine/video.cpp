@@ -77,7 +77,9 @@ void Video::SetMode(VideoMode mode) {
   } else {
     pixels_.fill(0);
   }
+  work_.block_bytes += mode == VideoMode::Text80x25 ? kTextRows * kTextCols * 2 : static_cast<uint64_t>(width_) * height_;
   dac_ = DefaultDac();
+  work_.dac_registers += 256;
   cursor_row_ = 0;
   cursor_col_ = 0;
   cursor_visible_ = mode == VideoMode::Text80x25;
@@ -110,9 +112,15 @@ void Video::SetDacRegister(int index, uint8_t r, uint8_t g, uint8_t b) {
   dac_[index * 3] = r & 63;
   dac_[index * 3 + 1] = g & 63;
   dac_[index * 3 + 2] = b & 63;
+  ++work_.dac_registers;
 }
 
 void Video::Publish() {
+  PublishLocked();
+  if (publish_listener_) publish_listener_();
+}
+
+void Video::PublishLocked() {
   std::lock_guard<std::mutex> lock(frame_mutex_);
   shared_.mode = mode_;
   shared_.width = width_;

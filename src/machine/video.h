@@ -9,7 +9,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+
+#include "machine/call_work.h"
 
 namespace qdv {
 
@@ -80,13 +83,24 @@ class Video {
   const DacTable& Dac() const { return dac_; }
   void SetDacRegister(int index, uint8_t r, uint8_t g, uint8_t b);
 
+  // What the video hardware has done since the start, for the pace: DAC registers written
+  // (a mode set loads all 256) and bytes of video memory cleared by mode sets.
+  const CallWork& Work() const { return work_; }
+  // The BIOS wrote `count` DAC registers through Dac() directly.
+  void CountDacWrites(uint64_t count) { work_.dac_registers += count; }
+
   // Program thread: copy the visible state into the shared frame.
   void Publish();
+  // Called on the program thread after every Publish (tests watch the frames with it;
+  // nullptr: none). Set it before the program starts.
+  void SetPublishListener(std::function<void()> listener) { publish_listener_ = std::move(listener); }
   // Any thread: copy the last published frame; returns its sequence number.
   uint64_t CopySnapshot(VideoSnapshot& out) const;
   uint64_t PublishedSeq() const { return published_seq_.load(std::memory_order_acquire); }
 
  private:
+  void PublishLocked();
+
   Memory& memory_;
   VideoMode mode_ = VideoMode::Text80x25;
   uint32_t mode_sets_ = 0;
@@ -95,6 +109,8 @@ class Video {
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = true;
   DacTable dac_{};
+  CallWork work_;
+  std::function<void()> publish_listener_;
 
   mutable std::mutex frame_mutex_;
   VideoSnapshot shared_;

@@ -1,7 +1,7 @@
 // Forwarding of the program-facing operations to the bound library and machine. Each
 // operation is one traced call (Forward for a library method, an Op for the others): it
-// reports itself to the observer (when one is set) and charges the pacer for the call and
-// the pixels it wrote.
+// reports itself to the observer (when one is set) and charges the pacer for the call, of
+// its kind, with the work the library and the video hardware did for it.
 #include "platform/platform.h"
 
 #include <functional>
@@ -44,14 +44,20 @@ void Show(TraceCall& call, const A& arg) {
   }
 }
 
+// Everything the library and the video hardware have done so far.
+CallWork WorkSoFar() { return G().Work() + M().video().Work(); }
+
 // One traced, paced call: Op(name, args...).Run(body), or a named Op for calls that show
 // values given back through their arguments. It reports Before (with the arguments shown)
 // on construction, After (with the result, if any) and the pacer's charge on destruction,
-// so a call that ends the program is still reported and charged.
+// so a call that ends the program is still reported and charged. A key poll or a wait
+// says so with Op(ChargeKind, name, args...).
 class Op {
  public:
   template <class... A>
-  explicit Op(std::string_view name, const A&... args) : pixels_before_(G().PixelsWritten()) {
+  explicit Op(std::string_view name, const A&... args) : Op(ChargeKind::kWork, name, args...) {}
+  template <class... A>
+  Op(ChargeKind kind, std::string_view name, const A&... args) : kind_(kind), work_before_(WorkSoFar()) {
     if (bound.observer) {
       call_.emplace(TraceCall{name, {}, {}, std::nullopt});
       (Show(*call_, args), ...);
@@ -62,7 +68,7 @@ class Op {
   Op& operator=(const Op&) = delete;
   ~Op() {
     if (call_ && bound.observer) bound.observer->After(*call_);
-    if (bound.machine) M().pacer().Charge(G().PixelsWritten() - pixels_before_);
+    if (bound.machine) M().pacer().Charge(kind_, WorkSoFar() - work_before_);
   }
 
   // Runs the call's body; a number it returns is the call's result, a text its text.
@@ -88,7 +94,8 @@ class Op {
   }
 
  private:
-  uint64_t pixels_before_;
+  ChargeKind kind_;
+  CallWork work_before_;
   std::optional<TraceCall> call_;
 };
 
@@ -267,25 +274,25 @@ void WriteLine(std::string_view text) {
   Op("WriteLine", text).Run([&] { M().console().WriteLine(text); });
 }
 void ReadLine(std::string& text) {
-  Op op("ReadLine");
+  Op op(ChargeKind::kWait, "ReadLine");
   M().pacer().BeforeWait();
   M().console().ReadLine(text);
   op.ShowAfter(text);
 }
 bool KeyPressed() {
-  return Op("KeyPressed").Run([] {
+  return Op(ChargeKind::kPoll, "KeyPressed").Run([] {
     M().pacer().IdlePoll(M().keyboard());  // an idle poll waits briefly for a key
     return M().console().KeyPressed();
   });
 }
 uint8_t ReadKey() {
-  return Op("ReadKey").Run([] {
+  return Op(ChargeKind::kWait, "ReadKey").Run([] {
     M().pacer().BeforeWait();
     return M().console().ReadKey();
   });
 }
 void Delay(uint16_t ms) {
-  Op("Delay", ms).Run([&] {
+  Op(ChargeKind::kWait, "Delay", ms).Run([&] {
     if (ms) M().pacer().BeforeWait();
     M().clock().Delay(ms);
   });
