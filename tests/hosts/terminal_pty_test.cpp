@@ -98,13 +98,15 @@ class PtyDemo {
     }
     return code_;
   }
-  // Waits until the demo is stopped (job control).
+  // Waits until the demo is stopped (job control), reading what it writes meanwhile as a
+  // terminal does (a frame on its way must not fill the terminal's buffer before the
+  // restoring sequences).
   bool WaitStopped(milliseconds timeout) {
     const auto end = SteadyClock::now() + timeout;
     while (SteadyClock::now() < end) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
-      usleep(20000);
+      ReadUntil("\x01\x02never written", milliseconds(20));
     }
     return false;
   }
