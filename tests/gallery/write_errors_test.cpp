@@ -1,6 +1,7 @@
-// The gallery where its files cannot be written: it says on standard error what failed,
-// exits with 2 and leaves no partly written file (each page is written under a temporary
-// name and renamed when complete), only the pages written whole before the failure.
+// The gallery where its files (or its standard output) cannot be written: it says on
+// standard error what failed, exits with 2 and leaves no partly written file (each page is
+// written under a temporary name and renamed when complete), only the pages written whole
+// before the failure.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -20,6 +21,7 @@ enum class Folder {
   Full,         // a disk that fills up after a few pages (a file size limit stands in)
   NotWritable,  // a folder where no file can be made, also for root (/proc/self)
   AFile,        // a file where the folder should be
+  FullOutput,   // a good folder, standard output on a full disk (/dev/full)
 };
 
 struct FolderCase {
@@ -55,11 +57,11 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
   } else if (c.folder == Folder::NotWritable) {
     out = "/proc/self";
     argv = {gallery, "--out", out};
-  } else {
+  } else if (c.folder == Folder::AFile) {
     std::ofstream(out) << "a file";
   }
   PipedChild::Files files;
-  files.out = dir.File("transcript");
+  files.out = c.folder == Folder::FullOutput ? "/dev/full" : dir.File("transcript");
   files.err = dir.File("err");
   PipedChild run(argv, {}, {}, files);
   ASSERT_TRUE(run.Started());
@@ -68,7 +70,7 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.code, 2);
   std::string message = c.message;
-  message.replace(message.find("DIR"), 3, out);
+  if (message.find("DIR") != std::string::npos) message.replace(message.find("DIR"), 3, out);
   const std::string err = ReadFile(dir.File("err"));
   EXPECT_EQ(err.rfind(message, 0), 0u) << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
@@ -96,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "qdvdemo-gallery: cannot write DIR/01-text-vga-qdv-demo-program.png: ",
                                "No such file or directory"},
                     FolderCase{"AFileInItsPlace", Folder::AFile, "qdvdemo-gallery: cannot use output directory DIR",
-                               ""}),
+                               ""},
+                    FolderCase{"FullStandardOutput", Folder::FullOutput,
+                               "qdvdemo-gallery: cannot write to standard output: ", "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

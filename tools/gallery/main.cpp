@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());
     return 2;
   }
-  std::fflush(stdout);
+  // The transcript and the list of files: a full disk or a closed pipe fails the run too.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "qdvdemo-gallery: cannot write to standard output: %s\n", std::strerror(errno));
+    return 2;
+  }
   return gallery.ok() && traces.ok() ? code : 2;
 }
