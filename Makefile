@@ -147,7 +147,7 @@ pictures: configure
 	tools/pictures.sh $(BUILD)
 
 # Every build folder this Makefile makes.
-BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-web
+BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
 clean:
 	rm -rf $(sort $(BUILD_DIRS))
 

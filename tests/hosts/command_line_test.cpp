@@ -117,8 +117,13 @@ TEST(Install, TheInstalledTreeRunsTheSequenceAfterItIsMoved) {
   fs::rename(dir.File("stage") + "/usr/local", moved);
   for (const char* file : {"bin/qdvdemo", "bin/qdvdemo-gallery", "share/qdvdemo/PLANE256.QDV",
                            "share/qdvdemo/TRIPLEX.QFN", "share/applications/qdvdemo.desktop",
-                           "share/icons/hicolor/256x256/apps/qdvdemo.png"})
+                           "share/icons/hicolor/256x256/apps/qdvdemo.png", "share/man/man1/qdvdemo.1",
+                           "share/man/man1/qdvdemo-gallery.1"})
     EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
+  // The manual page is made from --help: it has the options, the host keys and the exit codes.
+  const std::string page = test::ReadFile((moved / "share/man/man1/qdvdemo.1").string());
+  for (const char* piece : {"\\-\\-screenshots", "Ctrl+F12", "Exit status", "255"})
+    EXPECT_NE(page.find(piece), std::string::npos) << piece;
 
   const Outcome run = RunIn(dir.path(), (moved / "bin/qdvdemo").string(), "--host stream --mode 1", kSpaces);
   EXPECT_EQ(run.code, 0) << run.out;
