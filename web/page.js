@@ -9,16 +9,22 @@
 // saves and the tests read), enlarged by whole multiples onto #display, which the browser
 // then scales smoothly to the largest 4:3 area of the page (the window's sharp scaling).
 //
+// Study mode (Ctrl+F1 to F4 or the Study buttons): the panel, drawn by the program's side at
+// the page's own pixel size, takes the right of the area, the picture the rest; the pixels
+// the newest call changed are outlined on #display (never on #screen).
+//
 // URL: ?speed=P (per cent of the period machine's speed) or ?speed=max (unlimited).
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const app = $('app'), area = $('area'), screen = $('screen'), display = $('display');
+  const app = $('app'), area = $('area'), screen = $('screen'), display = $('display'), panel = $('panel');
   const screenCtx = screen.getContext('2d');
   const displayCtx = display.getContext('2d');
   const kBlinkMs = 267;  // text mode's blink half period (16 frames at 60 Hz)
-  const kFullscreen = 3, kScreenshot = 4, kSpeed = 5;
+  const kFullscreen = 3, kScreenshot = 4, kSpeed = 5, kStudyPanel = 7;
+  const kPanelEveryMs = 50;  // the panel follows a running program 20 times a second
+  const panelCtx = panel.getContext('2d');
 
   let ready = false;
   let transcript = '';
@@ -26,6 +32,7 @@
   let waker = null;          // ends the program's current yield
   let presentPending = false;
   let blinkTimer = 0;
+  let panelAt = 0;
 
   // Zero-time yields go through a message channel: timers of 0 ms are clamped to 4 ms.
   const channel = new MessageChannel();
@@ -77,6 +84,7 @@
 
   function present(force) {
     presentPending = false;
+    if (panelShown() && performance.now() - panelAt >= kPanelEveryMs) studyTick();
     if (!Module._qdv_frame(blinkOn() ? 1 : 0, force ? 1 : 0)) return;
     const w = Module._qdv_frame_width(), h = Module._qdv_frame_height();
     if (screen.width !== w || screen.height !== h) {
@@ -97,10 +105,19 @@
     blinkTimer = setTimeout(() => { blinkTimer = 0; schedulePresent(); }, kBlinkMs - (performance.now() % kBlinkMs) + 1);
   }
 
+  function panelShown() { return ready && Module._qdv_panel_shown() === 1; }
+
   function layout() {
     if (!ready || !screen.width) return;
     const dpr = window.devicePixelRatio || 1;
-    const outW = Math.round(area.clientWidth * dpr), outH = Math.round(area.clientHeight * dpr);
+    const outH = Math.round(area.clientHeight * dpr);
+    let outW = Math.round(area.clientWidth * dpr);
+    panel.hidden = !panelShown();
+    if (!panel.hidden) {
+      drawPanel(outH);
+      Object.assign(panel.style, { width: `${panel.width / dpr}px`, height: `${panel.height / dpr}px` });
+      outW = Math.max(outW - panel.width, 1);
+    }
     const at = Module._qdv_plan_scale(screen.width, screen.height, outW, outH) >> 2;
     const [x, y, w, h, prescaleW, prescaleH] = Module.HEAP32.subarray(at, at + 6);
     if (display.width !== prescaleW || display.height !== prescaleH) {
@@ -115,6 +132,37 @@
     if (!display.width) return;
     displayCtx.imageSmoothingEnabled = false;
     displayCtx.drawImage(screen, 0, 0, display.width, display.height);
+    if (panelShown() && !Module._qdv_frame_is_text()) drawOutline();
+  }
+
+  // The study panel, rendered by the program's side for a picture `height` pixels tall.
+  function drawPanel(height) {
+    const at = Module._qdv_panel(height || panel.height || 1);
+    const w = Module._qdv_panel_width(), h = Module._qdv_panel_height();
+    if (panel.width !== w || panel.height !== h) {
+      panel.width = w;
+      panel.height = h;
+    }
+    panelCtx.putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, at, w * h * 4), w, h), 0, 0);
+    panelAt = performance.now();
+  }
+
+  // Around the pixels the newest call changed, just outside them.
+  function drawOutline() {
+    const at = Module._qdv_outline() >> 2;
+    const [x1, y1, x2, y2] = Module.HEAP32.subarray(at, at + 4);
+    if (x2 < x1 || y2 < y1) return;
+    const sx = display.width / screen.width, sy = display.height / screen.height;
+    const line = Math.max(1, Math.round(sx / 2));
+    displayCtx.strokeStyle = '#ff40ff';
+    displayCtx.lineWidth = line;
+    displayCtx.strokeRect(x1 * sx - line / 2, y1 * sy - line / 2, (x2 - x1 + 1) * sx + line, (y2 - y1 + 1) * sy + line);
+  }
+
+  function studyTick() {
+    if (!panelShown()) return;
+    drawPanel();
+    drawDisplay();
   }
 
   // --- keys and buttons -------------------------------------------------------------
@@ -130,6 +178,8 @@
     const result = Module._qdv_key(modifiers);
     if (result !== 0) wake();
     if (result === kSpeed) showSpeed();
+    if (result === kStudyPanel) layout();
+    if (result >= 6) setTimeout(studyTick, 30);  // the program has taken the study key
     return result;
   }
 
@@ -186,6 +236,11 @@
   onButton($('faster'), () => { Module._qdv_step_speed(1); showSpeed(); wake(); });
   onButton($('screenshot'), screenshot);
   onButton($('fullscreen'), toggleFullscreen);
+  // The study keys as buttons too (a browser may keep Ctrl+F4 for itself).
+  for (const [id, code] of [['study', 'F1'], ['pause', 'F2'], ['step', 'F3'], ['keywait', 'F4']]) {
+    onButton($(id), () => sendKey(code, 2));
+  }
+  setInterval(() => { if (panelShown()) studyTick(); }, 200);  // the outline's moment ends
   new ResizeObserver(layout).observe(area);
 
   // --- the runs ---------------------------------------------------------------------
@@ -229,6 +284,8 @@
       waiting: ready && Module._qdv_waiting() === 1,
       firstFrameMs,
       speed: $('speed').textContent,
+      study: ready ? { shown: panelShown(), held: Module._qdv_study_held() === 1, calls: Module._qdv_study_calls(),
+                       panelWidth: panel.hidden ? 0 : panel.width } : null,
       ended: $('ended').hidden ? '' : $('ended-text').textContent,
     }),
     // The 1:1 canvas as it shows the latest frame: width, height, RGBA in base64.

@@ -37,9 +37,13 @@ int PageHost::Run() {
   transcript_ = std::make_unique<Transcript>(video, [this](std::string_view bytes) { ConsoleOut(bytes); });
   machine.console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
 
+  study_ = std::make_unique<qdv::Study>(machine, session_->graphics());
+  study_->SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
+  study_->TrackChanges(panel_shown_);
+
   status_ = PageStatus{.running = true};
   last_yield_ = std::chrono::steady_clock::now();
-  const int code = session_->Run();
+  const int code = session_->Run(study_.get());
   transcript_->EndLine();
   video.Publish();  // the text screen the program leaves
   machine.keyboard().SetSource(nullptr);
@@ -59,6 +63,7 @@ KeyEvent PageHost::Key(std::string_view code, const KeyMods& mods) {
     case KeyAction::Host:
       if (event.host == HostAction::Slower || event.host == HostAction::Faster)
         StepSpeed(event.host == HostAction::Faster ? 1 : -1);
+      Study(event.host);
       break;
     case KeyAction::None: break;
   }
@@ -69,6 +74,38 @@ void PageHost::Break() {
   if (!status_.running) return;
   session_->machine().keyboard().PushBreak();
   KeyGiven();
+}
+
+void PageHost::Study(HostAction action) {
+  switch (action) {
+    case HostAction::StudyPanel:
+      panel_shown_ = !panel_shown_;
+      if (study_) study_->TrackChanges(panel_shown_);
+      break;
+    case HostAction::StudyPause:
+      if (status_.running) study_->TogglePause();
+      break;
+    case HostAction::StudyStep:
+      if (status_.running) study_->Step();
+      break;
+    case HostAction::StudyRunToKeyWait:
+      if (status_.running) study_->RunToKeyWait();
+      break;
+    default: break;
+  }
+}
+
+StudyView PageHost::StudyNow() const { return study_ ? study_->View() : StudyView{}; }
+
+void PageHost::UpdatePanel(int height) {
+  panel_ = PlanStudyPanel(height);
+  RenderStudyPanel(StudyNow(), panel_, panel_pixels_);
+  for (uint32_t& p : panel_pixels_) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);  // to RGBA
+}
+
+PixelBox PageHost::Outline() {
+  if (!panel_shown_ || !study_) return {};
+  return outline_.Box(study_->View(), std::chrono::steady_clock::now());
 }
 
 void PageHost::KeyGiven() {

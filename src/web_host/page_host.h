@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hosts/host_keys.h"
+#include "hosts/study_panel.h"
 #include "machine/keyboard.h"
 #include "machine/video.h"
 #include "runner/session.h"
@@ -79,6 +80,20 @@ class PageHost : private KeySource {
 
   const PageStatus& Status() const { return status_; }
 
+  // Study mode (Ctrl+F1 to F4, or the page's buttons): the panel beside the picture, the
+  // pause, one more call, on to the key wait. The panel is shown from run to run.
+  void Study(HostAction action);
+  bool PanelShown() const { return panel_shown_; }
+  // Renders the panel for a picture `height` pixels tall (RGBA, row by row).
+  void UpdatePanel(int height);
+  const uint32_t* PanelPixels() const { return panel_pixels_.data(); }
+  int PanelWidth() const { return panel_.width; }
+  int PanelHeight() const { return panel_.height; }
+  // The screen pixels to outline now (empty: none).
+  PixelBox Outline();
+  // The study record now (a default one before the first run).
+  StudyView StudyNow() const;
+
  private:
   void OnEmpty(Keyboard& keyboard, bool blocking) override;
   void YieldToPage(std::chrono::microseconds max);
@@ -88,6 +103,11 @@ class PageHost : private KeySource {
   PageCallbacks callbacks_;
   std::filesystem::path data_directory_;
   std::unique_ptr<Session> session_;
+  std::unique_ptr<qdv::Study> study_;
+  bool panel_shown_ = false;
+  PanelGeometry panel_;
+  std::vector<uint32_t> panel_pixels_;
+  ChangeOutline outline_;
   std::unique_ptr<Transcript> transcript_;
   int speed_percent_;
   PageStatus status_;

@@ -49,7 +49,8 @@ EMSCRIPTEN_KEEPALIVE char* qdv_key_code() {
 
 // A key event: the code in qdv_key_code and the shift state (bits: 1 Shift, 2 Ctrl, 4 Alt,
 // 8 Caps Lock, 16 Num Lock). Returns what it was: 0 nothing, 1 a key, 2 Ctrl-Break,
-// 3 fullscreen, 4 screenshot, 5 speed, 6 another host key.
+// 3 fullscreen, 4 screenshot, 5 speed, 6 another host key, 7 the study panel shown or
+// hidden.
 EMSCRIPTEN_KEEPALIVE int qdv_key(int mods) {
   const char* code = qdv_key_code();
   const qdv::KeyEvent event = Host().Key(std::string_view(code, strnlen(code, kKeyCodeBytes)), qdv::KeyMods{.shift = (mods & 1) != 0,
@@ -68,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE int qdv_key(int mods) {
     case qdv::HostAction::Screenshot: return 4;
     case qdv::HostAction::Slower:
     case qdv::HostAction::Faster: return 5;
+    case qdv::HostAction::StudyPanel: return 7;
     default: return 6;
   }
 }
@@ -108,5 +110,24 @@ EMSCRIPTEN_KEEPALIVE int qdv_exit_code() { return Host().Status().exit_code; }
 EMSCRIPTEN_KEEPALIVE int qdv_keys() { return static_cast<int>(Host().Status().keys); }
 EMSCRIPTEN_KEEPALIVE int qdv_asks_since_key() { return static_cast<int>(Host().Status().asks_since_key); }
 EMSCRIPTEN_KEEPALIVE int qdv_waiting() { return Host().Status().waiting ? 1 : 0; }
+
+// Study mode: the panel's pixels (RGBA) for a picture `height` pixels tall, rendered anew
+// by qdv_panel; the outline as x1, y1, x2, y2 in screen pixels (x2 < x1: none); the
+// record's state for the page's tests.
+EMSCRIPTEN_KEEPALIVE int qdv_panel_shown() { return Host().PanelShown() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_panel(int height) {
+  Host().UpdatePanel(height);
+  return Host().PanelPixels();
+}
+EMSCRIPTEN_KEEPALIVE int qdv_panel_width() { return Host().PanelWidth(); }
+EMSCRIPTEN_KEEPALIVE int qdv_panel_height() { return Host().PanelHeight(); }
+EMSCRIPTEN_KEEPALIVE const int* qdv_outline() {
+  static int box[4];
+  const qdv::PixelBox b = Host().Outline();
+  box[0] = b.x1, box[1] = b.y1, box[2] = b.x2, box[3] = b.y2;
+  return box;
+}
+EMSCRIPTEN_KEEPALIVE int qdv_study_held() { return Host().StudyNow().held ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double qdv_study_calls() { return static_cast<double>(Host().StudyNow().calls_done); }
 
 }  // extern "C"

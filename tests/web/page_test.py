@@ -238,6 +238,36 @@ class PageTest(unittest.TestCase):
         # The host's keys never reach the program.
         self.assertEqual(self.state()['keys'], 0)
 
+    def test_study_mode(self):
+        """The panel beside the picture; held at the key wait, a step is one call and the
+        picture stands still; the study keys never reach the program; Esc once resumed."""
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        self.key('0')
+        self.wait_for_key_wait(1)
+        self.click('study')
+        self.wait('the panel', lambda s: s['study']['shown'] and s['study']['panelWidth'] > 0)
+        picture = self.driver.find_element(By.ID, 'display').rect
+        panel = self.driver.find_element(By.ID, 'panel').rect
+        self.assertLessEqual(picture['x'] + picture['width'], panel['x'] + 1, 'the panel covers the picture')
+        self.assertAlmostEqual(picture['width'] / picture['height'], 4 / 3, delta=0.02)
+        self.click('keywait')
+        self.wait('held at the key wait', lambda s: s['study']['held'])
+        calls = self.state()['study']['calls']
+        self.click('step')
+        self.wait('one more call', lambda s: s['study']['held'] and s['study']['calls'] == calls + 1)
+        before = self.canvas_rgb()
+        time.sleep(1)
+        self.assertEqual(self.state()['study']['calls'], calls + 1, 'more than one call ran')
+        self.assertTrue(self.canvas_rgb() == before, 'the picture changed while the program was held')
+        if os.environ.get('QDV_WEB_SHOTS'):
+            self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study.png'))
+        self.click('pause')  # on again
+        self.wait('running', lambda s: not s['study']['held'])
+        self.assertEqual(self.state()['keys'], 1, 'a study key reached the program')
+        self.key(Keys.ESCAPE)
+        self.wait_for_end(0)
+
 
 def main():
     global ARGS
