@@ -35,7 +35,7 @@ void BM_RandomOpsSlowestCall(benchmark::State& state) {
     Machine machine;
     Graphics g(machine);
     if (!test::StartRandomOpsScreen(g, mode, QDV_BIN_DIR)) std::abort();
-    test::RandomOps ops(g, machine, test::RandomOpsSeed(mode));
+    test::RandomOps ops(g, test::RandomOpsSeed(mode));
     for (long i = 0; i < kCalls; ++i) {
       const double start = ThreadSeconds();
       ops.Step();

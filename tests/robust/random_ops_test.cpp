@@ -69,7 +69,7 @@ TEST(RandomOperations, StayInsideTheViewportAndBounded) {
     Video& video = machine.video();
     const size_t screen = static_cast<size_t>(video.Width()) * video.Height();
     const uint64_t max_pixels_per_call = 16 * screen;
-    test::RandomOps ops(g, machine, test::RandomOpsSeed(mode));
+    test::RandomOps ops(g, test::RandomOpsSeed(mode));
     std::vector<uint8_t> before(screen);
     const long calls = CallsToRun();
     for (long i = 0; i < calls; ++i) {

@@ -17,7 +17,7 @@ namespace qdv::test {
 
 class RandomOps {
  public:
-  RandomOps(Graphics& g, Machine& m, uint32_t seed) : g_(g), m_(m), rng_(seed) {}
+  RandomOps(Graphics& g, uint32_t seed) : g_(g), rng_(seed) {}
 
   // A coordinate: mostly near the screen, often anywhere in 16 bits, sometimes an extreme.
   int16_t Coord() {
@@ -116,7 +116,6 @@ class RandomOps {
 
  private:
   Graphics& g_;
-  Machine& m_;
   std::mt19937 rng_;
   std::vector<uint8_t> image_;
   int last_kind_ = -1;
