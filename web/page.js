@@ -40,7 +40,9 @@
   channel.port1.onmessage = () => { const done = zeroWaits.shift(); if (done) done(); };
 
   function yieldToPage(maxMs) {
-    schedulePresent();
+    // A frame is asked of the browser only when there is a new one: an idle page costs
+    // the compositor nothing.
+    if (Module._qdv_frame_pending()) schedulePresent();
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {
@@ -271,6 +273,9 @@
   }
 
   window.addEventListener('error', (e) => { $('status').textContent = `Error: ${e.message}`; });
+  if (location.protocol === 'file:') {
+    $('status').textContent = 'This page needs a web server (make serve): browsers do not load its files from the disk.';
+  }
 
   // For tests: the console transcript, the state of the run, the screen's pixels.
   window.qdvdemo = {

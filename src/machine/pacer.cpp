@@ -109,6 +109,7 @@ void Pacer::IdlePoll(Keyboard& keyboard) {
   if (!enabled_) return;
   const bool idle = !busy_since_poll_;
   busy_since_poll_ = false;
+  idle_at_last_poll_ = idle;
   if (!idle) return;
   if (dirty_) Publish(NowNs());
   if (clock_.IsVirtual()) {

@@ -85,6 +85,9 @@ class Pacer {
   // happened since the previous one, the program is idle, so publish what is new and wait
   // briefly for a key instead of spinning.
   void IdlePoll(Keyboard& keyboard);
+  // Program thread: the last poll found the program idle (a host that can wait longer for
+  // a key than the brief wait above may do so there).
+  bool IdleAtLastPoll() const { return idle_at_last_poll_; }
 
   PaceCosts costs;
 
@@ -103,6 +106,7 @@ class Pacer {
   int64_t last_publish_ns_ = 0;
   bool dirty_ = true;            // charged since the last published frame
   bool busy_since_poll_ = false; // a call other than a poll since the last poll
+  bool idle_at_last_poll_ = false;
 };
 
 }  // namespace qdv

@@ -139,6 +139,10 @@ bool PageHost::UpdateFrame(bool blink_on, bool force) {
   return true;
 }
 
+bool PageHost::FramePending() const {
+  return session_ && session_->machine().video().PublishedSeq() != shown_seq_;
+}
+
 void PageHost::OnEmpty(Keyboard& keyboard, bool blocking) {
   // From the second poll on, the pacer has published the page (an idle poll) or the
   // animation shows.
@@ -148,7 +152,15 @@ void PageHost::OnEmpty(Keyboard& keyboard, bool blocking) {
     session_->machine().video().Publish();  // the page as the program waits on it
     return;
   }
-  if (std::chrono::steady_clock::now() - last_yield_ >= kPollYieldEvery) YieldToPage(std::chrono::microseconds(0));
+  Machine& machine = session_->machine();
+  if (machine.pacer().IdleAtLastPoll()) {
+    // A pure poll loop (a page's key wait): nothing happens until a key arrives, which
+    // ends the yield at once; so the page sleeps long, not a hundred times a second.
+    YieldUntil([this](std::chrono::microseconds max) { YieldToPage(max); },
+               std::chrono::steady_clock::now() + kIdleYield, [&keyboard] { return keyboard.Count() > 0; });
+  } else if (std::chrono::steady_clock::now() - last_yield_ >= kPollYieldEvery) {
+    YieldToPage(std::chrono::microseconds(0));
+  }
 }
 
 void PageHost::YieldToPage(std::chrono::microseconds max) {

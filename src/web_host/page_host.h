@@ -6,7 +6,8 @@
 // the program (a key read, a Delay, the pacer's sleeps) calls the page's yield, which gives
 // the thread back to the browser until a key arrives or the wait's time is up. At unlimited
 // speed the program may not wait at all, so a key poll that finds no key also yields once
-// kPollYieldEvery has passed since the last yield: frames and key events keep flowing.
+// kPollYieldEvery has passed since the last yield: frames and key events keep flowing. A
+// poll the pacer found idle (a page's key wait) yields until a key, up to kIdleYield.
 //
 // DEPENDENCIES: runner (the session), machine, hosts' common part (render, transcript,
 // cp437, the key tables).
@@ -50,6 +51,7 @@ struct PageStatus {
 class PageHost : private KeySource {
  public:
   static constexpr std::chrono::milliseconds kPollYieldEvery{16};
+  static constexpr std::chrono::milliseconds kIdleYield{250};  // an idle poll's wait for a key
 
   PageHost(PageCallbacks callbacks, std::filesystem::path data_directory);
   ~PageHost() override;
@@ -73,6 +75,8 @@ class PageHost : private KeySource {
   // Renders the last published frame (RGBA, row by row) when it changed since the last
   // call, or text mode's blink phase did, or `force`; true when the pixels are new.
   bool UpdateFrame(bool blink_on, bool force);
+  // The program has published a frame that UpdateFrame has not rendered yet.
+  bool FramePending() const;
   const uint32_t* FramePixels() const { return pixels_.data(); }
   int FrameWidth() const { return width_; }
   int FrameHeight() const { return height_; }

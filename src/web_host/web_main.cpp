@@ -85,8 +85,10 @@ EMSCRIPTEN_KEEPALIVE const char* qdv_speed_label() {
   return label.c_str();
 }
 
-// The screen: 1 when new pixels are ready (qdv_frame_pixels, RGBA, width x height).
+// The screen: 1 when new pixels are ready (qdv_frame_pixels, RGBA, width x height);
+// qdv_frame_pending: 1 when the program has published a frame not taken yet.
 EMSCRIPTEN_KEEPALIVE int qdv_frame(int blink_on, int force) { return Host().UpdateFrame(blink_on != 0, force != 0); }
+EMSCRIPTEN_KEEPALIVE int qdv_frame_pending() { return Host().FramePending() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_frame_pixels() { return Host().FramePixels(); }
 EMSCRIPTEN_KEEPALIVE int qdv_frame_width() { return Host().FrameWidth(); }
 EMSCRIPTEN_KEEPALIVE int qdv_frame_height() { return Host().FrameHeight(); }
