@@ -33,10 +33,7 @@ void Graphics::Bar3D(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t de
   t.FillRect(left, upper, right, lower, raster::CurrentFill(*this));
 
   raster::Stroker stroke(t, st_, false);
-  stroke.Segment(left, upper, right, upper);
-  stroke.Segment(right, upper, right, lower);
-  stroke.Segment(left, lower, right, lower);
-  stroke.Segment(left, upper, left, lower);
+  stroke.Rectangle(left, upper, right, lower);
   const int64_t dx = depth, dy = int64_t{depth} * 3 / 4;
   if (depth > 0) {
     stroke.Segment(right, lower, right + dx, lower - dy);

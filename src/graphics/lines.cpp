@@ -16,7 +16,7 @@ void Graphics::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!CanDraw()) return;
   raster::Target t(*this);
   raster::Stroker stroke(t, st_, true);
-  stroke.Segment(t.ox + x1, t.oy + y1, t.ox + x2, t.oy + y2);
+  stroke.Lone(t.ox + x1, t.oy + y1, t.ox + x2, t.oy + y2);
 }
 
 // Draws a line from the current position to (x, y), which becomes the current position.
@@ -39,10 +39,7 @@ void Graphics::Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int64_t left = t.ox + std::min(x1, x2), right = t.ox + std::max(x1, x2);
   const int64_t top = t.oy + std::min(y1, y2), bottom = t.oy + std::max(y1, y2);
   raster::Stroker stroke(t, st_, true);
-  stroke.Segment(left, top, right, top);
-  stroke.Segment(right, top, right, bottom);
-  stroke.Segment(left, bottom, right, bottom);
-  stroke.Segment(left, top, left, bottom);
+  stroke.Rectangle(left, top, right, bottom);
 }
 
 // Draws count - 1 segments joining the points in order (closed only if the last point

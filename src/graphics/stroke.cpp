@@ -37,53 +37,102 @@ Stroker::~Stroker() {
   }
 }
 
+namespace {
+
+// The steps of a clipped line over the framebuffer: `put` takes each pixel's offset whose
+// pattern bit is set; returns how many it took.
+template <class Put>
+uint64_t Walk(const LineSteps& line, int64_t width, uint16_t pattern, Put&& put) {
+  // One step along the major axis per pixel, and one along the minor one when the error
+  // term overflows.
+  const int64_t major = line.x_major ? line.major_step : line.major_step * width;
+  const int64_t minor = line.x_major ? line.minor_step * width : line.minor_step;
+  int64_t p = line.y * width + line.x;
+  int64_t error = line.error;
+  const int64_t two_m = line.two_m, two_n = line.two_n;
+  if (pattern == 0xFFFF) {
+    for (int64_t i = line.first; i <= line.last; ++i) {
+      put(p);
+      p += major;
+      error += two_m;
+      if (error >= two_n) {
+        error -= two_n;
+        p += minor;
+      }
+    }
+    return static_cast<uint64_t>(line.last - line.first + 1);
+  }
+  uint64_t taken = 0;
+  for (int64_t i = line.first; i <= line.last; ++i) {
+    if ((pattern >> (15 - (i & 15))) & 1) {
+      put(p);
+      ++taken;
+    }
+    p += major;
+    error += two_m;
+    if (error >= two_n) {
+      error -= two_n;
+      p += minor;
+    }
+  }
+  return taken;
+}
+
+}  // namespace
+
 void Stroker::Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   int64_t parts[3][4];
   const int count = ThickLineParts(x1, y1, x2, y2, thick_, parts);
+  uint8_t* const base = t_.pixels;
+  const uint8_t color = color_;
   for (int k = 0; k < count; ++k) {
     LineSteps line;
     if (!ClipLine(parts[k][0], parts[k][1], parts[k][2], parts[k][3], t_.clip, line)) continue;
-    // Walk the framebuffer by offsets: one step along the major axis per pixel.
-    const int64_t width = t_.width;
-    const int64_t major = line.x_major ? line.major_step : line.major_step * width;
-    const int64_t minor = line.x_major ? line.minor_step * width : line.minor_step;
-    uint8_t* const base = t_.pixels;
-    int64_t p = line.y * width + line.x;
-    int64_t error = line.error;
-    const int64_t two_m = line.two_m, two_n = line.two_n;
-    const uint16_t pattern = pattern_;
-    const uint8_t color = color_;
-    const bool gather = xor_;
-    uint64_t written = 0;
-    if (pattern == 0xFFFF && !gather) {  // the common case: solid, copy
-      for (int64_t i = line.first; i <= line.last; ++i) {
-        base[p] = color;
-        p += major;
-        error += two_m;
-        if (error >= two_n) {
-          error -= two_n;
-          p += minor;
-        }
-      }
-      written = static_cast<uint64_t>(line.last - line.first + 1);
+    if (!xor_) {
+      t_.written += Walk(line, t_.width, pattern_, [&](int64_t p) { base[p] = color; });
+    } else if (direct_) {
+      t_.written += Walk(line, t_.width, pattern_, [&](int64_t p) { base[p] ^= color; });
     } else {
-      if (gather) gathered_.reserve(gathered_.size() + static_cast<size_t>(line.last - line.first + 1));
-      for (int64_t i = line.first; i <= line.last; ++i) {
-        if ((pattern >> (15 - (i & 15))) & 1) {
-          if (gather) gathered_.push_back(static_cast<uint32_t>(p));
-          else base[p] = color;
-          ++written;
-        }
-        p += major;
-        error += two_m;
-        if (error >= two_n) {
-          error -= two_n;
-          p += minor;
-        }
-      }
+      gathered_.reserve(gathered_.size() + static_cast<size_t>(line.last - line.first + 1));
+      Walk(line, t_.width, pattern_, [&](int64_t p) { gathered_.push_back(static_cast<uint32_t>(p)); });
     }
-    if (!gather) t_.written += written;
   }
+}
+
+void Stroker::Lone(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  direct_ = true;  // one line, or three beside each other: no pixel twice
+  Segment(x1, y1, x2, y2);
+}
+
+void Stroker::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (!xor_ || thick_ || pattern_ != 0xFFFF) {
+    Segment(left, top, right, top);
+    Segment(right, top, right, bottom);
+    Segment(left, bottom, right, bottom);
+    Segment(left, top, left, bottom);
+    return;
+  }
+  // Thin and solid: the sides are whole rows and columns, the corners shared. Each pixel
+  // of the border once: the top and bottom rows, then the columns between them.
+  const Rect& c = t_.clip;
+  auto row = [&](int64_t y) {
+    if (y < c.y1 || y > c.y2) return;
+    const int64_t xa = std::max(left, c.x1), xb = std::min(right, c.x2);
+    uint8_t* pixels = t_.Row(y);
+    for (int64_t x = xa; x <= xb; ++x) pixels[x] ^= color_;
+    if (xa <= xb) t_.written += static_cast<uint64_t>(xb - xa + 1);
+  };
+  auto column = [&](int64_t x) {
+    if (x < c.x1 || x > c.x2) return;
+    const int64_t ya = std::max(top + 1, c.y1), yb = std::min(bottom - 1, c.y2);
+    uint8_t* p = t_.pixels + ya * t_.width + x;
+    for (int64_t y = ya; y <= yb; ++y, p += t_.width) *p ^= color_;
+    if (ya <= yb) t_.written += static_cast<uint64_t>(yb - ya + 1);
+  };
+  row(top);
+  if (bottom != top) row(bottom);
+  column(left);
+  if (right != left) column(right);
 }
 
 }  // namespace qdv::raster

@@ -1,8 +1,10 @@
 // Stroking line segments in the current colour, line pattern and thickness.
 //
-// In copy mode each pixel is written as it is stepped. In exclusive-or mode the pixels of
-// all segments of one call are gathered first and each distinct pixel is flipped once, so
-// that shared corners and crossings of one figure are not flipped twice.
+// In copy mode each pixel is written as it is stepped. In exclusive-or mode each distinct
+// pixel of one call is flipped once, so that shared corners and crossings of one figure are
+// not flipped twice: where the figure cannot visit a pixel twice (one segment; the outline
+// of a thin solid rectangle) its pixels are flipped as they are stepped, else they are
+// gathered first and flipped once each.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,10 @@ class Stroker {
 
   // One segment between absolute pixels, pattern restarting at its first end.
   void Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  // The call's only segment. NOTE: no other Segment of this stroker may follow.
+  void Lone(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  // The four sides of the rectangle left..right x top..bottom (ordered), as four Segments.
+  void Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom);
 
  private:
   Target& t_;
@@ -30,6 +36,7 @@ class Stroker {
   uint16_t pattern_;
   bool thick_;
   bool xor_;
+  bool direct_ = false;             // exclusive-or mode, flipped as stepped
   std::vector<uint32_t> gathered_;  // framebuffer offsets, exclusive-or mode
 };
 

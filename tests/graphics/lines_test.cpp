@@ -127,30 +127,45 @@ TEST(LineStepping, HugeInternalCoordinatesKeepTheirSlope) {
 TEST_F(LinesTest, ExclusiveOrTouchesEachPixelOfOneCallOnce) {
   struct Case {
     const char* what;
-    uint16_t thickness;
+    uint16_t style, thickness;
     std::function<void(Graphics&)> draw;
   };
   const PointType closed[] = {{10, 10}, {60, 15}, {30, 50}, {10, 10}};
   const Case cases[] = {
-      {"rectangle", NormWidth, [](Graphics& g) { g.Rectangle(40, 30, 10, 10); }},
-      {"thick rectangle", ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 30); }},
-      {"flat rectangle", NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 10); }},
-      {"point rectangle", ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
-      {"thick line", ThickWidth, [](Graphics& g) { g.Line(5, 5, 60, 33); }},
-      {"closed polyline", ThickWidth, [&closed](Graphics& g) { g.DrawPoly(4, closed); }},
+      {"rectangle", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(40, 30, 10, 10); }},
+      {"thick rectangle", SolidLn, ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 30); }},
+      {"dashed rectangle", DashedLn, NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 30); }},
+      {"flat rectangle", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 40, 10); }},
+      {"upright rectangle", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(30, 5, 30, 40); }},
+      {"point rectangle", SolidLn, ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
+      {"thin point rectangle", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
+      {"rectangle beyond the screen", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(-20, -5, 400, 50); }},
+      {"rectangle in a viewport",
+       SolidLn,
+       NormWidth,
+       [](Graphics& g) {
+         g.SetViewPort(20, 20, 60, 50, true);
+         g.Rectangle(-5, 10, 30, 90);
+         g.SetViewPort(0, 0, 319, 199, true);
+       }},
+      {"thick line", SolidLn, ThickWidth, [](Graphics& g) { g.Line(5, 5, 60, 33); }},
+      {"dotted line", DottedLn, NormWidth, [](Graphics& g) { g.Line(60, 5, 5, 70); }},
+      {"closed polyline", SolidLn, ThickWidth, [&closed](Graphics& g) { g.DrawPoly(4, closed); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g.ClearScreen();
     g.SetWriteMode(CopyPut);
     g.SetColor(12);
-    g.SetLineStyle(SolidLn, 0, c.thickness);
+    g.SetLineStyle(c.style, 0, c.thickness);
     c.draw(g);
     const std::vector<uint8_t> copied = Snapshot();
     g.ClearScreen();
     g.SetWriteMode(XorPut);
+    const uint64_t written = g.PixelsWritten();
     c.draw(g);
     EXPECT_EQ(Snapshot(), copied);  // every pixel flipped once: 0 ^ 12 = 12
+    EXPECT_EQ(g.PixelsWritten() - written, static_cast<uint64_t>(Lit()));  // each counted once
     c.draw(g);
     EXPECT_EQ(Count(0), W() * H());  // and flipped back
   }
