@@ -38,41 +38,123 @@ struct Run {
   int32_t l, r, y;
 };
 
-// Paints runs with a fill: each row's eight pattern pixels, repeated from absolute x 0.
-class RunPainter {
- public:
-  RunPainter(raster::Target& t, const raster::Fill& fill) : t_(t) {
+// The eight pixels of each pattern row, repeated from absolute x 0.
+struct Tiles {
+  uint8_t pixels[8][8];
+  bool uniform[8];
+  explicit Tiles(const raster::Fill& fill) {
     for (int y = 0; y < 8; ++y) {
       const uint8_t bits = fill.rows[y];
-      uniform_[y] = bits == 0xFF || bits == 0x00;
-      for (int k = 0; k < 8; ++k) tiles_[y][k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
+      uniform[y] = bits == 0xFF || bits == 0x00;
+      for (int k = 0; k < 8; ++k) pixels[y][k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
     }
   }
-  ~RunPainter() { t_.written += painted_; }
-
-  // Absolute pixels xa..xb of row y, inside the clip rectangle.
-  void Paint(int64_t y, int64_t xa, int64_t xb) {
-    uint8_t* row = t_.Row(y);
-    const uint8_t* tile = tiles_[y & 7];
-    painted_ += static_cast<uint64_t>(xb - xa + 1);
+  // Absolute pixels xa..xb of a row of absolute y.
+  void Paint(uint8_t* row, int64_t y, int64_t xa, int64_t xb) const {
+    const uint8_t* tile = pixels[y & 7];
     if (xa == xb) {
       row[xa] = tile[xa & 7];
-    } else if (uniform_[y & 7]) {
-      std::memset(row + xa, tile[0], static_cast<size_t>(xb - xa + 1));
-    } else {
-      int64_t x = xa;
-      for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
-      for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
-      for (; x <= xb; ++x) row[x] = tile[x & 7];
+      return;
     }
+    if (uniform[y & 7]) return raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), tile[0]);
+    int64_t x = xa;
+    for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
+    for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
+    for (; x <= xb; ++x) row[x] = tile[x & 7];
   }
-
- private:
-  raster::Target& t_;
-  uint8_t tiles_[8][8];
-  bool uniform_[8];
-  uint64_t painted_ = 0;
 };
+
+// The search from `seed` over `map`: run_found(y, l, r) for every run found. Returns
+// false when the stack would outgrow kMaxSeeds. The stack's top is held apart, since it is
+// mostly popped right after it was pushed (the run below the last one).
+template <class RunFound>
+bool Search(raster::FloodMap& map, Seed seed, RunFound&& run_found) {
+  using raster::FloodMap;
+  std::vector<Seed> stack;
+  Seed top = seed;
+  bool has_top = true;
+  auto push = [&](int64_t px, int64_t py) {
+    if (stack.size() + (has_top ? 1 : 0) >= kMaxSeeds) return false;
+    if (has_top) stack.push_back(top);
+    top = Seed{static_cast<int32_t>(px), static_cast<int32_t>(py)};
+    has_top = true;
+    return true;
+  };
+  while (has_top || !stack.empty()) {
+    Seed s = top;
+    if (has_top) {
+      has_top = false;
+    } else {
+      s = stack.back();
+      stack.pop_back();
+    }
+    uint64_t* row = map.Row(s.y);
+    const int64_t k = s.x >> 6, bit = s.x & 63;
+    const uint64_t word = row[k];
+    if (!((word >> bit) & 1)) continue;  // closed
+    // A run inside one word (the usual case in a busy region) from its bits, else by
+    // scanning the words. The run's ends and the seeds beside it are found by tests where
+    // they can be, so that the next seed's place does not wait for the loads.
+    int64_t l = s.x, r = s.x;
+    uint64_t run = uint64_t{1} << bit;
+    bool in_word = bit > 0 && bit < 63 && ((word >> (bit - 1)) & 7) == 2;  // one pixel
+    if (!in_word) {
+      const int right = std::countr_one(word >> bit), left = std::countl_one(word << (63 - bit));
+      in_word = bit + right < 64 && (bit - left >= 0 || k == 0);
+      l = (k << 6) + bit - left + 1;
+      r = (k << 6) + bit + right - 1;
+      run = (~uint64_t{0} >> (63 - (r & 63))) & (~uint64_t{0} << (l & 63));
+    }
+    if (in_word) {
+      row[k] = word & ~run;
+      run_found(s.y, l, r);
+      const uint64_t above = map.Row(s.y - 1)[k] & run, below = map.Row(s.y + 1)[k] & run;
+      if (l == r) {
+        if (above != 0 && !push(l, s.y - 1)) return false;
+        if (below != 0 && !push(l, s.y + 1)) return false;
+        continue;
+      }
+      const uint64_t first = uint64_t{1} << (l & 63);
+      for (int64_t ny : {int64_t{s.y} - 1, int64_t{s.y} + 1}) {
+        const uint64_t open = ny < s.y ? above : below;
+        uint64_t starts = open & ~(open << 1);
+        if (starts & first) {
+          if (!push(l, ny)) return false;
+          starts &= ~first;
+        }
+        for (; starts != 0; starts &= starts - 1)
+          if (!push((k << 6) + std::countr_zero(starts), ny)) return false;
+      }
+      continue;
+    }
+    // A longer run: its words once, closing them and finding the stretches beside them.
+    // The seeds above go first, so those below wait in the map's scratch row.
+    l = FloodMap::RunStart(row, s.x);
+    r = FloodMap::RunEnd(row, s.x);
+    run_found(s.y, l, r);
+    const uint64_t* up = map.Row(s.y - 1);
+    const uint64_t* down = map.Row(s.y + 1);
+    uint64_t* below_starts = map.Scratch();
+    const int64_t kl = l >> 6, kr = r >> 6;
+    const uint64_t from_l = ~uint64_t{0} << (l & 63), to_r = ~uint64_t{0} >> (63 - (r & 63));
+    uint64_t carry_up = 0, carry_down = 0;  // the previous word's last pixel is open
+    for (int64_t w = kl; w <= kr; ++w) {
+      const uint64_t mask = (w == kl ? from_l : ~uint64_t{0}) & (w == kr ? to_r : ~uint64_t{0});
+      row[w] &= ~mask;
+      const uint64_t open_up = up[w] & mask, open_down = down[w] & mask;
+      uint64_t starts = open_up & ~((open_up << 1) | carry_up);
+      below_starts[w] = open_down & ~((open_down << 1) | carry_down);
+      carry_up = open_up >> 63;
+      carry_down = open_down >> 63;
+      for (; starts != 0; starts &= starts - 1)
+        if (!push((w << 6) + std::countr_zero(starts), s.y - 1)) return false;
+    }
+    for (int64_t w = kl; w <= kr; ++w)
+      for (uint64_t starts = below_starts[w]; starts != 0; starts &= starts - 1)
+        if (!push((w << 6) + std::countr_zero(starts), s.y + 1)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -81,7 +163,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   if (!CanDraw()) return;
   raster::Target t(*this);
   t.work = raster::Work::kBlock;
-  const raster::Rect& clip = t.clip;
+  const raster::Rect clip = t.clip;
   const int64_t sx = t.ox + x, sy = t.oy + y;
   if (!clip.Contains(sx, sy)) return;
   const uint8_t border_color = static_cast<uint8_t>(border);
@@ -90,41 +172,34 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   const int64_t w = clip.x2 - clip.x1 + 1, h = clip.y2 - clip.y1 + 1;
   raster::FloodMap map(t.pixels + clip.y1 * t.width + clip.x1, t.width, w, h, border_color,
                        t.pixels + t.width * t.height);
-  RunPainter painter(t, raster::CurrentFill(*this));
+  const Tiles tiles(raster::CurrentFill(*this));
+  const Seed seed{static_cast<int32_t>(sx - clip.x1), static_cast<int32_t>(sy - clip.y1)};
+  uint8_t* const pixels = t.pixels;
+  const int64_t pitch = t.width;
+  uint64_t painted = 0;
   // Every pixel is pushed at most twice (once from each neighbour row): when that cannot
-  // outgrow the stack, runs are painted at once.
-  const bool paint_now = 2 * static_cast<uint64_t>(w) * static_cast<uint64_t>(h) < kMaxSeeds;
-  std::vector<Run> runs;
-
-  std::vector<Seed> stack;
-  stack.reserve(256);
-  stack.push_back(Seed{static_cast<int32_t>(sx - clip.x1), static_cast<int32_t>(sy - clip.y1)});
-  while (!stack.empty()) {
-    const Seed s = stack.back();
-    stack.pop_back();
-    uint64_t* row = map.Row(s.y);
-    if (!raster::FloodMap::Open(row, s.x)) continue;
-    const int64_t l = raster::FloodMap::RunStart(row, s.x), r = raster::FloodMap::RunEnd(row, s.x);
-    raster::FloodMap::Close(row, l, r);
-    if (paint_now) {
-      painter.Paint(clip.y1 + s.y, clip.x1 + l, clip.x1 + r);
-    } else {
-      runs.push_back(Run{static_cast<int32_t>(l), static_cast<int32_t>(r), s.y});
+  // outgrow the stack, runs are painted as they are found.
+  if (2 * static_cast<uint64_t>(w) * static_cast<uint64_t>(h) < kMaxSeeds) {
+    Search(map, seed, [&](int64_t ry, int64_t l, int64_t r) {
+      const int64_t ay = clip.y1 + ry;
+      tiles.Paint(pixels + ay * pitch, ay, clip.x1 + l, clip.x1 + r);
+      painted += static_cast<uint64_t>(r - l + 1);
+    });
+  } else {
+    std::vector<Run> runs;
+    if (!Search(map, seed, [&](int64_t ry, int64_t l, int64_t r) {
+          runs.push_back(Run{static_cast<int32_t>(l), static_cast<int32_t>(r), static_cast<int32_t>(ry)});
+        })) {
+      SetError(grNoFloodMem);
+      return;
     }
-    for (int64_t ny : {int64_t{s.y} - 1, int64_t{s.y} + 1}) {
-      if (ny < 0 || ny >= h) continue;
-      const uint64_t* next = map.Row(ny);
-      for (int64_t px = raster::FloodMap::NextOpen(next, l, r); px >= 0;
-           px = raster::FloodMap::NextOpen(next, raster::FloodMap::RunEnd(next, px) + 2, r)) {
-        if (stack.size() >= kMaxSeeds) {
-          SetError(grNoFloodMem);
-          return;
-        }
-        stack.push_back(Seed{static_cast<int32_t>(px), static_cast<int32_t>(ny)});
-      }
+    for (const Run& run : runs) {
+      const int64_t ay = clip.y1 + run.y;
+      tiles.Paint(pixels + ay * pitch, ay, clip.x1 + run.l, clip.x1 + run.r);
+      painted += static_cast<uint64_t>(run.r - run.l + 1);
     }
   }
-  for (const Run& run : runs) painter.Paint(clip.y1 + run.y, clip.x1 + run.l, clip.x1 + run.r);
+  t.written += painted;
 }
 
 }  // namespace qdv
