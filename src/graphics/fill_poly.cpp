@@ -95,11 +95,22 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
     crossings.clear();
     for (Edge& e : edges)
       if (y >= e.y0 && y < e.y1) crossings.push_back(e.At(y));
-    if (crossings.size() == 2) {  // a convex figure's row
-      if (Before(crossings[1], crossings[0])) std::swap(crossings[0], crossings[1]);
-    } else {
-      std::sort(crossings.begin(), crossings.end(), Before);
+    if (crossings.size() == 2) {  // a convex figure's row: the span between the two crossings
+      const Crossing& a = crossings[0];
+      const Crossing& b = crossings[1];
+      int64_t xa = 0, xb = 0;
+      if (a.floor != b.floor) {
+        const Crossing& l = a.floor < b.floor ? a : b;
+        xa = l.floor + (l.rem != 0);  // ceil of the left
+        xb = a.floor < b.floor ? b.floor : a.floor;
+      } else {  // both in one pixel: it is filled when either lies on its centre
+        xa = a.floor + (a.rem != 0 && b.rem != 0);
+        xb = a.floor;
+      }
+      if (xa <= xb) t.FillSpan(y, xa, xb, fill);
+      continue;
     }
+    std::sort(crossings.begin(), crossings.end(), Before);
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const Crossing& l = crossings[k];
       const Crossing& r = crossings[k + 1];

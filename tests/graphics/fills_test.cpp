@@ -1,5 +1,9 @@
 // Bars, fill patterns, 3-D bars, polygons, filled ellipses, sectors and pie slices.
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "canvas.h"
 #include "graphics/raster.h"
@@ -94,6 +98,43 @@ TEST_F(FillsTest, FillPolyIsEvenOddClosedAndOutlined) {
   g.FillPoly(5, star);
   EXPECT_EQ(At(200, 100), 0);
   EXPECT_EQ(At(200, 60), 2);  // inside the top point
+}
+
+// Whether pixel (x, y) is filled, straight from the rule: the crossings of row y (edges
+// from y0 up to y1, y0 <= y < y1) sorted, and x at or between the two of a pair.
+bool FilledByTheRule(const std::vector<PointType>& p, int x, int y) {
+  std::vector<std::pair<int64_t, int64_t>> cross;  // x = num / den, den > 0
+  for (size_t i = 0; i < p.size(); ++i) {
+    PointType a = p[i], b = p[(i + 1) % p.size()];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    if (y < a.y || y >= b.y) continue;
+    cross.push_back({int64_t{a.x} * (b.y - a.y) + int64_t{y - a.y} * (b.x - a.x), b.y - a.y});
+  }
+  auto less = [](const auto& u, const auto& v) { return u.first * v.second < v.first * u.second; };
+  std::sort(cross.begin(), cross.end(), less);
+  for (size_t k = 0; k + 1 < cross.size(); k += 2)
+    if (cross[k].first <= int64_t{x} * cross[k].second && int64_t{x} * cross[k + 1].second <= cross[k + 1].first)
+      return true;
+  return false;
+}
+
+TEST_F(FillsTest, FillPolyFillsThePixelsTheRuleGives) {
+  // Random polygons of 3 to 7 corners, many thin and self-crossing, without their outline
+  // (a line pattern of no pixels): every pixel against the rule.
+  std::mt19937 rng(19);
+  g.SetLineStyle(UserBitLn, 0, NormWidth);
+  g.SetFillStyle(SolidFill, 2);
+  for (int n = 0; n < 300; ++n) {
+    std::vector<PointType> p(3 + rng() % 5);
+    const int spread = n % 2 ? 8 : 60;  // small ones put several crossings in one pixel
+    for (PointType& q : p) q = {static_cast<int16_t>(100 + rng() % spread), static_cast<int16_t>(50 + rng() % spread)};
+    g.ClearScreen();
+    g.FillPoly(static_cast<uint16_t>(p.size()), p.data());
+    for (int y = 45; y < 115; ++y)
+      for (int x = 95; x < 165; ++x)
+        ASSERT_EQ(At(x, y) == 2, FilledByTheRule(p, x, y)) << "polygon " << n << " pixel " << x << "," << y;
+  }
 }
 
 TEST_F(FillsTest, FillPolyRejectsBadCountsAndBoundsExtremePoints) {
