@@ -2,6 +2,7 @@
 #include "graphics/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "graphics/graphics.h"
@@ -84,13 +85,31 @@ void PatternRun(uint8_t* row, int64_t y, int64_t xa, int64_t xb, const Fill& fil
     FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), bits ? fill.color : 0);
     return;
   }
-  // The row's eight pixels, repeated along the run.
-  uint8_t tile[8];
-  for (int k = 0; k < 8; ++k) tile[k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
+  // Eight pixels of the pattern as one word, the pixel at x = 8m + k in byte k of memory.
+  uint64_t tile = 0;
+  for (int k = 0; k < 8; ++k) {
+    const uint64_t pixel = ((bits >> (7 - k)) & 1) ? fill.color : 0;
+    tile |= pixel << (std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k);
+  }
+  // The word for eight pixels from x on.
+  auto from = [tile](int64_t x) {
+    const int shift = static_cast<int>(8 * (x & 7));
+    return std::endian::native == std::endian::little ? std::rotr(tile, shift) : std::rotl(tile, shift);
+  };
+  const int64_t n = xb - xa + 1;
+  if (n < 8) {
+    const uint64_t word = from(xa);
+    std::memcpy(row + xa, &word, static_cast<size_t>(n));
+    return;
+  }
+  const uint64_t words[2] = {from(xa), from(xa)};
   int64_t x = xa;
-  for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
-  for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
-  for (; x <= xb; ++x) row[x] = tile[x & 7];
+  for (; x + 16 <= xb + 1; x += 16) std::memcpy(row + x, words, 16);
+  if (x + 8 <= xb + 1) std::memcpy(row + x, words, 8), x += 8;
+  if (x <= xb) {  // the last eight, overlapping
+    const uint64_t last = from(xb - 7);
+    std::memcpy(row + xb - 7, &last, 8);
+  }
 }
 
 }  // namespace qdv::raster
