@@ -31,6 +31,7 @@ bool WritePngTo(std::FILE* file, int width, int height, int color_type, const ui
     for (int i = 0; i < 256; ++i) palette[i] = png_color{palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]};
     png_set_PLTE(png, info, palette, 256);
   }
+  png_set_compression_level(png, 1);  // the fastest zlib level: a gallery run writes 34 pages
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * row_bytes));
   png_write_end(png, nullptr);
