@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # warns about more).
 WERROR     ?= ON
 
-RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev help2man
+RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm
 

@@ -81,7 +81,9 @@ TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
   });
   ASSERT_TRUE(framed) << "window " << image.width << "x" << image.height << "; the demo ended with "
                       << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
-  EXPECT_EQ(image.width * 3, image.height * 4) << "a 4:3 window";
+  // 4:3 to the pixel, the height a multiple of 400: each emulated row whole window rows.
+  EXPECT_NEAR(image.width * 3, image.height * 4, 3) << "a 4:3 window";
+  EXPECT_EQ(image.height % 400, 0) << image.height;
   // Above the border (row 6 of 200) the left edge is black: the border starts lower.
   EXPECT_TRUE(IsBlack(image.At(0, image.height * 6 / 200)));
   TypeKey(window, "Escape");

@@ -1,0 +1,28 @@
+// The window's X display: what SDL2 does not tell. Losing the display in any way is a
+// Ctrl-Break: a window destroyed from outside makes every later request about it fail with
+// a protocol error, which marks the display lost (the host then stops the program); a dead
+// server or a killed connection is an I/O error, after which Xlib cannot go on, so the
+// handler ends the program through its exit handler itself (EndWithoutDisplay) and the
+// process with the program's exit code. The default handlers would print an X error and
+// exit with code 1. Also: whether a window manager runs, for fullscreen without one.
+// Without X11 (another video driver) nothing is installed and no manager is assumed.
+#pragma once
+
+#include <SDL.h>
+
+namespace qdv {
+
+class ProgramRunner;
+
+// Installs the handlers for `window` (after SDL_Init, which installs its own). `runner`
+// is the program the I/O error handler ends.
+void WatchDisplay(SDL_Window* window, ProgramRunner* runner);
+// Removes them again (before SDL_Quit).
+void UnwatchDisplay();
+// True once a request about the window failed: the window is gone.
+bool DisplayLost();
+// True when the X display has a window manager (one that says so, as EWMH asks), or the
+// video driver is not X11.
+bool HasWindowManager(SDL_Window* window);
+
+}  // namespace qdv
