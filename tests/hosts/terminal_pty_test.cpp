@@ -85,8 +85,9 @@ class PtyDemo {
     return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
            now.c_cflag == before_.c_cflag;
   }
-  // Waits for the demo to end: its exit code, 128 + n after signal n, -1 on time out.
-  int Wait(milliseconds timeout) {
+  // Waits for the demo to end: its exit code, 128 + n after signal n, -1 on time out. It
+  // reads what the demo writes meanwhile, as a terminal does, unless `stalled`.
+  int Wait(milliseconds timeout, bool stalled = false) {
     const auto end = SteadyClock::now() + timeout;
     while (code_ < 0 && SteadyClock::now() < end) {
       int status = 0;
@@ -94,7 +95,8 @@ class PtyDemo {
         code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         break;
       }
-      usleep(20000);
+      if (stalled) usleep(20000);
+      else ReadUntil("\x01\x02never written", milliseconds(20));
     }
     return code_;
   }
@@ -140,7 +142,7 @@ TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
     demo.Type(" ");
     usleep(1500 * 1000);
     kill(demo.pid(), sig);
-    EXPECT_EQ(demo.Wait(seconds(3)), 255) << "within three seconds";
+    EXPECT_EQ(demo.Wait(seconds(3), true), 255) << "within three seconds";
     EXPECT_TRUE(demo.SettingsAsBefore());
   }
 }
