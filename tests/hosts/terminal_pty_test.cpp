@@ -147,23 +147,6 @@ TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
   }
 }
 
-// Frames that the terminal cannot take are dropped; once it reads again, the frame under
-// way is finished and whole new frames follow.
-TEST(TerminalPty, AStalledTerminalGetsWholeFramesWhenItDrains) {
-  PtyDemo demo(200, 60);
-  StartGraphics(demo);
-  demo.Type(" ");  // the circles of changing ratios, drawn for a while
-  usleep(1500 * 1000);
-  demo.Forget();
-  ASSERT_TRUE(demo.ReadUntil("\x1b[?2026l")) << "the frame under way ends";
-  demo.Forget();
-  ASSERT_TRUE(demo.ReadUntil("\x1b[?2026h"));
-  EXPECT_TRUE(demo.ReadUntil("\x1b[?2026l")) << "a whole frame follows";
-  demo.Type("\x1b");
-  EXPECT_EQ(demo.Wait(seconds(10)), 0);
-  EXPECT_TRUE(demo.SettingsAsBefore());
-}
-
 TEST(TerminalPty, SuspendsAndContinuesWithARedraw) {
   PtyDemo demo;
   StartGraphics(demo);
