@@ -1,0 +1,135 @@
+// The page's host without a browser: the program runs on the test's thread and hands it to
+// a scripted "page" at every wait; the page types its keys when the program waits for one.
+#include "web_host/page_host.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "machine/pacer.h"
+#include "support/paths.h"
+
+namespace qdv {
+namespace {
+
+// A page that types `keys` one by one, each when the program waits for a key ("!" is the
+// Ctrl-Break button), and counts the yields.
+class ScriptedPage {
+ public:
+  explicit ScriptedPage(std::deque<std::string> keys) : keys_(std::move(keys)) {}
+
+  PageCallbacks Callbacks() {
+    return PageCallbacks{
+        .yield = [this](std::chrono::microseconds max) { Yield(max); },
+        .console = [this](std::string_view text) { transcript += text; },
+    };
+  }
+
+  void Attach(PageHost* host) { host_ = host; }
+
+  std::string transcript;
+  int yields = 0;
+  int frames_at_waits = 0;
+  std::vector<std::pair<int, int>> sizes_at_waits;  // of the frame the page shows there
+
+ private:
+  void Yield(std::chrono::microseconds max) {
+    ++yields;
+    EXPECT_LE(max.count(), 250'000) << "a yield longer than any wait of the program";
+    if (host_->Status().waiting && !keys_.empty()) {
+      if (host_->UpdateFrame(true, false)) ++frames_at_waits;
+      sizes_at_waits.emplace_back(host_->FrameWidth(), host_->FrameHeight());
+      const std::string key = keys_.front();
+      keys_.pop_front();
+      if (key == "!") {
+        host_->Break();
+      } else {
+        host_->Key(key, KeyMods{});
+      }
+      return;
+    }
+    // Time passes as in a browser between two tasks.
+    std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(500)));
+  }
+
+  std::deque<std::string> keys_;
+  PageHost* host_ = nullptr;
+};
+
+TEST(PageHost, RunsTheProgramToItsEndAndAgain) {
+  ScriptedPage page({"Digit2", "Digit0", "Space", "Space", "Escape"});
+  PageHost host(page.Callbacks(), test::BinDir());
+  page.Attach(&host);
+  host.SetSpeedPercent(Pacer::kUnlimited);
+  EXPECT_EQ(host.Run(), 0);  // "2" quits at the prompt
+  EXPECT_EQ(page.transcript.find("VGA QDV Demo Program"), 0u) << page.transcript;
+  EXPECT_FALSE(host.Status().running);
+  EXPECT_EQ(host.Status().exit_code, 0);
+  EXPECT_EQ(host.Status().keys, 1u);
+
+  // The last screen stays: text mode at 720 x 400, the VGA's grey on black.
+  ASSERT_TRUE(host.UpdateFrame(true, true));
+  EXPECT_TRUE(host.FrameIsText());
+  ASSERT_EQ(host.FrameWidth(), 720);
+  ASSERT_EQ(host.FrameHeight(), 400);
+  EXPECT_EQ(host.FramePixels()[399 * 720 + 719], 0xFF000000u);  // RGBA bytes: black, opaque
+  EXPECT_FALSE(host.UpdateFrame(true, false)) << "nothing new since";
+  EXPECT_FALSE(host.FramePending());
+
+  // A second run is a new program: the prompt, mode 0, two pages, Esc.
+  page.transcript.clear();
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_EQ(page.transcript.find("VGA QDV Demo Program"), 0u);
+  EXPECT_EQ(host.Status().keys, 4u);
+  EXPECT_GE(page.frames_at_waits, 3) << "every graphics page was published by its key wait";
+  EXPECT_GT(page.yields, 4);
+}
+
+TEST(PageHost, CtrlBreakEndsTheRunAndKeysAfterTheEndAreIgnored) {
+  ScriptedPage page({"Digit0", "!"});
+  PageHost host(page.Callbacks(), test::BinDir());
+  page.Attach(&host);
+  host.SetSpeedPercent(Pacer::kUnlimited);
+  EXPECT_EQ(host.Run(), 255);
+  EXPECT_NE(page.transcript.find("^C"), std::string::npos) << page.transcript;
+  host.Key("Space", KeyMods{});
+  host.Break();
+  EXPECT_EQ(host.Status().keys, 2u);
+}
+
+// What the page shows at each key wait is the program's screen at 1:1: the prompt in text
+// mode, the status report at the mode's size.
+TEST(PageHost, EachWaitShowsTheScreenAtItsOwnSize) {
+  ScriptedPage page({"Digit1", "Escape"});
+  PageHost host(page.Callbacks(), test::BinDir());
+  page.Attach(&host);
+  host.SetSpeedPercent(Pacer::kUnlimited);
+  EXPECT_EQ(host.Run(), 0);
+  const std::vector<std::pair<int, int>> expected = {{720, 400}, {320, 400}};
+  EXPECT_EQ(page.sizes_at_waits, expected);
+  EXPECT_EQ(page.frames_at_waits, 2);
+}
+
+TEST(PageHost, TheSpeedIsKeptFromRunToRunAndSteppedByTheHostKeys) {
+  ScriptedPage page({"Digit2"});
+  PageHost host(page.Callbacks(), test::BinDir());
+  page.Attach(&host);
+  host.SetSpeedPercent(5'000'000);  // clamped by the pacer when the run starts
+  EXPECT_EQ(host.SpeedPercent(), 5'000'000);
+  EXPECT_EQ(host.Run(), 0);
+  EXPECT_EQ(host.SpeedPercent(), 100'000);
+  host.SetSpeedPercent(100);
+  EXPECT_EQ(host.Key("F12", KeyMods{.ctrl = true}).host, HostAction::Faster);
+  EXPECT_EQ(host.SpeedPercent(), 140);
+  host.StepSpeed(-1);
+  host.StepSpeed(-1);
+  EXPECT_EQ(host.SpeedPercent(), 70);
+  EXPECT_EQ(host.Status().keys, 1u) << "host keys never reach the program";
+}
+
+}  // namespace
+}  // namespace qdv
