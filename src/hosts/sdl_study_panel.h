@@ -25,6 +25,8 @@ class SdlStudyPanel {
   // key wait. False for any other action.
   bool Handle(HostAction action, SDL_Window* window, bool fullscreen);
   bool Shown() const { return shown_; }
+  // Study mode holds the program, or will at its next call.
+  bool Paused() const { return study_.Paused(); }
   // The panel's width in an output `out_h` pixels high (0 when hidden).
   int Width(int out_h) const { return shown_ ? PlanStudyPanel(out_h).width : 0; }
   // True when the panel or the outline shows something new since the last Draw.

@@ -45,7 +45,8 @@ bool DisplayConfigured() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }
 
-// The title: the speed, and a notice while it is fresh.
+// The title: the speed, whether study mode holds the program, and a notice while it is
+// fresh.
 class Title {
  public:
   explicit Title(SDL_Window* window, const Pacer& pacer) : window_(window), pacer_(pacer) { Show(); }
@@ -56,8 +57,14 @@ class Title {
   }
   void Show() {
     std::string title = "qdvdemo - speed " + Pacer::SpeedLabel(pacer_.SpeedPercent());
+    if (paused_) title += " - paused";
     if (!notice_.empty()) title += " - " + notice_;
     SDL_SetWindowTitle(window_, title.c_str());
+  }
+  void Paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Show();
   }
   void Tick(SteadyClock::time_point now) {
     if (notice_.empty() || now < notice_until_) return;
@@ -70,6 +77,7 @@ class Title {
   const Pacer& pacer_;
   std::string notice_;
   SteadyClock::time_point notice_until_{};
+  bool paused_ = false;
 };
 
 // The console's echo on standard output, and the host's messages between its lines.
@@ -223,6 +231,7 @@ int RunWindowHost(const HostSettings& settings) {
     }
     const auto now = SteadyClock::now();
     title.Tick(now);
+    title.Paused(study.Paused());
     if (now >= blink_at) {
       blink_on = !blink_on;
       blink_at = now + kBlinkHalfPeriod;

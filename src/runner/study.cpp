@@ -156,6 +156,11 @@ void Study::RunToKeyWait() {
 
 void Study::TrackChanges(bool on) { track_.store(on, std::memory_order_relaxed); }
 
+bool Study::Paused() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paused_;
+}
+
 StudyView Study::View() const {
   std::lock_guard<std::mutex> lock(mutex_);
   StudyView view;

@@ -85,6 +85,7 @@ class Study : public CallObserver {
   // drawing call): a host turns it on while it shows the panel.
   void TrackChanges(bool on);
   StudyView View() const;
+  bool Paused() const;
   // Waits up to `timeout` until the program is held with at least `calls_done` calls done;
   // true if it is (tests and hosts that step in scripts).
   bool WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const;

@@ -1,7 +1,7 @@
 // Study mode in the window, end to end on a virtual X display: Ctrl+F4 holds the program
 // at the first screen's key wait, Ctrl+F1 widens the window by the panel (the picture keeps
 // its size) and the panel shows the page's title in the VGA font, Ctrl+F2 resumes and
-// pauses (a paused program's window stays the same), Ctrl+F1 narrows it again, and Esc
+// pauses (a paused program's window stays the same and its title says so), Ctrl+F1 narrows it again, and Esc
 // still ends the program once it runs.
 #include <gtest/gtest.h>
 
@@ -99,11 +99,19 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   XwdImage first;
   EXPECT_TRUE(settled(first, std::chrono::seconds(1))) << "the window changed while the program was paused";
+  auto title = [&] {
+    std::string name;
+    Xdo({"getwindowname", window}, &name);
+    return name;
+  };
+  EXPECT_NE(title().find("speed 100 % - paused"), std::string::npos) << title();
 
   TypeKey(window, "ctrl+F1");
   EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == picture_w; }, std::chrono::seconds(10)))
       << "window " << image.width << "x" << image.height;
   TypeKey(window, "ctrl+F2");
+  EXPECT_TRUE(WaitUntil([&] { return title().find("paused") == std::string::npos; }, std::chrono::seconds(10)))
+      << title();
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
 }
