@@ -71,6 +71,24 @@ class PtyDemo {
     }
     return true;
   }
+  // Reads until nothing more comes for `quiet` (the program waits for a key), or the time
+  // passes.
+  bool ReadUntilQuiet(milliseconds quiet, milliseconds timeout = seconds(20)) {
+    const auto end = SteadyClock::now() + timeout;
+    auto last = SteadyClock::now();
+    while (SteadyClock::now() < end) {
+      if (SteadyClock::now() - last >= quiet) return true;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buf[65536];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) {
+        seen_.append(buf, static_cast<size_t>(n));
+        last = SteadyClock::now();
+      }
+    }
+    return false;
+  }
   void Forget() { seen_.clear(); }
   const std::string& Seen() const { return seen_; }
   void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
@@ -145,6 +163,26 @@ TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
     EXPECT_EQ(demo.Wait(seconds(3), true), 255) << "within three seconds";
     EXPECT_TRUE(demo.SettingsAsBefore());
   }
+}
+
+// Frames that the terminal cannot take are dropped; once it reads again, the frame under
+// way is finished and whole new frames follow.
+TEST(TerminalPty, AStalledTerminalGetsWholeFramesWhenItDrains) {
+  PtyDemo demo(200, 60);
+  StartGraphics(demo);
+  // On to the random ellipses, which are drawn until a key comes.
+  demo.Type(" ");
+  ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(600)));
+  demo.Type(" ");
+  usleep(1500 * 1000);
+  demo.Forget();
+  ASSERT_TRUE(demo.ReadUntil("\x1b[?2026l")) << "the frame under way ends";
+  demo.Forget();
+  ASSERT_TRUE(demo.ReadUntil("\x1b[?2026h"));
+  EXPECT_TRUE(demo.ReadUntil("\x1b[?2026l")) << "a whole frame follows";
+  demo.Type("\x1b");
+  EXPECT_EQ(demo.Wait(seconds(10)), 0);
+  EXPECT_TRUE(demo.SettingsAsBefore());
 }
 
 TEST(TerminalPty, SuspendsAndContinuesWithARedraw) {
