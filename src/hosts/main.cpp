@@ -12,6 +12,7 @@
 #include "hosts/exit_codes.h"
 #include "hosts/host.h"
 #include "hosts/options.h"
+#include "hosts/standard_output.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const qdv::CommandLine line = qdv::ParseCommandLine(args);
   switch (line.action) {
-    case qdv::CommandLine::Action::Help: std::fputs(qdv::HelpText().c_str(), stdout); return 0;
-    case qdv::CommandLine::Action::Version: std::fputs(qdv::VersionText().c_str(), stdout); return 0;
+    case qdv::CommandLine::Action::Help: return qdv::WriteStandardOutput(qdv::HelpText(), "qdvdemo");
+    case qdv::CommandLine::Action::Version: return qdv::WriteStandardOutput(qdv::VersionText(), "qdvdemo");
     case qdv::CommandLine::Action::Error: return BadCommandLine(line.error);
     case qdv::CommandLine::Action::Run: break;
   }

@@ -42,4 +42,8 @@ class StandardOutput {
   bool reported_ = false;
 };
 
+// Writes `text` whole to standard output when no program runs (--help, --version): the
+// exit code, 0 when it was written, else as ExitCode gives it (with the same message).
+int WriteStandardOutput(std::string_view text, const char* program);
+
 }  // namespace qdv

@@ -161,5 +161,21 @@ TEST(PathPrompt, ControlKeysAreNotTaken) {
   EXPECT_EQ(out.find_first_of(std::string("\x7f\t\x01", 3)), std::string::npos) << out;
 }
 
+// --help and --version on a full disk: the same code and message as a run's.
+TEST(HelpText, OnAFullDiskSaysSo) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    PipedChild::Files files;
+    files.out = "/dev/full";
+    files.err = dir.File("err");
+    PipedChild demo({std::string(QDV_BIN_DIR) + "/qdvdemo", option}, {}, {}, files);
+    PipedChild::End end;
+    ASSERT_TRUE(demo.Wait(kEnd, end));
+    EXPECT_EQ(end.code, kExitOutputFailed);
+    EXPECT_EQ(ReadFile(dir.File("err")), kFullDiskMessage);
+  }
+}
+
 }  // namespace
 }  // namespace qdv::test
