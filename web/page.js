@@ -94,9 +94,13 @@
       screen.height = h;
       layout();
     }
+    const at = Module._qdv_frame_changed() >> 2;
+    const changed = Array.from(Module.HEAP32.subarray(at, at + 4));
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._qdv_frame_pixels(), w * h * 4);
-    screenCtx.putImageData(new ImageData(pixels, w, h), 0, 0);
-    drawDisplay();
+    if (changed[2] > 0) {
+      screenCtx.putImageData(new ImageData(pixels, w, h), 0, 0, ...changed);
+      drawDisplay(changed);
+    }
     if (firstFrameMs === null) firstFrameMs = performance.now();
     if (Module._qdv_frame_is_text()) scheduleBlink();
   }
@@ -130,9 +134,16 @@
     drawDisplay();
   }
 
-  function drawDisplay() {
+  // The 1:1 screen onto the display canvas, whole or only the part `changed` (x, y, w, h):
+  // the smaller the change, the less the browser has to draw again.
+  function drawDisplay(changed) {
     if (!display.width) return;
     displayCtx.imageSmoothingEnabled = false;
+    if (changed && !panelShown()) {
+      const [x, y, w, h] = changed, sx = display.width / screen.width, sy = display.height / screen.height;
+      displayCtx.drawImage(screen, x, y, w, h, x * sx, y * sy, w * sx, h * sy);
+      return;
+    }
     displayCtx.drawImage(screen, 0, 0, display.width, display.height);
     if (panelShown() && !Module._qdv_frame_is_text()) drawOutline();
   }
@@ -287,15 +298,17 @@
       keys: ready ? Module._qdv_keys() : 0,
       asksSinceKey: ready ? Module._qdv_asks_since_key() : 0,
       waiting: ready && Module._qdv_waiting() === 1,
+      framePending: ready && (Module._qdv_frame_pending() === 1 || presentPending),
       firstFrameMs,
       speed: $('speed').textContent,
       study: ready ? { shown: panelShown(), held: Module._qdv_study_held() === 1, calls: Module._qdv_study_calls(),
                        panelWidth: panel.hidden ? 0 : panel.width } : null,
       ended: $('ended').hidden ? '' : $('ended-text').textContent,
     }),
-    // The 1:1 canvas as it shows the latest frame: width, height, RGBA in base64.
-    screenPixels: () => {
-      present(true);
+    // The 1:1 canvas (as it shows the latest frame, or else as it is): width, height, RGBA
+    // in base64.
+    screenPixels: (latest = true) => {
+      if (latest) present(true);
       const data = screenCtx.getImageData(0, 0, screen.width, screen.height).data;
       let bytes = '';
       for (let i = 0; i < data.length; i += 0x8000) bytes += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -1,6 +1,8 @@
 // The web page's host: one session per run on the page's thread, yielding at every wait.
 #include "web_host/page_host.h"
 
+#include <algorithm>
+
 #include "hosts/cp437.h"
 #include "hosts/render.h"
 #include "hosts/transcript.h"
@@ -134,9 +136,31 @@ bool PageHost::UpdateFrame(bool blink_on, bool force) {
   if (!force && video.PublishedSeq() == shown_seq_ && !(text && blink_on != shown_blink_)) return false;
   shown_seq_ = video.CopySnapshot(*snapshot_);
   shown_blink_ = blink_on;
+  const int old_w = width_, old_h = height_;
+  pixels_.swap(previous_);
   RenderIndexed(*snapshot_, blink_on, indexes_, width_, height_);
   IndexedToAbgr(indexes_, snapshot_->dac, pixels_);
+  changed_ = Rect{0, 0, width_, height_};
+  if (!force && width_ == old_w && height_ == old_h && previous_.size() == pixels_.size()) changed_ = ChangedPart();
   return true;
+}
+
+PageHost::Rect PageHost::ChangedPart() const {
+  int top = height_, bottom = -1, left = width_, right = -1;
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* now = &pixels_[static_cast<size_t>(y) * width_];
+    const uint32_t* before = &previous_[static_cast<size_t>(y) * width_];
+    if (std::equal(now, now + width_, before)) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int x0 = 0, x1 = width_ - 1;
+    while (now[x0] == before[x0]) ++x0;
+    while (now[x1] == before[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (bottom < 0) return Rect{};
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 bool PageHost::FramePending() const {

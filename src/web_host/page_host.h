@@ -78,6 +78,12 @@ class PageHost : private KeySource {
   // The program has published a frame that UpdateFrame has not rendered yet.
   bool FramePending() const;
   const uint32_t* FramePixels() const { return pixels_.data(); }
+  // The part of the frame the last UpdateFrame changed (all of it after a change of size or
+  // when forced), so that the page redraws only that: a blinking cursor is one cell.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Rect FrameChanged() const { return changed_; }
   int FrameWidth() const { return width_; }
   int FrameHeight() const { return height_; }
   bool FrameIsText() const { return snapshot_->mode == VideoMode::Text80x25; }
@@ -103,6 +109,7 @@ class PageHost : private KeySource {
   void YieldToPage(std::chrono::microseconds max);
   void KeyGiven();
   void ConsoleOut(std::string_view bytes);
+  Rect ChangedPart() const;
 
   PageCallbacks callbacks_;
   std::filesystem::path data_directory_;
@@ -122,7 +129,9 @@ class PageHost : private KeySource {
   bool shown_blink_ = true;
   std::vector<uint8_t> indexes_;
   std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> previous_;
   int width_ = 0, height_ = 0;
+  Rect changed_;
 };
 
 }  // namespace qdv

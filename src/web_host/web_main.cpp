@@ -86,8 +86,18 @@ EMSCRIPTEN_KEEPALIVE const char* qdv_speed_label() {
 }
 
 // The screen: 1 when new pixels are ready (qdv_frame_pixels, RGBA, width x height);
-// qdv_frame_pending: 1 when the program has published a frame not taken yet.
+// qdv_frame_changed: the part that changed (x, y, w, h); qdv_frame_pending: 1 when the
+// program has published a frame not taken yet.
 EMSCRIPTEN_KEEPALIVE int qdv_frame(int blink_on, int force) { return Host().UpdateFrame(blink_on != 0, force != 0); }
+EMSCRIPTEN_KEEPALIVE const int* qdv_frame_changed() {
+  static int rect[4];
+  const qdv::PageHost::Rect r = Host().FrameChanged();
+  rect[0] = r.x;
+  rect[1] = r.y;
+  rect[2] = r.w;
+  rect[3] = r.h;
+  return rect;
+}
 EMSCRIPTEN_KEEPALIVE int qdv_frame_pending() { return Host().FramePending() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_frame_pixels() { return Host().FramePixels(); }
 EMSCRIPTEN_KEEPALIVE int qdv_frame_width() { return Host().FrameWidth(); }

@@ -140,8 +140,11 @@ class PageTest(unittest.TestCase):
         self.assertTrue(ended.is_displayed())
         self.assertIn(f'Program ended (exit code {code})', ended.text)
 
-    def canvas_rgb(self):
-        shot = self.driver.execute_script('return qdvdemo.screenPixels()')
+    def canvas_rgb(self, latest=True):
+        """The 1:1 canvas: redrawn from the latest frame, or as the page has drawn it."""
+        if not latest:
+            self.wait('the frame drawn', lambda s: not s.get('framePending'))
+        shot = self.driver.execute_script('return qdvdemo.screenPixels(arguments[0])', latest)
         rgba = base64.b64decode(shot['rgba'])
         rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
         return (shot['width'], shot['height']), rgb
@@ -201,6 +204,8 @@ class PageTest(unittest.TestCase):
         self.wait_for_key_wait(1)
         self.click(label='Space')
         self.wait_for_key_wait(2)
+        # The page drew only what changed from the status report: the canvas is still exact.
+        self.assert_same_pixels(pages[2], self.canvas_rgb(latest=False), 'the canvas drawn in parts')
         self.click(label='Space')
         self.wait_for_key_wait(3)
         self.key(Keys.ESCAPE)
