@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,14 @@ std::atomic<bool> resized{false};
 
 void WriteScreen(const char* s, size_t n) { TermOutput::EmergencyWrite(s, n, kRestoreTimeoutMs); }
 
+// The signal is blocked while its handler runs: raised again with its default action, it
+// ends the process as the handler returns.
 extern "C" void OnEndingSignal(int sig) {
+  const int saved_errno = errno;
   Restore();
   signal(sig, SIG_DFL);
   raise(sig);
+  errno = saved_errno;
 }
 
 extern "C" void OnSuspendSignal(int) { suspend_request.store(true); }
