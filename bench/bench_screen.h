@@ -1,5 +1,5 @@
 // What the benchmarks share: a machine with the library running from the build's driver
-// file, and the pixel-rate and call-rate counters.
+// file, the pixel-rate and call-rate counters, and the loops that run a drawing.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -33,6 +33,31 @@ inline void SetRate(benchmark::State& state, uint64_t pixels) {
 inline void SetCalls(benchmark::State& state, int per_iteration) {
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(per_iteration) * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
+}
+
+// Runs draw() once per iteration; reports the library's pixels and `calls` calls each.
+template <typename Draw>
+void RunLibrary(benchmark::State& state, Screen& s, int calls, Draw draw) {
+  const uint64_t start = s.g.PixelsWritten();
+  for (auto _ : state) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, s.g.PixelsWritten() - start);
+  SetCalls(state, calls);
+}
+
+// Runs draw(), which returns the pixels it wrote, once per iteration; reports them and
+// `calls` calls each.
+template <typename Draw>
+void RunReference(benchmark::State& state, int calls, Draw draw) {
+  uint64_t pixels = 0;
+  for (auto _ : state) {
+    pixels += draw();
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, pixels);
+  SetCalls(state, calls);
 }
 
 }  // namespace qdv

@@ -63,7 +63,7 @@ Region ImageFigure() {
 }
 
 // The library's fill of the region, from a screen clipped to `view` (absolute).
-void RunLibrary(benchmark::State& state, const Region& region, const ViewPortInfo& view = {0, 0, 319, 199, true}) {
+void RunFloodFill(benchmark::State& state, const Region& region, const ViewPortInfo& view = {0, 0, 319, 199, true}) {
   Screen s;
   std::memcpy(s.Pixels(), region.pixels.data(), region.pixels.size());
   s.g.SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
@@ -92,22 +92,22 @@ void RunSpanFill(benchmark::State& state, const Region& region) {
   SetRate(state, pixels);
 }
 
-void BM_FloodFillEmpty(benchmark::State& state) { RunLibrary(state, Empty()); }
+void BM_FloodFillEmpty(benchmark::State& state) { RunFloodFill(state, Empty()); }
 BENCHMARK(BM_FloodFillEmpty);
 void BM_RefSpanFillEmpty(benchmark::State& state) { RunSpanFill(state, Empty()); }
 BENCHMARK(BM_RefSpanFillEmpty);
 
-void BM_FloodFillSerpentine(benchmark::State& state) { RunLibrary(state, Serpentine()); }
+void BM_FloodFillSerpentine(benchmark::State& state) { RunFloodFill(state, Serpentine()); }
 BENCHMARK(BM_FloodFillSerpentine);
 void BM_RefSpanFillSerpentine(benchmark::State& state) { RunSpanFill(state, Serpentine()); }
 BENCHMARK(BM_RefSpanFillSerpentine);
 
-void BM_FloodFillRandomWalls(benchmark::State& state) { RunLibrary(state, RandomWalls()); }
+void BM_FloodFillRandomWalls(benchmark::State& state) { RunFloodFill(state, RandomWalls()); }
 BENCHMARK(BM_FloodFillRandomWalls);
 void BM_RefSpanFillRandomWalls(benchmark::State& state) { RunSpanFill(state, RandomWalls()); }
 BENCHMARK(BM_RefSpanFillRandomWalls);
 
-void BM_FloodFillImageFigure(benchmark::State& state) { RunLibrary(state, ImageFigure(), {1, 13, 318, 186, true}); }
+void BM_FloodFillImageFigure(benchmark::State& state) { RunFloodFill(state, ImageFigure(), {1, 13, 318, 186, true}); }
 BENCHMARK(BM_FloodFillImageFigure);
 void BM_RefSpanFillImageFigure(benchmark::State& state) { RunSpanFill(state, ImageFigure()); }
 BENCHMARK(BM_RefSpanFillImageFigure);

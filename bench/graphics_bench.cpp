@@ -19,28 +19,6 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 200, kScreenBytes = kWidth * kHeight;
 
-// Runs `draw` once per iteration; reports the library's pixels.
-template <typename Draw>
-void RunLibrary(benchmark::State& state, Screen& s, Draw draw) {
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    draw();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
-}
-
-// Runs `draw` (returning its pixels) once per iteration on a plain bitmap.
-template <typename Draw>
-void RunReference(benchmark::State& state, Draw draw) {
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    pixels += draw();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
-}
-
 struct Segment {
   int16_t x1, y1, x2, y2;
 };
@@ -58,27 +36,27 @@ std::vector<Segment> RandomSegments(int n) {
 void BM_BarFullScreen(benchmark::State& state) {
   Screen s;
   s.g.SetFillStyle(SolidFill, 7);
-  RunLibrary(state, s, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
+  RunLibrary(state, s, 1, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
 }
 BENCHMARK(BM_BarFullScreen);
 
 void BM_PatternBarFullScreen(benchmark::State& state) {
   Screen s;
   s.g.SetFillStyle(HatchFill, 7);
-  RunLibrary(state, s, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
+  RunLibrary(state, s, 1, [&] { s.g.Bar(0, 0, kWidth - 1, kHeight - 1); });
 }
 BENCHMARK(BM_PatternBarFullScreen);
 
 void BM_ClearScreen(benchmark::State& state) {
   Screen s;
-  RunLibrary(state, s, [&] { s.g.ClearScreen(); });
+  RunLibrary(state, s, 1, [&] { s.g.ClearScreen(); });
 }
 BENCHMARK(BM_ClearScreen);
 
 void BM_RefMemset64000(benchmark::State& state) {
   std::vector<uint8_t> buf(kScreenBytes);
   uint8_t value = 0;
-  RunReference(state, [&] {
+  RunReference(state, 1, [&] {
     std::memset(buf.data(), ++value, buf.size());
     return uint64_t{kScreenBytes};
   });
@@ -89,13 +67,13 @@ BENCHMARK(BM_RefMemset64000);
 void BM_Bar41x41(benchmark::State& state) {
   Screen s;
   s.g.SetFillStyle(SolidFill, 9);
-  RunLibrary(state, s, [&] { s.g.Bar(140, 80, 180, 120); });
+  RunLibrary(state, s, 1, [&] { s.g.Bar(140, 80, 180, 120); });
 }
 BENCHMARK(BM_Bar41x41);
 
 void BM_RefRowMemsets41x41(benchmark::State& state) {
   ref::Bitmap b(kWidth, kHeight);
-  RunReference(state, [&] { return ref::RowMemsets(b, 140, 80, 180, 120, 9); });
+  RunReference(state, 1, [&] { return ref::RowMemsets(b, 140, 80, 180, 120, 9); });
 }
 BENCHMARK(BM_RefRowMemsets41x41);
 
@@ -104,7 +82,7 @@ BENCHMARK(BM_RefRowMemsets41x41);
 void BM_Lines1000(benchmark::State& state) {
   Screen s;
   const std::vector<Segment> lines = RandomSegments(1000);
-  RunLibrary(state, s, [&] {
+  RunLibrary(state, s, 1000, [&] {
     for (const Segment& l : lines) s.g.Line(l.x1, l.y1, l.x2, l.y2);
   });
 }
@@ -113,7 +91,7 @@ BENCHMARK(BM_Lines1000);
 void BM_RefBresenham1000(benchmark::State& state) {
   ref::Bitmap b(kWidth, kHeight);
   const std::vector<Segment> lines = RandomSegments(1000);
-  RunReference(state, [&] {
+  RunReference(state, 1000, [&] {
     uint64_t pixels = 0;
     for (const Segment& l : lines) pixels += ref::Bresenham(b, l.x1, l.y1, l.x2, l.y2, 15);
     return pixels;
@@ -128,7 +106,7 @@ void BM_XorFigureWorkArea(benchmark::State& state) {
   s.g.SetViewPort(1, 13, 318, 186, true);
   s.g.SetColor(15);
   s.g.SetWriteMode(XorPut);
-  RunLibrary(state, s, [&] {
+  RunLibrary(state, s, 3, [&] {
     s.g.Line(0, 0, 317, 173);
     s.g.Line(0, 173, 317, 0);
     s.g.Rectangle(0, 0, 317, 173);
@@ -138,7 +116,7 @@ BENCHMARK(BM_XorFigureWorkArea);
 
 void BM_RefXorFigureWorkArea(benchmark::State& state) {
   ref::Bitmap b(kWidth, kHeight);
-  RunReference(state, [&] {
+  RunReference(state, 3, [&] {
     return ref::Bresenham(b, 1, 13, 318, 186, 15, true) + ref::Bresenham(b, 1, 186, 318, 13, 15, true) +
            // the rectangle's four sides, corners once each
            ref::Bresenham(b, 1, 13, 318, 13, 15, true) + ref::Bresenham(b, 1, 186, 318, 186, 15, true) +
@@ -154,7 +132,7 @@ void BM_RoundCircles(benchmark::State& state) {
   Screen s;
   s.g.SetAspectRatio(1, 1);
   std::mt19937 rng(2);
-  RunLibrary(state, s, [&] {
+  RunLibrary(state, s, 100, [&] {
     for (int i = 0; i < 100; ++i) s.g.Circle(int16_t(rng() % kWidth), int16_t(rng() % kHeight), uint16_t(rng() % 60));
   });
 }
@@ -163,7 +141,7 @@ BENCHMARK(BM_RoundCircles);
 void BM_RefMidpointCircles(benchmark::State& state) {
   ref::Bitmap b(kWidth, kHeight);
   std::mt19937 rng(2);
-  RunReference(state, [&] {
+  RunReference(state, 100, [&] {
     uint64_t pixels = 0;
     for (int i = 0; i < 100; ++i) {
       const int cx = int(rng() % kWidth), cy = int(rng() % kHeight), r = int(rng() % 60);
@@ -180,7 +158,7 @@ void BM_ScreenCircles(benchmark::State& state) {
   Screen s;
   s.g.SetViewPort(1, 13, 318, 186, true);
   std::mt19937 rng(3);
-  RunLibrary(state, s, [&] {
+  RunLibrary(state, s, 100, [&] {
     for (int i = 0; i < 100; ++i) s.g.Circle(int16_t(rng() % 319), int16_t(rng() % 199), uint16_t(rng() % 19));
   });
 }
@@ -193,7 +171,7 @@ void BM_RefScreenEllipses(benchmark::State& state) {
   s.g.GetAspectRatio(xasp, yasp);
   ref::Bitmap b(318, 174);
   std::mt19937 rng(3);
-  RunReference(state, [&] {
+  RunReference(state, 100, [&] {
     uint64_t pixels = 0;
     for (int i = 0; i < 100; ++i) {
       const int cx = int(rng() % 319), cy = int(rng() % 199), r = int(rng() % 19);

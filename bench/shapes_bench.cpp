@@ -20,29 +20,6 @@ namespace {
 constexpr int kWidth = 320, kHeight = 200;
 constexpr int16_t kCx = 160, kCy = 100, kRadius = 20;
 
-// Runs `draw` once per iteration; reports the library's pixels and `calls` calls each.
-template <typename Draw>
-void RunLibrary(benchmark::State& state, Screen& s, int calls, Draw draw) {
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    draw();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, s.g.PixelsWritten() - start);
-  SetCalls(state, calls);
-}
-
-template <typename Draw>
-void RunReference(benchmark::State& state, int calls, Draw draw) {
-  uint64_t pixels = 0;
-  for (auto _ : state) {
-    pixels += draw();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state, pixels);
-  SetCalls(state, calls);
-}
-
 // The vertical radius the library gives a circle of radius 20 in mode 0.
 int16_t CircleYRadius() {
   Screen s;
@@ -157,7 +134,9 @@ void WorkArea(Screen& s) {
   s.g.SetLineStyle(SolidLn, 0, NormWidth);
 }
 
-void BM_ScreenFillEllipses(benchmark::State& state) {
+// The random screens' figures, each with its colour and pattern, by draw(figure).
+template <typename Draw>
+void RunScreenFigures(benchmark::State& state, Draw draw) {
   Screen s;
   WorkArea(s);
   const std::vector<Figure> figures = ScreenFigures(4);
@@ -165,23 +144,18 @@ void BM_ScreenFillEllipses(benchmark::State& state) {
     for (const Figure& f : figures) {
       s.g.SetColor(f.color);
       s.g.SetFillStyle(f.pattern, f.color);
-      s.g.FillEllipse(f.x, f.y, f.rx, f.ry);
+      draw(s.g, f);
     }
   });
+}
+
+void BM_ScreenFillEllipses(benchmark::State& state) {
+  RunScreenFigures(state, [](Graphics& g, const Figure& f) { g.FillEllipse(f.x, f.y, f.rx, f.ry); });
 }
 BENCHMARK(BM_ScreenFillEllipses);
 
 void BM_ScreenSectors(benchmark::State& state) {
-  Screen s;
-  WorkArea(s);
-  const std::vector<Figure> figures = ScreenFigures(4);
-  RunLibrary(state, s, 100, [&] {
-    for (const Figure& f : figures) {
-      s.g.SetColor(f.color);
-      s.g.SetFillStyle(f.pattern, f.color);
-      s.g.Sector(f.x, f.y, f.start, f.end, f.rx, f.ry);
-    }
-  });
+  RunScreenFigures(state, [](Graphics& g, const Figure& f) { g.Sector(f.x, f.y, f.start, f.end, f.rx, f.ry); });
 }
 BENCHMARK(BM_ScreenSectors);
 

@@ -38,17 +38,6 @@ void SetRates(benchmark::State& state, uint64_t pixels, uint64_t calls) {
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
 }
 
-// Runs `draw` once per iteration and reports the library's pixels and one call each.
-template <typename Draw>
-void RunDrawing(benchmark::State& state, Screen& s, Draw draw) {
-  const uint64_t start = s.g.PixelsWritten();
-  for (auto _ : state) {
-    draw();
-    benchmark::ClobberMemory();
-  }
-  SetRates(state, s.g.PixelsWritten() - start, state.iterations());
-}
-
 // ---- Images beside memcpy of their bytes ----------------------------------------------
 
 void FillNoise(Screen& s) {
@@ -77,7 +66,7 @@ void BM_XorPutImage43x24(benchmark::State& state) {
   std::vector<uint8_t> image(s.g.ImageSize(79, 36, 121, 59));
   s.g.GetImage(79, 36, 121, 59, image.data());
   int16_t x = 0;
-  RunDrawing(state, s, [&] {
+  RunLibrary(state, s, 1, [&] {
     s.g.PutImage(x, 100, image.data(), XorPut);
     x = int16_t((x + 7) % 270);
   });
@@ -115,7 +104,7 @@ void BM_PutImageFullScreen(benchmark::State& state) {
   FillNoise(s);
   std::vector<uint8_t> image(s.g.ImageSize(0, 0, 319, 199));
   s.g.GetImage(0, 0, 319, 199, image.data());
-  RunDrawing(state, s, [&] { s.g.PutImage(0, 0, image.data(), CopyPut); });
+  RunLibrary(state, s, 1, [&] { s.g.PutImage(0, 0, image.data(), CopyPut); });
 }
 BENCHMARK(BM_PutImageFullScreen);
 
@@ -156,7 +145,7 @@ void BM_PutPixel2000(benchmark::State& state) {
   Screen s;
   s.g.SetViewPort(1, 13, 318, 186, true);
   const std::vector<Dot> dots = RandomDots();
-  RunDrawing(state, s, [&] {
+  RunLibrary(state, s, 1, [&] {
     for (const Dot& d : dots) s.g.PutPixel(d.x, d.y, d.color);
   });
   state.counters["calls/s"] = benchmark::Counter(2000.0 * state.iterations(), benchmark::Counter::kIsRate);

@@ -1,7 +1,8 @@
 // The integer rows of ellipses and wedges against the floating-point rows they replace:
 // every row of every pair of radii up to 200 (circles, ellipses and their fills), the
 // wedge rows of those radii (arcs, sectors, pie slices), every pair of angles for one
-// ellipse, and windows of rows of radii up to the interface's limits.
+// ellipse, and windows of rows of radii up to the interface's limits. A sanitizer build,
+// many times slower, compares every fourth pair and angle.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,6 +20,18 @@ using raster::WedgeRows;
 using Runs = std::vector<std::pair<int64_t, int64_t>>;
 
 constexpr int kMaxRadius = 200;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSample = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSample = 4;
+#else
+constexpr int kSample = 1;
+#endif
+#else
+constexpr int kSample = 1;
+#endif
 
 // Appends a run, merged with the previous one when they touch.
 void Add(Runs& runs, int64_t lo, int64_t hi) {
@@ -116,8 +129,9 @@ TEST(ConicRows, EveryWedgeRowOfEveryEllipseUpTo200IsTheFloatingPointRow) {
   int bad = 0;
   for (int64_t rx = 0; rx <= kMaxRadius; ++rx)
     for (int64_t ry = 0; ry <= kMaxRadius; ++ry) {
-      const std::vector<RowParts> rows = ReferenceRows(rx, ry);
       const int64_t i = rx * (kMaxRadius + 1) + ry;
+      if (i % kSample != 0) continue;
+      const std::vector<RowParts> rows = ReferenceRows(rx, ry);
       const uint16_t ranges[2][2] = {{static_cast<uint16_t>(i * 37 % 361), static_cast<uint16_t>((i * 101 + 45) % 361)},
                                      {static_cast<uint16_t>(45 * (i % 9)), static_cast<uint16_t>(i * 7 % 361)}};
       for (const auto& r : ranges) {
@@ -132,7 +146,7 @@ TEST(ConicRows, EveryWedgeRowOfEveryEllipseUpTo200IsTheFloatingPointRow) {
 TEST(ConicRows, EveryRangeOfOneEllipseIsTheFloatingPointRange) {
   int bad = 0;
   const std::vector<RowParts> rows = ReferenceRows(20, 16);
-  for (uint16_t start = 0; start <= 360; ++start)
+  for (uint16_t start = 0; start <= 360; start = static_cast<uint16_t>(start + kSample))
     for (uint16_t end = 0; end <= 360; ++end) {
       const ArcRange range = raster::MakeArcRange(start, end);
       if (!range.full && !range.point) bad += CompareWedge(20, 16, range, rows, false);
