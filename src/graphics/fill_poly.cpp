@@ -88,14 +88,13 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
 
   t.FillRows(ymin, ymax);
   const raster::Fill fill = raster::CurrentFill(*this);
-  std::vector<Crossing> crossings;
-  crossings.reserve(edges.size());
+  std::vector<Crossing> crossings(edges.size());
   const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
   for (int64_t y = y_first; y <= y_last; ++y) {
-    crossings.clear();
+    size_t n = 0;
     for (Edge& e : edges)
-      if (y >= e.y0 && y < e.y1) crossings.push_back(e.At(y));
-    if (crossings.size() == 2) {  // a convex figure's row: the span between the two crossings
+      if (y >= e.y0 && y < e.y1) crossings[n++] = e.At(y);
+    if (n == 2) {  // a convex figure's row: the span between the two crossings
       const Crossing& a = crossings[0];
       const Crossing& b = crossings[1];
       int64_t xa = 0, xb = 0;
@@ -110,8 +109,8 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
       if (xa <= xb) t.FillSpan(y, xa, xb, fill);
       continue;
     }
-    std::sort(crossings.begin(), crossings.end(), Before);
-    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+    std::sort(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(n), Before);
+    for (size_t k = 0; k + 1 < n; k += 2) {
       const Crossing& l = crossings[k];
       const Crossing& r = crossings[k + 1];
       const int64_t xa = l.floor + (l.rem != 0), xb = r.floor;  // ceil of the left, floor of the right
