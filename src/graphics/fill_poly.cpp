@@ -27,7 +27,7 @@ struct Crossing {
   int64_t floor, rem, den;
 };
 
-bool Before(const Crossing& p, const Crossing& q) {
+inline bool Before(const Crossing& p, const Crossing& q) {
   return p.floor < q.floor || (p.floor == q.floor && p.rem * q.den < q.rem * p.den);
 }
 
@@ -48,10 +48,12 @@ struct Edge {
       q = FloorDiv(num, den);
       rem = num - q * den;
       started = true;
-    } else {  // the next row
+    } else {  // the next row (without a branch: the carry is as often taken as not)
       q += dq;
       rem += dr;
-      if (rem >= den) ++q, rem -= den;
+      const int64_t carry = rem >= den;
+      q += carry;
+      rem -= carry * den;
     }
     return Crossing{x0 + q, rem, den};
   }
@@ -109,7 +111,13 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
       if (xa <= xb) t.FillSpan(y, xa, xb, fill);
       continue;
     }
-    std::sort(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(n), Before);
+    if (n <= 8) {  // a few crossings: insertion sort
+      for (size_t i = 1; i < n; ++i)
+        for (size_t j = i; j > 0 && Before(crossings[j], crossings[j - 1]); --j) std::swap(crossings[j], crossings[j - 1]);
+    } else {
+      std::sort(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(n),
+                [](const Crossing& p, const Crossing& q) { return Before(p, q); });
+    }
     for (size_t k = 0; k + 1 < n; k += 2) {
       const Crossing& l = crossings[k];
       const Crossing& r = crossings[k + 1];

@@ -38,32 +38,6 @@ struct Run {
   int32_t l, r, y;
 };
 
-// The eight pixels of each pattern row, repeated from absolute x 0.
-struct Tiles {
-  uint8_t pixels[8][8];
-  bool uniform[8];
-  explicit Tiles(const raster::Fill& fill) {
-    for (int y = 0; y < 8; ++y) {
-      const uint8_t bits = fill.rows[y];
-      uniform[y] = bits == 0xFF || bits == 0x00;
-      for (int k = 0; k < 8; ++k) pixels[y][k] = ((bits >> (7 - k)) & 1) ? fill.color : 0;
-    }
-  }
-  // Absolute pixels xa..xb of a row of absolute y.
-  void Paint(uint8_t* row, int64_t y, int64_t xa, int64_t xb) const {
-    const uint8_t* tile = pixels[y & 7];
-    if (xa == xb) {
-      row[xa] = tile[xa & 7];
-      return;
-    }
-    if (uniform[y & 7]) return raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), tile[0]);
-    int64_t x = xa;
-    for (; x <= xb && (x & 7) != 0; ++x) row[x] = tile[x & 7];
-    for (; x + 7 <= xb; x += 8) std::memcpy(row + x, tile, 8);
-    for (; x <= xb; ++x) row[x] = tile[x & 7];
-  }
-};
-
 // The search from `seed` over `map`: run_found(y, l, r) for every run found. Returns
 // false when the stack would outgrow kMaxSeeds. The stack's top is held apart, since it is
 // mostly popped right after it was pushed (the run below the last one).
@@ -172,7 +146,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   const int64_t w = clip.x2 - clip.x1 + 1, h = clip.y2 - clip.y1 + 1;
   raster::FloodMap map(t.pixels + clip.y1 * t.width + clip.x1, t.width, w, h, border_color,
                        t.pixels + t.width * t.height);
-  const Tiles tiles(raster::CurrentFill(*this));
+  const raster::Fill fill = raster::CurrentFill(*this);
   const Seed seed{static_cast<int32_t>(sx - clip.x1), static_cast<int32_t>(sy - clip.y1)};
   uint8_t* const pixels = t.pixels;
   const int64_t pitch = t.width;
@@ -182,7 +156,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
   if (2 * static_cast<uint64_t>(w) * static_cast<uint64_t>(h) < kMaxSeeds) {
     Search(map, seed, [&](int64_t ry, int64_t l, int64_t r) {
       const int64_t ay = clip.y1 + ry;
-      tiles.Paint(pixels + ay * pitch, ay, clip.x1 + l, clip.x1 + r);
+      raster::PatternRun(pixels + ay * pitch, ay, clip.x1 + l, clip.x1 + r, fill);
       painted += static_cast<uint64_t>(r - l + 1);
     });
   } else {
@@ -195,7 +169,7 @@ void Graphics::FloodFill(int16_t x, int16_t y, uint16_t border) {
     }
     for (const Run& run : runs) {
       const int64_t ay = clip.y1 + run.y;
-      tiles.Paint(pixels + ay * pitch, ay, clip.x1 + run.l, clip.x1 + run.r);
+      raster::PatternRun(pixels + ay * pitch, ay, clip.x1 + run.l, clip.x1 + run.r, fill);
       painted += static_cast<uint64_t>(run.r - run.l + 1);
     }
   }

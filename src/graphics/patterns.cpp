@@ -4,6 +4,7 @@
 // Line patterns are 16 bits long; bit 15 is the first pixel of a line, then bit 14, and so
 // on, repeating every 16 pixel steps along the line from its first end.
 #include <array>
+#include <cstring>
 
 #include "graphics/graphics.h"
 #include "graphics/raster.h"
@@ -32,12 +33,22 @@ const FillPatternType& PredefinedFillPattern(uint16_t pattern) {
   return kFillPatterns[pattern < kFillPatterns.size() ? pattern : size_t{SolidFill}];
 }
 
+Fill MakeFill(const FillPatternType& rows, uint8_t color) {
+  Fill fill;
+  fill.rows = rows;
+  fill.color = color;
+  for (int y = 0; y < 8; ++y) {
+    uint8_t pixels[8];
+    for (int k = 0; k < 8; ++k) pixels[k] = ((rows[y] >> (7 - k)) & 1) ? color : 0;
+    std::memcpy(&fill.words[y], pixels, 8);
+  }
+  return fill;
+}
+
 Fill CurrentFill(const Graphics& g) {
   const GraphState& st = g.state();
-  Fill fill;
-  fill.rows = st.fill.pattern == UserFill ? st.user_pattern : PredefinedFillPattern(st.fill.pattern);
-  fill.color = static_cast<uint8_t>(st.fill.color);
-  return fill;
+  return MakeFill(st.fill.pattern == UserFill ? st.user_pattern : PredefinedFillPattern(st.fill.pattern),
+                  static_cast<uint8_t>(st.fill.color));
 }
 
 uint16_t LinePatternBits(const LineStyleInfo& line) {

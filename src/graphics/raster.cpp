@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
@@ -85,31 +86,35 @@ void PatternRun(uint8_t* row, int64_t y, int64_t xa, int64_t xb, const Fill& fil
     FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), bits ? fill.color : 0);
     return;
   }
-  // Eight pixels of the pattern as one word, the pixel at x = 8m + k in byte k of memory.
-  uint64_t tile = 0;
-  for (int k = 0; k < 8; ++k) {
-    const uint64_t pixel = ((bits >> (7 - k)) & 1) ? fill.color : 0;
-    tile |= pixel << (std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k);
-  }
   // The word for eight pixels from x on.
+  const uint64_t tile = fill.words[y & 7];
   auto from = [tile](int64_t x) {
     const int shift = static_cast<int>(8 * (x & 7));
     return std::endian::native == std::endian::little ? std::rotr(tile, shift) : std::rotl(tile, shift);
   };
+  // `bytes` pixels from x on.
+  auto put = [&](int64_t x, auto bytes) {
+    const uint64_t word = from(x);
+    std::memcpy(row + x, &word, decltype(bytes)::value);
+  };
   const int64_t n = xb - xa + 1;
-  if (n < 8) {
-    const uint64_t word = from(xa);
-    std::memcpy(row + xa, &word, static_cast<size_t>(n));
+  if (n < 8) {  // overlapping stores, as FillBytes does
+    if (n >= 4) {
+      put(xa, std::integral_constant<size_t, 4>{});
+      put(xb - 3, std::integral_constant<size_t, 4>{});
+    } else if (n >= 2) {
+      put(xa, std::integral_constant<size_t, 2>{});
+      put(xb - 1, std::integral_constant<size_t, 2>{});
+    } else {
+      put(xa, std::integral_constant<size_t, 1>{});
+    }
     return;
   }
   const uint64_t words[2] = {from(xa), from(xa)};
   int64_t x = xa;
   for (; x + 16 <= xb + 1; x += 16) std::memcpy(row + x, words, 16);
   if (x + 8 <= xb + 1) std::memcpy(row + x, words, 8), x += 8;
-  if (x <= xb) {  // the last eight, overlapping
-    const uint64_t last = from(xb - 7);
-    std::memcpy(row + xb - 7, &last, 8);
-  }
+  if (x <= xb) put(xb - 7, std::integral_constant<size_t, 8>{});  // the last eight, overlapping
 }
 
 }  // namespace qdv::raster

@@ -37,7 +37,12 @@ struct Rect {
 struct Fill {
   FillPatternType rows{};
   uint8_t color = 0;
+  // Each row's eight pixels as one word: the pixel at x = 8m + k in byte k of memory.
+  uint64_t words[8] = {};
 };
+
+// The fill of eight pattern rows in `color`.
+Fill MakeFill(const FillPatternType& rows, uint8_t color);
 
 // Sets n bytes from p to `value`: short runs with a few overlapping stores, long ones with
 // memset (whose call costs more than a short run).
