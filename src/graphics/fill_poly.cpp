@@ -59,6 +59,56 @@ struct Edge {
   }
 };
 
+// Fills row y between its n crossings: the pixels from each crossing of an odd place in
+// their order to the next.
+void FillRow(raster::Target& t, int64_t y, Crossing* c, size_t n, const raster::Fill& fill) {
+  if (n == 2) {  // a convex figure's row: the span between the two crossings
+    int64_t xa = 0, xb = 0;
+    if (c[0].floor != c[1].floor) {
+      const Crossing& l = c[0].floor < c[1].floor ? c[0] : c[1];
+      xa = l.floor + (l.rem != 0);  // ceil of the left
+      xb = std::max(c[0].floor, c[1].floor);
+    } else {  // both in one pixel: it is filled when either lies on its centre
+      xa = c[0].floor + (c[0].rem != 0 && c[1].rem != 0);
+      xb = c[0].floor;
+    }
+    if (xa <= xb) t.FillSpan(y, xa, xb, fill);
+    return;
+  }
+  if (n <= 8) {  // a few crossings: insertion sort
+    for (size_t i = 1; i < n; ++i)
+      for (size_t j = i; j > 0 && Before(c[j], c[j - 1]); --j) std::swap(c[j], c[j - 1]);
+  } else {
+    std::sort(c, c + n, [](const Crossing& p, const Crossing& q) { return Before(p, q); });
+  }
+  for (size_t k = 0; k + 1 < n; k += 2) {
+    const int64_t xa = c[k].floor + (c[k].rem != 0), xb = c[k + 1].floor;  // ceil of the left, floor of the right
+    if (xa <= xb) t.FillSpan(y, xa, xb, fill);
+  }
+}
+
+// Fills the rows y_first..y_last by the crossings of `edges`, in bands of rows that the same
+// edges cross: edges join at their first row and leave after their last.
+void ScanRows(raster::Target& t, std::vector<Edge>& edges, int64_t y_first, int64_t y_last,
+              const raster::Fill& fill) {
+  std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  std::vector<Edge*> active;
+  std::vector<Crossing> crossings(edges.size());
+  size_t next = 0;
+  for (int64_t y = y_first; y <= y_last;) {
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+    int64_t end = y_last + 1;  // the band's end: the next row where an edge joins or leaves
+    if (next < edges.size()) end = std::min(end, edges[next].y0);
+    for (const Edge* e : active) end = std::min(end, e->y1);
+    for (; y < end; ++y) {
+      for (size_t i = 0; i < active.size(); ++i) crossings[i] = active[i]->At(y);
+      FillRow(t, y, crossings.data(), active.size(), fill);
+    }
+  }
+}
+
 }  // namespace
 
 // Fills and outlines a closed polygon.
@@ -90,41 +140,7 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
 
   t.FillRows(ymin, ymax);
   const raster::Fill fill = raster::CurrentFill(*this);
-  std::vector<Crossing> crossings(edges.size());
-  const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
-  for (int64_t y = y_first; y <= y_last; ++y) {
-    size_t n = 0;
-    for (Edge& e : edges)
-      if (y >= e.y0 && y < e.y1) crossings[n++] = e.At(y);
-    if (n == 2) {  // a convex figure's row: the span between the two crossings
-      const Crossing& a = crossings[0];
-      const Crossing& b = crossings[1];
-      int64_t xa = 0, xb = 0;
-      if (a.floor != b.floor) {
-        const Crossing& l = a.floor < b.floor ? a : b;
-        xa = l.floor + (l.rem != 0);  // ceil of the left
-        xb = a.floor < b.floor ? b.floor : a.floor;
-      } else {  // both in one pixel: it is filled when either lies on its centre
-        xa = a.floor + (a.rem != 0 && b.rem != 0);
-        xb = a.floor;
-      }
-      if (xa <= xb) t.FillSpan(y, xa, xb, fill);
-      continue;
-    }
-    if (n <= 8) {  // a few crossings: insertion sort
-      for (size_t i = 1; i < n; ++i)
-        for (size_t j = i; j > 0 && Before(crossings[j], crossings[j - 1]); --j) std::swap(crossings[j], crossings[j - 1]);
-    } else {
-      std::sort(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(n),
-                [](const Crossing& p, const Crossing& q) { return Before(p, q); });
-    }
-    for (size_t k = 0; k + 1 < n; k += 2) {
-      const Crossing& l = crossings[k];
-      const Crossing& r = crossings[k + 1];
-      const int64_t xa = l.floor + (l.rem != 0), xb = r.floor;  // ceil of the left, floor of the right
-      if (xa <= xb) t.FillSpan(y, xa, xb, fill);
-    }
-  }
+  ScanRows(t, edges, std::max(ymin, t.clip.y1), std::min(ymax, t.clip.y2), fill);
 
   raster::Stroker stroke(t, st_, false);
   for (uint16_t i = 0; i < count; ++i) {
