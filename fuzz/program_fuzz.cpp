@@ -5,6 +5,8 @@
 // virtual. Whatever the keys, the program ends within a bound on calls and on virtual time,
 // with one of the exit codes of its ordinary ways out (0, 1, 255: no runtime error), in
 // text mode, with its exit-handler chain used up.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -36,13 +38,18 @@ class Bounds : public qdv::CallObserver {
   uint64_t calls_ = 0;
 };
 
-const std::filesystem::path& FolderWithoutDriver() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qdv-program-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+// An empty folder of its own, removed when the process ends.
+char empty_folder[4096];
+
+const char* FolderWithoutDriver() {
+  if (empty_folder[0] == '\0') {
+    const std::string pattern = (std::filesystem::temp_directory_path() / "qdv-program-fuzz-XXXXXX").string();
+    if (pattern.size() >= sizeof empty_folder) std::abort();
+    pattern.copy(empty_folder, pattern.size());
+    if (!mkdtemp(empty_folder)) std::abort();
+    std::atexit([] { rmdir(empty_folder); });
+  }
+  return empty_folder;
 }
 
 }  // namespace
