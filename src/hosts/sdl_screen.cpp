@@ -78,7 +78,9 @@ bool Screen::Open() {
 }
 
 bool Screen::CreateRenderer() {
-  const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");  // the user's choice stands
+  const bool chosen = driver != nullptr;
+  if (chosen && std::strcmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (chosen || !NoGpuHere()) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && !chosen && GlInSoftware(renderer_)) {
@@ -138,6 +140,8 @@ void Screen::Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& s
   int w = 0, h = 0;
   RenderIndexed(frame, blink_on, indexes_, w, h);
   IndexedToArgb(indexes_, frame.dac, argb_);
+  if (software_ && !study.Shown() && PresentSoftly(w, h)) return;
+  soft_.Invalidate();
   if (!source_ || w != source_w_ || h != source_h_) {
     if (source_) SDL_DestroyTexture(source_);
     source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -163,6 +167,27 @@ void Screen::Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& s
   }
   study.Draw(renderer_, out_w, out_h, dest, w, h, frame.mode != VideoMode::Text80x25);
   SDL_RenderPresent(renderer_);
+}
+
+// The picture scaled into the window's framebuffer by the host; false when that is not a
+// plain 32-bit XRGB one.
+bool Screen::PresentSoftly(int w, int h) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000 ||
+      surface->format->Gmask != 0xFF00 || surface->format->Bmask != 0xFF) {
+    return false;
+  }
+  const SharpScale plan = PlanSharpScale(w, h, surface->w, surface->h);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  int y1 = 0, y2 = 0;
+  soft_.Draw(argb_.data(), w, h, plan, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
+             y1, y2);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (y2 > y1) {
+    const SDL_Rect rows{0, y1, surface->w, y2 - y1};
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
+  return true;
 }
 
 // Nearest-neighbour enlargement into the prescaled texture (linear when drawn).

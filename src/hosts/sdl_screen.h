@@ -11,7 +11,9 @@
 // Without a GPU (no render device, a remote display, or a GL that renders in software) the
 // screen uses SDL's software renderer straight into the window's X framebuffer, without GL
 // behind it: a GL in software costs a core and a hundred megabytes. That renderer has no
-// vsync: the host paces its presents itself (VSync() is false).
+// vsync: the host paces its presents itself (VSync() is false). There the host scales the
+// picture itself into the window's framebuffer and sends only the rows that changed
+// (soft_picture.h), but while the study panel shows.
 //
 // Fullscreen (Alt+Enter) is the desktop-sized fullscreen of a window manager; without one
 // the window itself is made borderless and as large as its display, and put back as it was.
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/soft_picture.h"
 #include "machine/video.h"
 
 namespace qdv {
@@ -53,11 +56,14 @@ class Screen {
   // After a size change: a window made smaller than the minimum (a window manager that
   // ignores the hint, or none) is made the minimum again.
   void KeepMinimumSize();
+  // The window's contents were lost (exposed, resized): the next present draws it all.
+  void Invalidate() { soft_.Invalidate(); }
   void Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& study);
 
  private:
   bool CreateRenderer();
   bool Prescale(int prescale_w, int prescale_h);
+  bool PresentSoftly(int w, int h);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -73,6 +79,7 @@ class Screen {
   SDL_Rect windowed_{};              // the window's place before our own fullscreen
   std::vector<uint8_t> indexes_;
   std::vector<uint32_t> argb_;
+  SoftPicture soft_;
 };
 
 }  // namespace qdv

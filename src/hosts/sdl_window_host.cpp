@@ -179,6 +179,7 @@ int RunWindowHost(const HostSettings& settings) {
           case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) runner->RequestStop();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen->KeepMinimumSize();
+            screen->Invalidate();
             redraw = true;  // exposed, resized, restored: draw again
             break;
           case SDL_KEYDOWN: {
