@@ -235,12 +235,12 @@ void TerminalHost::Draw() {
       picture_shown_ = true;
     }
   } else if (picture_shown_) {
-    if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll + output;
     picture_shown_ = false;
     if (!full) {  // the cells under a sixel picture are drawn again
       shown_ = TermGrid{};
       output = DiffGrids(shown_, next_, colors_);
     }
+    if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll + output;
   }
   redraw_ = false;
   if (output.empty() && extra_.empty()) return;
