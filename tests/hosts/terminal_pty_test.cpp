@@ -25,7 +25,8 @@ using SteadyClock = std::chrono::steady_clock;
 // qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
 class PtyDemo {
  public:
-  explicit PtyDemo(int cols = 100, int rows = 30) {
+  // `graphics`: QDVDEMO_GRAPHICS for the demo, if any.
+  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr) {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -38,6 +39,7 @@ class PtyDemo {
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("COLORTERM");
       setenv("TERM", "xterm-256color", 1);
+      if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
       execl(QDV_BIN_DIR "/qdvdemo", "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -229,6 +231,34 @@ TEST(TerminalPty, LeavesTheLastTextScreenWithItsLastLineEnded) {
   EXPECT_NE(after.find("VGA QDV Demo Program"), std::string::npos) << after;
   EXPECT_EQ(after.substr(after.size() - 2), "\r\n") << after;
   EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// A method forced by the environment: the pictures go out in its protocol (this terminal
+// answers no query), and a kitty picture is deleted before the terminal is given back.
+TEST(TerminalPty, ForcedPictureMethodsSendTheirPictures) {
+  struct Case {
+    const char* method;
+    const char* picture;  // what starts a picture
+    const char* at_end;   // what comes before the normal screen (nullptr: nothing to check)
+  };
+  const Case cases[] = {
+      {"kitty", "\x1b_Ga=T,f=24,o=z,", "\x1b_Ga=d,d=A"},
+      {"sixel", "\x1bP0;1;0q\"1;1;", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    PtyDemo demo(100, 30, c.method);
+    ASSERT_TRUE(demo.Started());
+    ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+    demo.Type("0");
+    EXPECT_TRUE(demo.ReadUntil(c.picture));
+    demo.Forget();
+    demo.Type("\x1b");
+    EXPECT_TRUE(demo.ReadUntil("\x1b[?1049l", seconds(10)));
+    if (c.at_end) EXPECT_NE(demo.Seen().find(c.at_end), std::string::npos);
+    EXPECT_EQ(demo.Wait(seconds(10)), 0);
+    EXPECT_TRUE(demo.SettingsAsBefore());
+  }
 }
 
 // Signals whose default ends the process restore the terminal first and still end it so.
