@@ -255,7 +255,9 @@ TEST(TerminalPty, ForcedPictureMethodsSendTheirPictures) {
     demo.Forget();
     demo.Type("\x1b");
     EXPECT_TRUE(demo.ReadUntil("\x1b[?1049l", seconds(10)));
-    if (c.at_end) EXPECT_NE(demo.Seen().find(c.at_end), std::string::npos);
+    if (c.at_end) {
+      EXPECT_NE(demo.Seen().find(c.at_end), std::string::npos);
+    }
     EXPECT_EQ(demo.Wait(seconds(10)), 0);
     EXPECT_TRUE(demo.SettingsAsBefore());
   }
