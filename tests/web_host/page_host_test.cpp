@@ -131,5 +131,55 @@ TEST(PageHost, TheSpeedIsKeptFromRunToRunAndSteppedByTheHostKeys) {
   EXPECT_EQ(host.Status().keys, 1u) << "host keys never reach the program";
 }
 
+// Study mode on the page's one thread: Ctrl+F4 holds the program at the status report's
+// key wait, where it hands the thread to the page; Ctrl+F3 lets exactly one call run;
+// Ctrl+F1 shows the panel; Ctrl+F2 lets it go on, and Esc ends it. No study key is a key
+// for the program.
+TEST(PageHost, StudyKeysHoldStepAndResumeTheProgramOnThePagesThread) {
+  PageHost* host = nullptr;
+  int step = 0;
+  uint64_t held_at = 0;
+  const KeyMods ctrl{.ctrl = true};
+  PageCallbacks callbacks{
+      .yield =
+          [&](std::chrono::microseconds max) {
+            const PageStatus& status = host->Status();
+            const StudyView view = host->StudyNow();
+            if (step == 0 && status.waiting && status.keys == 0) {
+              host->Key("Digit0", KeyMods{});
+              ++step;
+            } else if (step == 1 && status.waiting && status.keys == 1) {
+              host->Key("F4", ctrl);
+              ++step;
+            } else if (step == 2 && view.held) {
+              held_at = view.calls_done;
+              host->Key("F3", ctrl);
+              ++step;
+            } else if (step == 3 && view.held && view.calls_done > held_at) {
+              EXPECT_EQ(view.calls_done, held_at + 1);
+              host->Key("F1", ctrl);
+              host->UpdatePanel(400);
+              EXPECT_EQ(host->PanelHeight(), 400);
+              EXPECT_GT(host->PanelWidth(), 0);
+              host->Key("F2", ctrl);
+              ++step;
+            } else if (step == 4 && !view.held) {
+              host->Key("Escape", KeyMods{});
+              ++step;
+            } else {
+              std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(500)));
+            }
+          },
+      .console = [](std::string_view) {},
+  };
+  PageHost page(callbacks, test::BinDir());
+  host = &page;
+  page.SetSpeedPercent(Pacer::kUnlimited);
+  EXPECT_EQ(page.Run(), 0);
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(page.Status().keys, 2u);
+  EXPECT_TRUE(page.PanelShown());
+}
+
 }  // namespace
 }  // namespace qdv
