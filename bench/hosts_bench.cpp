@@ -345,6 +345,14 @@ bool GoToScreen(PtyDemo& demo, int spaces) {
   return true;
 }
 
+// Starts the program on a cols x rows terminal with a method and goes to a screen; false
+// (the benchmark skipped) when it does not get there.
+bool StartAtScreen(PtyDemo& demo, benchmark::State& state, int cols, int rows, int method, int spaces) {
+  if (demo.Start(cols, rows, kGraphicsMethods[method]) && GoToScreen(demo, spaces)) return true;
+  state.SkipWithError("the program did not reach the screen");
+  return false;
+}
+
 // Bytes written to a terminal that reads at once, per second, on an animated screen:
 // args method (kGraphicsMethods), screen (2: FillEllipse, 6: SetRGBPalette's cycling),
 // columns, rows.
@@ -352,9 +360,8 @@ void BM_TerminalBytesPerSecond(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
   for (auto _ : state) {
     PtyDemo demo;
-    if (!demo.Start(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)), kGraphicsMethods[method]) ||
-        !GoToScreen(demo, static_cast<int>(state.range(1)))) {
-      state.SkipWithError("the program did not reach the screen");
+    if (!StartAtScreen(demo, state, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)), method,
+                       static_cast<int>(state.range(1)))) {
       return;
     }
     const size_t before = demo.output.size();
@@ -379,10 +386,7 @@ void BM_TerminalKeyToFrameByMethod(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
   for (auto _ : state) {
     PtyDemo demo;
-    if (!demo.Start(200, 60, kGraphicsMethods[method]) || !GoToScreen(demo, 0)) {
-      state.SkipWithError("the program did not reach the screen");
-      return;
-    }
+    if (!StartAtScreen(demo, state, 200, 60, method, 0)) return;
     const size_t before = demo.output.size();
     const auto t0 = SteadyClock::now();
     demo.Type(" ");
@@ -403,10 +407,7 @@ void BM_TerminalPeakMemoryHuge(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
   for (auto _ : state) {
     PtyDemo demo;
-    if (!demo.Start(3000, 3000, kGraphicsMethods[method]) || !GoToScreen(demo, 2)) {
-      state.SkipWithError("the program did not reach the screen");
-      return;
-    }
+    if (!StartAtScreen(demo, state, 3000, 3000, method, 2)) return;
     const auto t0 = SteadyClock::now();
     while (SteadyClock::now() - t0 < std::chrono::seconds(3)) demo.Drain(5);
     state.SetIterationTime(Seconds(SteadyClock::now() - t0));
