@@ -99,11 +99,7 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   XwdImage first;
   EXPECT_TRUE(settled(first, std::chrono::seconds(1))) << "the window changed while the program was paused";
-  auto title = [&] {
-    std::string name;
-    Xdo({"getwindowname", window}, &name);
-    return name;
-  };
+  auto title = [&] { return WindowName(window); };
   EXPECT_NE(title().find("speed 100 % - paused"), std::string::npos) << title();
 
   TypeKey(window, "ctrl+F1");

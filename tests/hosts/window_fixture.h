@@ -101,6 +101,12 @@ class WindowHost : public testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     return RunCommand(argv, out, std::chrono::seconds(10), {"DISPLAY=" + display_});
   }
+  // The window's title.
+  std::string WindowName(const std::string& window) {
+    std::string name;
+    Xdo({"getwindowname", window}, &name);
+    return name;
+  }
   // The demo's window id, once it is mapped.
   std::string FindWindow() {
     std::string id;

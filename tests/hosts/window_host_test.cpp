@@ -131,11 +131,7 @@ TEST_F(WindowHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
   };
   std::string first_screen;
   ASSERT_TRUE(settled(first_screen));
-  auto title = [&] {
-    std::string name;
-    Xdo({"getwindowname", window}, &name);
-    return name;
-  };
+  auto title = [&] { return WindowName(window); };
   EXPECT_NE(title().find("speed 100 %"), std::string::npos) << title();
   TypeKey(window, "ctrl+F11");
   EXPECT_TRUE(WaitUntil([&] { return title().find("speed 70 %") != std::string::npos; }, std::chrono::seconds(5)))
