@@ -1,0 +1,291 @@
+// The built program in a window on a virtual X display (the window host), as a person at a
+// machine without a GPU sees it: the time to the first frame, the processor share and peak
+// memory at a key wait and while a screen animates, and the time from a key to the frame
+// that shows it. Xvfb's own work is not counted. Each figure starts its own display.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qdv {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+
+bool HaveTool(const char* name) {
+  const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Starts a child with `argv` and extra environment; output to /dev/null.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, bool software_renderer = false) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (software_renderer) setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void KillChild(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoul(field);
+    if (i == 15) stime = std::stoul(field);
+  }
+  return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+// A virtual X display of our own; empty display name when Xvfb cannot start.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;
+  explicit VirtualDisplay(const char* screen = "1024x768x24") {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n > 0) name = ":" + std::string(number, std::strcspn(number, "\n"));
+  }
+  ~VirtualDisplay() { KillChild(pid); }
+};
+
+// True when the window of the demo on `display` shows anything but black (xwd dump: the
+// header, then 32-bit pixels; a non-zero byte past the header is a lit pixel).
+bool WindowShowsSomething(const std::string& display) {
+  const std::string command = "DISPLAY=" + display +
+                              " sh -c 'w=$(xdotool search --onlyvisible --name \"^qdvdemo\" | tail -1); "
+                              "[ -n \"$w\" ] && xwd -silent -id $w' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  std::string dump;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) dump.append(buf, n);
+  pclose(pipe);
+  if (dump.size() < 4096) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(dump.data());
+  const uint32_t header = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  const uint32_t ncolors = uint32_t{p[76]} << 24 | uint32_t{p[77]} << 16 | uint32_t{p[78]} << 8 | p[79];
+  for (size_t i = header + ncolors * 12; i < dump.size(); ++i) {
+    if (p[i] != 0 && (i - header) % 4 != 3) return true;
+  }
+  return false;
+}
+
+// From starting the program to its window showing the banner (a lit pixel), as seen by
+// polling the X server (each look takes some milliseconds of its own). Argument 1: with
+// SDL's software renderer instead of the default (OpenGL, on a virtual display Mesa's).
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("xwd")) {
+    state.SkipWithError("Xvfb, xdotool or xwd is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    VirtualDisplay display;
+    if (display.name.empty()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
+    const auto t0 = SteadyClock::now();
+    const pid_t demo = Spawn({"./qdvdemo"}, display.name, state.range(0) == 1);
+    while (!WindowShowsSomething(display.name) && SteadyClock::now() - t0 < std::chrono::seconds(10)) {
+    }
+    state.SetIterationTime(Seconds(SteadyClock::now() - t0));
+    KillChild(demo);
+  }
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Processor time of the window host over five seconds at the first screen's key wait
+// (the X server's own work not counted).
+void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
+    state.SkipWithError("Xvfb or xdotool is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    VirtualDisplay display;
+    if (display.name.empty()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
+    const pid_t demo = Spawn({"./qdvdemo"}, display.name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string key = "DISPLAY=" + display.name + " xdotool search --name '^qdvdemo' windowfocus --sync key 0";
+    (void)!std::system(key.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const double cpu0 = CpuSecondsOf(demo);
+    const auto t0 = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * (CpuSecondsOf(demo) - cpu0) / wall;
+    KillChild(demo);
+  }
+}
+BENCHMARK(BM_WindowIdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+
+// The window's dump (xwd) as the X server has it; empty when there is none.
+std::string WindowDump(const std::string& display) {
+  const std::string command = "DISPLAY=" + display +
+                              " sh -c 'w=$(xdotool search --onlyvisible --name \"^qdvdemo\" | tail -1); "
+                              "[ -n \"$w\" ] && xwd -silent -id $w' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string dump;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) dump.append(buf, n);
+  pclose(pipe);
+  return dump;
+}
+
+void Keys(const std::string& display, const std::string& keys) {
+  const std::string command =
+      "DISPLAY=" + display + " xdotool search --name '^qdvdemo' windowfocus --sync key " + keys + " >/dev/null 2>&1";
+  (void)!std::system(command.c_str());
+}
+
+double PeakMegabytesOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// Processor share and peak memory over five seconds in mode 0, at the status report's key
+// wait (argument 0) or on the FillEllipse screen, which animates (argument 1); on a
+// 1280 x 1024 display, the default window 1067 x 800. The renderer is the program's own
+// choice: without a GPU, the software path.
+void BM_WindowCpuAndMemory(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
+    state.SkipWithError("Xvfb or xdotool is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    VirtualDisplay display("1280x1024x24");
+    if (display.name.empty()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
+    const pid_t demo = Spawn({"./qdvdemo", "--mode", "0"}, display.name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int i = 0; i < 2 * state.range(0); ++i) {
+      Keys(display.name, "space");
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const double cpu0 = CpuSecondsOf(demo);
+    const auto t0 = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double wall = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * (CpuSecondsOf(demo) - cpu0) / wall;
+    state.counters["peak_MB"] = PeakMegabytesOf(demo);
+    KillChild(demo);
+  }
+  state.SetLabel(state.range(0) ? "animating" : "key wait");
+}
+BENCHMARK(BM_WindowCpuAndMemory)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From a key (xdotool) to the window showing the next screen, as seen by polling the X
+// server (each look takes some milliseconds of its own, which the figure includes).
+void BM_WindowKeyToFrame(benchmark::State& state) {
+  if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("xwd")) {
+    state.SkipWithError("Xvfb, xdotool or xwd is not installed");
+    return;
+  }
+  VirtualDisplay display;
+  if (display.name.empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  const pid_t demo = Spawn({"./qdvdemo", "--mode", "0"}, display.name);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  double worst = 0, total = 0;
+  int samples = 0;
+  for (auto _ : state) {
+    const std::string before = WindowDump(display.name);
+    const auto t0 = SteadyClock::now();
+    Keys(display.name, "space");
+    while (WindowDump(display.name) == before && SteadyClock::now() - t0 < std::chrono::seconds(5)) {
+    }
+    const double latency = Seconds(SteadyClock::now() - t0);
+    state.SetIterationTime(latency);
+    worst = std::max(worst, latency);
+    total += latency;
+    ++samples;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the next screen settles
+  }
+  state.counters["mean_ms"] = 1000 * total / std::max(samples, 1);
+  state.counters["worst_ms"] = 1000 * worst;
+  KillChild(demo);
+}
+BENCHMARK(BM_WindowKeyToFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qdv
+
+// The program finds its driver file in the current directory: run beside the build's files.
+int main(int argc, char** argv) {
+  if (chdir(QDV_BIN_DIR) != 0) {
+    std::perror("qdvdemo build directory");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
