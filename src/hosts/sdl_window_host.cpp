@@ -115,7 +115,7 @@ void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& 
     return;
   }
   std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(*path, ec);
+  const std::filesystem::path shown = std::filesystem::absolute(*path, ec).lexically_normal();
   title.Notice("screenshot " + shown.string());
   echo.Message("qdvdemo: screenshot saved as " + shown.string());
 }
