@@ -1,6 +1,7 @@
 // The window and its display under Xvfb: losing the display in any way ends the program as
 // Ctrl-Break does; fullscreen without a window manager shows the whole picture centred and
-// gives the window back; the title shows a faster speed and where a screenshot went.
+// gives the window back, which stays at least 320 x 240; the title shows a faster speed
+// and where a screenshot went.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +78,11 @@ TEST_F(WindowDisplay, FullscreenWithoutAWindowManagerShowsTheWholePictureCentred
   std::string back;
   EXPECT_TRUE(WaitUntil([&] { return Geometry(window, back) && back == windowed; }, seconds(10)))
       << back << " instead of " << windowed;
+  // Made smaller than 320 x 240 from outside, it takes the minimum again.
+  Xdo({"windowsize", window, "100", "80"});
+  EXPECT_TRUE(WaitUntil([&] { return Geometry(window, back) && back.find("Geometry: 320x240") != std::string::npos; },
+                        seconds(10)))
+      << back;
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(seconds(10)), 0);
 }
