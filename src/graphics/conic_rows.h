@@ -3,7 +3,7 @@
 // Conventions (see conic.h for what the rows mean):
 // - round(W(j / 2)), the rounded half-width at height j / 2, is the largest x >= 0 with
 //   x == 0 or (2x - 1)^2 ry^2 + j^2 rx^2 <= 4 rx^2 ry^2 (halves round up): an exact
-//   inequality, so no row takes a square root. EllipseRows steps x down from row to row.
+//   inequality, so no row takes a square root. EllipseRowsOf steps x down from row to row.
 // - A wedge's boundary ray at angle d crosses the row dy at x = dy * (-cot d) * rx / ry
 //   (in the ellipse's own parameter). The crossing is stepped from row to row in fixed
 //   point; a pixel on a ray (possible for the multiples of 45 degrees) belongs to the
@@ -166,7 +166,7 @@ constexpr int64_t kBeyondRow = INT64_MAX / 4;
 
 // Which offsets of each row lie in the range of a wedge or arc (not full, not a point):
 // the offsets whose parametric angle is in the range. Rows are fastest when asked for
-// increasing |dy|, as ForEachRow does.
+// increasing |dy|, as RowRange gives them.
 class WedgeRows {
  public:
   WedgeRows(int64_t rx, int64_t ry, const ArcRange& range);

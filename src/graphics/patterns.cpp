@@ -38,6 +38,10 @@ Fill MakeFill(const FillPatternType& rows, uint8_t color) {
   fill.rows = rows;
   fill.color = color;
   for (int y = 0; y < 8; ++y) {
+    if (rows[y] == 0x00 || rows[y] == 0xFF) {  // one colour: the same in any byte order
+      fill.words[y] = rows[y] ? 0x0101010101010101ull * color : 0;
+      continue;
+    }
     uint8_t pixels[8];
     for (int k = 0; k < 8; ++k) pixels[k] = ((rows[y] >> (7 - k)) & 1) ? color : 0;
     std::memcpy(&fill.words[y], pixels, 8);
