@@ -35,6 +35,7 @@ std::string Fit(std::string s, int cols) {
 
 std::string Status(const StudyView& view) {
   if (view.paused && view.held) return " STUDY   paused before call " + std::to_string(view.calls_done + 1);
+  if (view.paused && view.running) return " STUDY   pausing after " + PendingCallText(*view.running);
   if (view.paused) return " STUDY   pausing (the program is inside a call)";
   return " STUDY   running, " + std::to_string(view.calls_done) + " calls";
 }

@@ -72,6 +72,7 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
   clock.Thaw();
   if (paused_ && steps_ > 0) --steps_;
   held_ = false;
+  if (paused_) running_ = std::move(next_);  // a step: the pause waits for this call's end
   next_.reset();
   changed_.notify_all();
 }
@@ -89,6 +90,7 @@ void Study::After(const TraceCall& call) {
   CallRecorder::Stored stored = Store(call);
 
   std::lock_guard<std::mutex> lock(mutex_);
+  running_.reset();
   ++calls_done_;
   state_ = state;
   title_ = page_title_.title();
@@ -170,6 +172,7 @@ StudyView Study::View() const {
   view.paused = paused_;
   view.held = held_;
   view.next = next_;
+  view.running = running_;
   view.calls_done = calls_done_;
   view.last_changed = last_changed_;
   view.last_changed_number = last_changed_number_;

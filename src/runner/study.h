@@ -54,6 +54,7 @@ struct StudyView {
   bool paused = false;           // a pause was asked for (the program may still be finishing a call)
   bool held = false;             // the program waits at the gate
   std::optional<CallRecorder::Stored> next;  // while held: the call about to run, as given
+  std::optional<CallRecorder::Stored> running;  // paused, not yet held: the call that still runs
   uint64_t calls_done = 0;       // every call the program has finished
   PixelBox last_changed;         // of the newest call that changed pixels
   uint64_t last_changed_number = 0;  // that call's number (0: none yet)
@@ -102,6 +103,7 @@ class Study : public CallObserver {
   uint32_t steps_ = 0;       // calls allowed through while paused
   bool held_ = false;
   std::optional<CallRecorder::Stored> next_;
+  std::optional<CallRecorder::Stored> running_;
   std::deque<StudyCall> calls_;
   LibraryState state_;
   uint64_t calls_done_ = 0;

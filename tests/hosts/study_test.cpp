@@ -11,6 +11,7 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "program/program.h"
+#include "hosts/study_panel.h"
 #include "runner/call_text.h"
 #include "runner/program_runner.h"
 #include "support/paths.h"
@@ -190,6 +191,39 @@ TEST(Study, AHeldProgramsClockStandsStill) {
   EXPECT_EQ(runner.machine().clock().NowMicros(), held_at);
   runner.RequestStop();
   EXPECT_EQ(runner.Join(), 255);
+}
+
+void ReadsAKey() {
+  ReadKey();
+  SetColor(3);
+}
+
+// A step into a key read: the program waits there for the key, and the panel says which
+// call it is still in; the key brings it to the next call, where it is held again.
+TEST(Study, AStepIntoAKeyReadWaitsForTheKeyAndSaysSo) {
+  ProgramRunner runner(ReadsAKey, VirtualSession());
+  Study& study = runner.study();
+  study.Pause();
+  runner.Start();
+  ASSERT_TRUE(study.WaitHeld(0, kWait));
+  study.Step();
+  StudyView view;
+  const auto end = std::chrono::steady_clock::now() + kWait;
+  do {
+    view = study.View();
+  } while (!(view.running && !view.held) && std::chrono::steady_clock::now() < end);
+  ASSERT_TRUE(view.running);
+  EXPECT_EQ(view.running->name, "ReadKey");
+  EXPECT_EQ(StudyPanelLines(view, 64, 45)[0].text, " STUDY   pausing after ReadKey()");
+  runner.machine().keyboard().Push(KeyWordForChar(' '));
+  ASSERT_TRUE(study.WaitHeld(1, kWait));
+  view = study.View();
+  EXPECT_FALSE(view.running);
+  EXPECT_EQ(CallText(view.calls.back().call), "ReadKey() = 32 (Space)");
+  ASSERT_TRUE(view.next);
+  EXPECT_EQ(PendingCallText(*view.next), "SetColor(3)");
+  study.Resume();
+  EXPECT_EQ(runner.Join(), 0);
 }
 
 void FourColours() {
