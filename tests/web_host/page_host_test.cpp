@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,16 +21,19 @@ namespace {
 // Ctrl-Break button), and counts the yields.
 class ScriptedPage {
  public:
-  explicit ScriptedPage(std::deque<std::string> keys) : keys_(std::move(keys)) {}
-
-  PageCallbacks Callbacks() {
-    return PageCallbacks{
-        .yield = [this](std::chrono::microseconds max) { Yield(max); },
-        .console = [this](std::string_view text) { transcript += text; },
-    };
+  // The page's host runs at unlimited speed unless told otherwise.
+  explicit ScriptedPage(std::deque<std::string> keys)
+      : keys_(std::move(keys)),
+        host_(std::make_unique<PageHost>(
+            PageCallbacks{
+                .yield = [this](std::chrono::microseconds max) { Yield(max); },
+                .console = [this](std::string_view text) { transcript += text; },
+            },
+            test::BinDir())) {
+    host_->SetSpeedPercent(Pacer::kUnlimited);
   }
 
-  void Attach(PageHost* host) { host_ = host; }
+  PageHost& host() { return *host_; }
 
   std::string transcript;
   int yields = 0;
@@ -57,14 +61,12 @@ class ScriptedPage {
   }
 
   std::deque<std::string> keys_;
-  PageHost* host_ = nullptr;
+  std::unique_ptr<PageHost> host_;
 };
 
 TEST(PageHost, RunsTheProgramToItsEndAndAgain) {
   ScriptedPage page({"Digit2", "Digit0", "Space", "Space", "Escape"});
-  PageHost host(page.Callbacks(), test::BinDir());
-  page.Attach(&host);
-  host.SetSpeedPercent(Pacer::kUnlimited);
+  PageHost& host = page.host();
   EXPECT_EQ(host.Run(), 0);  // "2" quits at the prompt
   EXPECT_EQ(page.transcript.find("VGA QDV Demo Program"), 0u) << page.transcript;
   EXPECT_FALSE(host.Status().running);
@@ -91,9 +93,7 @@ TEST(PageHost, RunsTheProgramToItsEndAndAgain) {
 
 TEST(PageHost, CtrlBreakEndsTheRunAndKeysAfterTheEndAreIgnored) {
   ScriptedPage page({"Digit0", "!"});
-  PageHost host(page.Callbacks(), test::BinDir());
-  page.Attach(&host);
-  host.SetSpeedPercent(Pacer::kUnlimited);
+  PageHost& host = page.host();
   EXPECT_EQ(host.Run(), 255);
   EXPECT_NE(page.transcript.find("^C"), std::string::npos) << page.transcript;
   host.Key("Space", KeyMods{});
@@ -105,9 +105,7 @@ TEST(PageHost, CtrlBreakEndsTheRunAndKeysAfterTheEndAreIgnored) {
 // mode, the status report at the mode's size.
 TEST(PageHost, EachWaitShowsTheScreenAtItsOwnSize) {
   ScriptedPage page({"Digit1", "Escape"});
-  PageHost host(page.Callbacks(), test::BinDir());
-  page.Attach(&host);
-  host.SetSpeedPercent(Pacer::kUnlimited);
+  PageHost& host = page.host();
   EXPECT_EQ(host.Run(), 0);
   const std::vector<std::pair<int, int>> expected = {{720, 400}, {320, 400}};
   EXPECT_EQ(page.sizes_at_waits, expected);
@@ -116,8 +114,7 @@ TEST(PageHost, EachWaitShowsTheScreenAtItsOwnSize) {
 
 TEST(PageHost, TheSpeedIsKeptFromRunToRunAndSteppedByTheHostKeys) {
   ScriptedPage page({"Digit2"});
-  PageHost host(page.Callbacks(), test::BinDir());
-  page.Attach(&host);
+  PageHost& host = page.host();
   host.SetSpeedPercent(5'000'000);  // clamped by the pacer when the run starts
   EXPECT_EQ(host.SpeedPercent(), 5'000'000);
   EXPECT_EQ(host.Run(), 0);
