@@ -99,7 +99,15 @@ void Clock::Sleep(std::chrono::nanoseconds duration) {
     std::this_thread::sleep_for(duration);
     return;
   }
-  YieldUntil(yield_, std::chrono::steady_clock::now() + duration, [] { return false; });
+  // A host's timers wake late (a browser's by 4 ms and more); the next sleeps are shorter by
+  // what the last one overslept, so that many short sleeps keep the pace on average.
+  if (overslept_ >= duration) {
+    overslept_ -= duration;
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + (duration - overslept_);
+  YieldUntil(yield_, until, [] { return false; });
+  overslept_ = std::min<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - until, kMaxMakeUp);
 }
 
 bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until, const std::function<bool()>& done) {

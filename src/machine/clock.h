@@ -34,7 +34,8 @@ class Clock {
   // Waits about ms milliseconds; 0 returns at once.
   void Delay(uint16_t ms);
   // Lets `duration` pass: a virtual clock advances, a real one waits (through the yield
-  // when one is installed).
+  // when one is installed; what a yield oversleeps, up to 20 ms, is taken off the next
+  // sleeps).
   void Sleep(std::chrono::nanoseconds duration);
   void SetYield(Yield yield) { yield_ = std::move(yield); }
   // Virtual clocks only: lets emulated time pass.
@@ -65,6 +66,8 @@ class Clock {
   // word, so that another thread never sees half a change.
   std::atomic<uint64_t> pause_state_{0};
   Yield yield_;
+  static constexpr std::chrono::milliseconds kMaxMakeUp{20};  // a longer stall is not made up
+  std::chrono::nanoseconds overslept_{0};  // by the last sleep through the yield
 };
 
 }  // namespace qdv

@@ -98,6 +98,20 @@ TEST(Clock, PausedRealTimeStandsStill) {
 
 // A host that shares the program's thread: the real clock's waits go through its yield,
 // which may return early and is asked again for the rest; a virtual clock never yields.
+// A yield that wakes late (a browser's timers): the next sleeps are shorter by the lateness,
+// so that short sleeps keep their pace on average.
+TEST(Clock, AYieldThatOversleepsIsMadeUpOnTheNextSleeps) {
+  Clock real(false, 0);
+  int yields = 0;
+  real.SetYield([&](std::chrono::microseconds max) {
+    ++yields;
+    std::this_thread::sleep_for(max + std::chrono::milliseconds(3));
+  });
+  for (int i = 0; i < 12; ++i) real.Sleep(std::chrono::milliseconds(1));
+  EXPECT_LE(yields, 4) << "each late wake-up covers the next three sleeps";
+  EXPECT_GE(real.NowMicros(), 12000u);
+}
+
 TEST(Clock, WaitsGoThroughAnInstalledYield) {
   Clock real(false, 0);
   std::vector<std::chrono::microseconds> asked;
