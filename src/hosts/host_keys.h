@@ -42,9 +42,9 @@ inline constexpr HostKey kHostKeys[] = {
     {0x1C00, HostAction::ToggleFullscreen, "Alt+Enter", "fullscreen on and off", false},
     {0xA600, HostAction::ToggleFullscreen, "", "", false},  // Alt+keypad Enter
     {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden", false},
-    {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program", false},
-    {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", false},
-    {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", false},
+    {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program", true},
+    {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", true},
+    {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", true},
     {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)", true},
     {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)", true},
     {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)", true},

@@ -7,7 +7,9 @@
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
 // the process stopped; SIGCONT enters the full screen again and redraws it all. The host
 // keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot, Ctrl+F11 /
-// Ctrl+F12 change the speed, which the terminal's title shows.
+// Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next key wait,
+// as in the window (the title shows the speed and "paused"); the study panel and
+// fullscreen are the window's.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead. After restoring,
 // the final text screen of the machine is printed, as a DOS prompt would show it (its last
 // line ended), followed by the host's messages.
@@ -134,7 +136,9 @@ class TerminalHost {
 
 void TerminalHost::SetTitle(const std::string& extra) {
   if (!titles_) return;
-  extra_ += "\x1b]0;qdvdemo - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + extra + "\x07";
+  const std::string held = runner_->study().Paused() ? " - paused" : "";
+  extra_ += "\x1b]0;qdvdemo - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra +
+            "\x07";
 }
 
 void TerminalHost::HostKey(HostAction action) {
@@ -153,7 +157,19 @@ void TerminalHost::HostKey(HostAction action) {
       pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
       SetTitle();
       break;
-    default:  // the window's and the study mode's keys do nothing here
+    case HostAction::StudyPause:
+      runner_->study().TogglePause();
+      SetTitle();
+      break;
+    case HostAction::StudyStep:
+      runner_->study().Step();
+      SetTitle();
+      break;
+    case HostAction::StudyRunToKeyWait:
+      runner_->study().RunToKeyWait();
+      SetTitle();
+      break;
+    default:  // fullscreen and the study panel are the window's
       break;
   }
 }

@@ -23,44 +23,35 @@ Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
     : virtual_(virtual_time), start_of_day_us_(start_of_day_us), start_(std::chrono::steady_clock::now()) {}
 
 uint64_t Clock::RunningMicros() const {
-  const uint64_t state = pause_state_.load(std::memory_order_acquire);
-  if (state & kPaused) return state & ~kPaused;
+  const uint64_t state = stop_state_.load(std::memory_order_acquire);
+  if (state & kReasons) return state & ~kReasons;
   return MicrosSince(start_) - state;
 }
 
-void Clock::Pause() {
+void Clock::Stop(StopReason reason) {
   if (virtual_) return;
-  uint64_t state = pause_state_.load(std::memory_order_acquire);
-  while (!(state & kPaused) &&
-         !pause_state_.compare_exchange_weak(state, kPaused | (MicrosSince(start_) - state), std::memory_order_acq_rel)) {
+  uint64_t state = stop_state_.load(std::memory_order_acquire);
+  for (;;) {
+    if (state & reason) return;
+    const uint64_t next = (state & kReasons) ? state | reason : reason | (MicrosSince(start_) - state);
+    if (stop_state_.compare_exchange_weak(state, next, std::memory_order_acq_rel)) return;
   }
 }
 
-void Clock::Resume() {
+void Clock::Start(StopReason reason) {
   if (virtual_) return;
-  uint64_t state = pause_state_.load(std::memory_order_acquire);
-  while ((state & kPaused) &&
-         !pause_state_.compare_exchange_weak(state, MicrosSince(start_) - (state & ~kPaused), std::memory_order_acq_rel)) {
+  uint64_t state = stop_state_.load(std::memory_order_acquire);
+  for (;;) {
+    if (!(state & reason)) return;
+    const uint64_t rest = state & kReasons & ~reason;
+    const uint64_t next = rest ? state & ~reason : MicrosSince(start_) - (state & ~kReasons);
+    if (stop_state_.compare_exchange_weak(state, next, std::memory_order_acq_rel)) return;
   }
 }
 
 uint64_t Clock::NowMicros() const {
   if (virtual_) return virtual_us_.load(std::memory_order_relaxed);
-  const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
-  const uint64_t elapsed = since >= 0 ? static_cast<uint64_t>(since) : RunningMicros();
-  return elapsed - frozen_us_.load(std::memory_order_relaxed);
-}
-
-void Clock::Freeze() {
-  if (virtual_ || frozen_since_us_.load(std::memory_order_relaxed) >= 0) return;
-  frozen_since_us_.store(static_cast<int64_t>(RunningMicros()), std::memory_order_relaxed);
-}
-
-void Clock::Thaw() {
-  const int64_t since = frozen_since_us_.load(std::memory_order_relaxed);
-  if (since < 0) return;
-  frozen_us_.fetch_add(RunningMicros() - static_cast<uint64_t>(since), std::memory_order_relaxed);
-  frozen_since_us_.store(-1, std::memory_order_relaxed);
+  return RunningMicros();
 }
 
 uint32_t Clock::TimeOfDayHundredths() const {

@@ -40,31 +40,34 @@ class Clock {
   void SetYield(Yield yield) { yield_ = std::move(yield); }
   // Virtual clocks only: lets emulated time pass.
   void Advance(uint64_t us);
-  // Program thread: stops the clock (the program is held between two calls) and starts it
-  // again; the time in between does not pass for the program. A virtual clock only moves
-  // when told to, so these change nothing for it.
-  void Freeze();
-  void Thaw();
-  // Any thread (the host): the process is stopped by job control from Pause() to Resume();
-  // that time does not pass either, whatever Freeze and Thaw do meanwhile. A second Pause
-  // before Resume changes nothing; a Delay waits out only its remaining time.
-  void Pause();
-  void Resume();
+  // Why a real clock stands still; the time it stands does not pass for the program.
+  enum StopReason : uint64_t {
+    kHeld = uint64_t{1} << 63,     // the program is held between two calls (study mode)
+    kStopped = uint64_t{1} << 62,  // the process is stopped by job control
+  };
+  // Any thread. Each reason stops the clock until it is lifted; the clock runs again when
+  // no reason is left. Stopping for a reason already in force changes nothing, and so
+  // does lifting one that is not. A virtual clock only moves when told to, so these change
+  // nothing for it; a Delay waits out only its remaining time.
+  void Stop(StopReason reason);
+  void Start(StopReason reason);
+  void Freeze() { Stop(kHeld); }
+  void Thaw() { Start(kHeld); }
+  void Pause() { Stop(kStopped); }
+  void Resume() { Start(kStopped); }
 
  private:
-  static constexpr uint64_t kPaused = uint64_t{1} << 63;
-  // Real time since the start, less the time paused.
+  static constexpr uint64_t kReasons = kHeld | kStopped;
+  // Real time since the start, less the time stood still.
   uint64_t RunningMicros() const;
 
   bool virtual_;
   uint64_t start_of_day_us_;
   std::chrono::steady_clock::time_point start_;
   std::atomic<uint64_t> virtual_us_{0};
-  std::atomic<uint64_t> frozen_us_{0};       // real time spent stopped
-  std::atomic<int64_t> frozen_since_us_{-1};  // when the running stop began; -1: running
-  // Running: the real time paused so far. Paused: kPaused | RunningMicros at the pause. One
-  // word, so that another thread never sees half a change.
-  std::atomic<uint64_t> pause_state_{0};
+  // Running: the real time stood still so far. Standing: the reasons | RunningMicros when it
+  // stopped. One word, so that another thread never sees half a change.
+  std::atomic<uint64_t> stop_state_{0};
   Yield yield_;
   static constexpr std::chrono::milliseconds kMaxMakeUp{20};  // a longer stall is not made up
   std::chrono::nanoseconds overslept_{0};  // by the last sleep through the yield

@@ -251,6 +251,35 @@ TEST_F(TerminalHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
   EXPECT_TRUE(pane.ScreenShows("screenshot saved as")) << pane.Screen();
 }
 
+// Ctrl+F2 holds the program between two library calls (the title says so) while an
+// animated screen draws; Ctrl+F2 again lets it run on, and Esc still ends it.
+TEST_F(TerminalHost, CtrlF2PausesAnAnimatedScreen) {
+  TmuxPane pane(QDV_BIN_DIR, 100, 30);
+  ASSERT_TRUE(pane.Started());
+  ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
+  pane.Keys("0");
+  ASSERT_TRUE(pane.ScreenShows("\u2580")) << pane.Screen();
+  pane.Keys("Space");  // on to the filled ellipses, which draw until a key
+  auto title = [&] {
+    std::string out;
+    pane.Tmux({"display-message", "-p", "#{pane_title}"}, &out);
+    return out;
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pane.Keys("C-F2");
+  EXPECT_TRUE(WaitUntil([&] { return title().find("paused") != std::string::npos; }, std::chrono::seconds(10)))
+      << title();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last frame out
+  const std::string held = pane.Screen();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(pane.Screen() == held) << "the screen changed while the program was held";
+  pane.Keys("C-F2");
+  EXPECT_TRUE(WaitUntil([&] { return title().find("paused") == std::string::npos; }, std::chrono::seconds(10)))
+      << title();
+  pane.Keys("Escape");
+  EXPECT_EQ(pane.Code(), 0);
+}
+
 // A huge terminal costs no more than a large picture: Esc in graphics ends it promptly.
 TEST_F(TerminalHost, AHugeTerminalEndsAtEsc) {
   TmuxPane pane(QDV_BIN_DIR, 3000, 3000);
