@@ -58,7 +58,7 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
   ASSERT_EQ(ref_h, 200);
 
   const std::string env = "DISPLAY=" + display_;
-  const std::string run = "cd '" + std::string(QDV_BIN_DIR) + "' && exec ./qdvdemo --host terminal --data .";
+  const std::string run = "cd '" + std::string(QDV_BIN_DIR) + "' && exec ./qdvdemo --host terminal --data . --mode 0 --speed max";
   Child xterm({"xterm", "-name", "qdvterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm",
                "XTerm*numColorRegisters: 256", "-b", "0", "-geometry", std::to_string(kCols) + "x" + std::to_string(kRows),
                "-e", "sh", "-c", run},
@@ -99,13 +99,10 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
     }
     return best;
   };
-  // The mode key, typed until the picture shows (a key typed while xterm starts may be lost).
-  bool shown = false;
-  for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-    TypeKey(window, "0");
-    shown = WaitUntil([&] { return Snapshot(window, shot) && mismatch() < 0.01; },
-                      std::chrono::seconds(8));
-  }
+  // The mode key comes from the command line (a key typed while xterm starts may be lost,
+  // and a second one would leave the page); the status report then waits for a key.
+  const bool shown =
+      WaitUntil([&] { return Snapshot(window, shot) && mismatch() < 0.01; }, std::chrono::seconds(40));
   EXPECT_TRUE(shown) << "the picture differs from the page in " << mismatch() * 100 << " % of its pixels";
   TypeKey(window, "Escape");
   EXPECT_EQ(xterm.Wait(std::chrono::seconds(10)), 0);
