@@ -5,8 +5,9 @@
 //   and the clip rectangle: the viewport intersected with the screen when clipping is on,
 //   the screen alone when it is off. All its coordinates are absolute screen pixels held
 //   in 64-bit integers, so that no argument can overflow before it is clipped.
-// - Spans are clipped once, then written with plain loops or memset; single pixels are
-//   checked against the clip rectangle.
+// - Spans are clipped once, then written with a few overlapping stores (FillBytes) or
+//   memset, pattern spans eight pixels to a word; single pixels are checked against the
+//   clip rectangle.
 // - Every pixel written is counted; the count goes to the library's totals when the Target
 //   ends, with one drawing, as the work of the Target's kind (for the pace: figure or curve
 //   pixels, or bytes of a block transfer). A scan-converted fill also counts the rows whose
