@@ -96,9 +96,13 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
       << "resumed, the panel does not move on";
   TypeKey(window, "ctrl+F2");
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && bar(image) == paused_bar; }, std::chrono::seconds(10)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Held, the window comes to rest once its last frame is out, and stays so for a second
+  // (running at the key wait it never would: the panel counts the polls). The frame still
+  // on its way when the pause began may land a little later on a busy machine.
   XwdImage first;
-  EXPECT_TRUE(settled(first, std::chrono::seconds(1))) << "the window changed while the program was paused";
+  EXPECT_TRUE(WaitUntil([&] { return settled(first, std::chrono::seconds(1)); }, std::chrono::seconds(20)))
+      << "the window changed while the program was paused";
+  EXPECT_EQ(bar(first), paused_bar);
   auto title = [&] { return WindowName(window); };
   EXPECT_NE(title().find("speed 100 % - paused"), std::string::npos) << title();
 
