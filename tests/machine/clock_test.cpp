@@ -115,15 +115,16 @@ TEST(Clock, AYieldThatOversleepsIsMadeUpOnTheNextSleeps) {
 TEST(Clock, WaitsGoThroughAnInstalledYield) {
   Clock real(false, 0);
   std::vector<std::chrono::microseconds> asked;
+  // The first yield returns at once (an event arrived); later ones take at most 10 ms.
   real.SetYield([&](std::chrono::microseconds max) {
     asked.push_back(max);
-    std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(1000)));
+    if (asked.size() > 1) std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(10'000)));
   });
   const uint64_t before = real.NowMicros();
-  real.Delay(5);
-  EXPECT_GE(real.NowMicros() - before, 5000u);
-  ASSERT_GE(asked.size(), 2u);  // each yield took at most 1 ms of the 5
-  for (const auto max : asked) EXPECT_LE(max.count(), 5000);
+  real.Delay(50);
+  EXPECT_GE(real.NowMicros() - before, 50'000u);
+  ASSERT_GE(asked.size(), 2u) << "a yield that returned early is called again";
+  for (const auto max : asked) EXPECT_LE(max.count(), 50'000);
   asked.clear();
   real.Sleep(std::chrono::nanoseconds(0));
   EXPECT_TRUE(asked.empty());
