@@ -27,6 +27,7 @@
 
 #include "runner/program_runner.h"
 #include "machine/machine.h"
+#include "bin_dir_main.h"
 
 namespace qdv {
 namespace {
@@ -426,15 +427,4 @@ BENCHMARK(BM_TerminalPeakMemoryHuge)->DenseRange(0, 3)->Iterations(1)->UseManual
 }  // namespace
 }  // namespace qdv
 
-// The program finds its driver file in the current directory: run beside the build's files.
-int main(int argc, char** argv) {
-  if (chdir(QDV_BIN_DIR) != 0) {
-    std::perror("qdvdemo build directory");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInBinDir(argc, argv); }
