@@ -208,7 +208,10 @@ TEST_F(WindowHost, EndsOnEveryWayOut) {
     }
     auto demo = StartDemo(run.path());
     const std::string window = FindWindow();
-    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_FALSE(window.empty()) << "no window appeared; the demo "
+                                 << (demo->Running() ? std::string("still runs")
+                                                     : "ended with " + std::to_string(demo->Wait(std::chrono::seconds(0))))
+                                 << ", its output:\n" << ReadFile(dir_.File("out.txt"));
     if (c.in_graphics) {
       XwdImage image;
       ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }));
