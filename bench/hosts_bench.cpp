@@ -28,6 +28,7 @@
 #include "runner/program_runner.h"
 #include "machine/machine.h"
 #include "bin_dir_main.h"
+#include "process_cpu.h"
 
 namespace qdv {
 namespace {
@@ -234,21 +235,7 @@ struct PtyDemo {
   }
   void Type(const char* bytes) { (void)!write(master, bytes, std::strlen(bytes)); }
   // Processor seconds the program has used (user + system).
-  double CpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    unsigned long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stoul(field);
-      if (i == 15) stime = std::stoul(field);
-    }
-    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
-  }
+  double CpuSeconds() const { return CpuSecondsOf(pid); }
   void Stop() {
     if (pid > 0) {
       kill(pid, SIGKILL);

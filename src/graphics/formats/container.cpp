@@ -1,6 +1,7 @@
 #include "graphics/formats/container.h"
 
 #include <array>
+#include <cctype>
 
 namespace qdv {
 namespace {
@@ -106,6 +107,13 @@ void PutU16(std::string& out, uint16_t v) {
 void PutU32(std::string& out, uint32_t v) {
   PutU16(out, static_cast<uint16_t>(v));
   PutU16(out, static_cast<uint16_t>(v >> 16));
+}
+
+bool ValidFileItemName(const std::string& name) {
+  if (name.empty() || name.size() > 8) return false;
+  for (unsigned char c : name)
+    if (!(std::isupper(c) || std::isdigit(c) || c == '_')) return false;
+  return true;
 }
 
 }  // namespace qdv

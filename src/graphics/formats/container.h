@@ -43,6 +43,8 @@ class ByteReader {
 Parsed<std::string_view> OpenContainer(std::string_view bytes, std::string_view magic, uint16_t version);
 // The container around `payload`.
 std::string SealContainer(std::string_view magic, uint16_t version, std::string_view payload);
+// The name a driver or font file gives itself: 1 to 8 characters A-Z, 0-9 or _.
+bool ValidFileItemName(const std::string& name);
 
 void PutU8(std::string& out, uint8_t v);
 void PutU16(std::string& out, uint16_t v);

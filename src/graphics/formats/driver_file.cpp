@@ -7,16 +7,8 @@ namespace qdv {
 namespace {
 
 constexpr std::string_view kMagic{"QDVDRV\x1a\0", 8};
-constexpr size_t kMaxDriverName = 8;
 constexpr size_t kMaxModeName = 40;
 constexpr size_t kMaxModes = 16;
-
-bool ValidDriverName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxDriverName) return false;
-  for (unsigned char c : name)
-    if (!(std::isupper(c) || std::isdigit(c) || c == '_')) return false;
-  return true;
-}
 
 bool ValidModeName(const std::string& name) {
   if (name.empty() || name.size() > kMaxModeName) return false;
@@ -37,7 +29,7 @@ Parsed<DriverDesc> ParseDriverFile(std::string_view bytes) {
   ByteReader p(container.value);
   uint8_t name_length = 0, mode_count = 0;
   DriverDesc desc;
-  if (!p.U8(name_length) || !p.Bytes(name_length, desc.name) || !ValidDriverName(desc.name))
+  if (!p.U8(name_length) || !p.Bytes(name_length, desc.name) || !ValidFileItemName(desc.name))
     return ParseStatus::Invalid("bad driver name");
   if (!p.U8(mode_count) || mode_count == 0 || mode_count > kMaxModes) return ParseStatus::Invalid("bad mode count");
   for (int i = 0; i < mode_count; ++i) {
@@ -85,7 +77,7 @@ Parsed<DriverDesc> ParseDriverSource(std::string_view text) {
     words >> keyword;
     if (keyword == "driver") {
       words >> out.name;
-      if (!ValidDriverName(out.name)) return fail("bad driver name");
+      if (!ValidFileItemName(out.name)) return fail("bad driver name");
     } else if (keyword == "mode") {
       unsigned number = 0, width = 0, height = 0, colors = 0, xasp = 0, yasp = 0;
       if (!(words >> number >> width >> height >> colors >> xasp >> yasp)) return fail("bad mode line");

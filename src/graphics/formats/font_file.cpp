@@ -9,18 +9,10 @@ namespace qdv {
 namespace {
 
 constexpr std::string_view kMagic{"QDVFNT\x1a\0", 8};
-constexpr size_t kMaxName = 8;
 constexpr int kMaxMetric = 100;
 constexpr int kMaxScaleTerm = 1000;
 constexpr size_t kMaxPoints = 255;
 constexpr size_t kMaxStrokes = 255;
-
-bool ValidName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxName) return false;
-  for (unsigned char c : name)
-    if (!(std::isupper(c) || std::isdigit(c) || c == '_')) return false;
-  return true;
-}
 
 // What is wrong with one glyph, or null.
 const char* CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
@@ -39,7 +31,7 @@ const char* CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
 }  // namespace
 
 ParseStatus CheckFont(const FontDesc& desc) {
-  if (!ValidName(desc.name)) return ParseStatus::Invalid("bad font name");
+  if (!ValidFileItemName(desc.name)) return ParseStatus::Invalid("bad font name");
   if (desc.cap < 1 || desc.cap > kMaxMetric) return ParseStatus::Invalid("cap must be 1 to 100");
   if (desc.descent > kMaxMetric) return ParseStatus::Invalid("descent must be 0 to 100");
   if (desc.scale_num < 1 || desc.scale_num > kMaxScaleTerm || desc.scale_den < 1 || desc.scale_den > kMaxScaleTerm)
@@ -135,7 +127,7 @@ Parsed<FontDesc> ParseFontSource(std::string_view text) {
     long v = 0;
     if (keyword == "name") {
       words >> desc.name;
-      if (!ValidName(desc.name)) return fail("bad font name");
+      if (!ValidFileItemName(desc.name)) return fail("bad font name");
     } else if (keyword == "cap") {
       if (!number(words, 1, kMaxMetric, v)) return fail("cap must be 1 to 100");
       desc.cap = static_cast<uint8_t>(v);
