@@ -153,12 +153,12 @@ std::string HelpText() {
       "  Ctrl+C             Ctrl-Break (Ctrl+Break too): ends the program, back in text\n"
       "                     mode; so do closing the window, SIGINT, SIGTERM and SIGHUP\n"
       "\n"
-      "Keys of the window and the terminal (never passed to the program):\n";
+      "Keys of the hosts (the window, the terminal, the web page): a host that takes one\n"
+      "never passes it to the program; a host that does not passes it on as the PC's key:\n" +
+      HelpColumns("key", "taken by", "what it does");
   for (const HostKey& key : kHostKeys) {
     if (*key.name == '\0') continue;
-    std::string row = "  " + std::string(key.name);
-    row.resize(21, ' ');
-    text += row + key.what + (key.terminal ? "" : " (window)") + "\n";
+    text += HelpKeyRow(key);
   }
   text +=
       "\n"

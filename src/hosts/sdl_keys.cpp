@@ -67,7 +67,7 @@ WindowKey TranslateSdlKey(SDL_Scancode sc, uint16_t mod) {
   mods.caps_lock = (mod & KMOD_CAPS) != 0;
   mods.num_lock = (mod & KMOD_NUM) != 0;
   const bool break_key = mods.ctrl && (sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_CANCEL);
-  return KeyEventFor(PcKeyForScancode(sc), mods, break_key);
+  return KeyEventFor(PcKeyForScancode(sc), mods, break_key, KeyHost::Window);
 }
 
 }  // namespace qdv

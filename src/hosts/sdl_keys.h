@@ -1,5 +1,5 @@
 // SDL key events to what the window does with them: a BIOS key word for the program,
-// Ctrl-Break, or one of the hosts' own keys (host_keys.h), which never reach the program.
+// Ctrl-Break, or one of the window's own keys (host_keys.h), which never reach the program.
 //
 // Keys are taken by their position (SDL scancodes), as the PC's own keyboard reports
 // them, and translated with the US layout of the keyboard BIOS.

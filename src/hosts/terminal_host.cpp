@@ -5,11 +5,11 @@
 //
 // The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
-// the process stopped; SIGCONT enters the full screen again and redraws it all. The host
-// keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot, Ctrl+F11 /
-// Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next key wait,
-// as in the window (the title shows the speed and "paused"); the study panel and
-// fullscreen are the window's.
+// the process stopped; SIGCONT enters the full screen again and redraws it all. The
+// terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
+// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next
+// key wait, as in the window (the title shows the speed and "paused"). The host keys it
+// does not take (Alt+Enter, Ctrl+F1) reach the program as the PC's keys.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead. After restoring,
 // the final text screen of the machine is printed, as a DOS prompt would show it (its last
 // line ended), followed by the host's messages.
@@ -169,7 +169,7 @@ void TerminalHost::HostKey(HostAction action) {
       runner_->study().RunToKeyWait();
       SetTitle();
       break;
-    default:  // fullscreen and the study panel are the window's
+    default:  // the terminal takes no other host key (HostActionFor)
       break;
   }
 }
@@ -179,7 +179,7 @@ void TerminalHost::HandleKeys() {
   for (const TermKey& k : keys_) {
     if (k.is_break) {
       keyboard.PushBreak();
-    } else if (const HostAction action = HostActionFor(k.word); action != HostAction::None) {
+    } else if (const HostAction action = HostActionFor(k.word, KeyHost::Terminal); action != HostAction::None) {
       HostKey(action);
     } else {
       keyboard.Push(k.word);

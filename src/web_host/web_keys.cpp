@@ -62,7 +62,7 @@ PcKey PcKeyForCode(std::string_view code) {
 
 KeyEvent TranslateWebKey(std::string_view code, const KeyMods& mods) {
   const bool break_key = mods.ctrl && (code == "KeyC" || code == "Pause" || code == "Cancel");
-  return KeyEventFor(PcKeyForCode(code), mods, break_key);
+  return KeyEventFor(PcKeyForCode(code), mods, break_key, KeyHost::Page);
 }
 
 }  // namespace qdv

@@ -102,6 +102,14 @@ TEST_F(TerminalHost, ShowsTheDialogueAndQuitsWithTwo) {
   };
   EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 3; }, std::chrono::seconds(10)))
       << pane.Screen();
+  // Ctrl+F1 and Alt+Enter are not the terminal's host keys: they reach the program as the
+  // PC's keys (0, then 0x5E; 0, then 0x1C), two more prompts each.
+  pane.Keys("C-F1");
+  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 5; }, std::chrono::seconds(10)))
+      << pane.Screen();
+  pane.Keys("M-Enter");
+  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 7; }, std::chrono::seconds(10)))
+      << pane.Screen();
   pane.Keys("2");
   EXPECT_EQ(pane.Code(), 0);
   EXPECT_EQ(pane.After(), pane.Before());

@@ -1,0 +1,90 @@
+// The hosts' own keys: which host takes which key (a key a host does not take reaches the
+// program as the PC's key), and the README's key table and --help written from that table.
+#include "hosts/host_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hosts/options.h"
+#include "support/paths.h"
+
+namespace qdv {
+namespace {
+
+constexpr KeyMods kCtrl{.ctrl = true};
+constexpr KeyMods kAlt{.alt = true};
+
+TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
+  struct Case {
+    PcKey key;
+    KeyMods mods;
+    KeyHost host;
+    KeyAction action;
+    uint16_t word;
+    HostAction what;
+  };
+  using A = KeyAction;
+  using H = HostAction;
+  const Case cases[] = {
+      {PcKey::Enter, kAlt, KeyHost::Window, A::Host, 0, H::ToggleFullscreen},
+      {PcKey::Enter, kAlt, KeyHost::Page, A::Host, 0, H::ToggleFullscreen},
+      {PcKey::Enter, kAlt, KeyHost::Terminal, A::Key, 0x1C00, H::None},  // the PC's Alt+Enter
+      {PcKey::KeypadEnter, kAlt, KeyHost::Terminal, A::Key, 0xA600, H::None},
+      {PcKey::F1, kCtrl, KeyHost::Window, A::Host, 0, H::StudyPanel},
+      {PcKey::F1, kCtrl, KeyHost::Page, A::Host, 0, H::StudyPanel},
+      {PcKey::F1, kCtrl, KeyHost::Terminal, A::Key, 0x5E00, H::None},
+      {PcKey::F2, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyPause},
+      {PcKey::F4, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyRunToKeyWait},
+      {PcKey::F5, kCtrl, KeyHost::Terminal, A::Host, 0, H::Screenshot},
+      {PcKey::F12, kCtrl, KeyHost::Page, A::Host, 0, H::Faster},
+      {PcKey::F6, kCtrl, KeyHost::Window, A::Key, 0x6300, H::None},  // no host key in any host
+      {PcKey::F10, kCtrl, KeyHost::Terminal, A::Key, 0x6700, H::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " host " << static_cast<int>(c.host));
+    const KeyEvent event = KeyEventFor(c.key, c.mods, false, c.host);
+    EXPECT_EQ(event.action, c.action);
+    EXPECT_EQ(event.word, c.word);
+    EXPECT_EQ(event.host, c.what);
+  }
+}
+
+// One README row per named host key: "| Ctrl+F1 | yes | to the program | yes | | what |".
+std::string ReadmeRow(const HostKey& key) {
+  std::string row = std::string("| ") + key.name + " |";
+  for (const KeyHost host : {KeyHost::Window, KeyHost::Terminal, KeyHost::Page})
+    row += Takes(key, host) ? " yes |" : " to the program |";
+  return row + " | " + key.what + " |";
+}
+
+TEST(HostKeys, TheReadmeAndTheHelpListEachKeyWithItsHosts) {
+  std::ifstream file(test::SourceDir() + "/README.md");
+  std::stringstream readme;
+  readme << file.rdbuf();
+  const std::string help = HelpText();
+  int rows = 0;
+  for (const HostKey& key : kHostKeys) {
+    if (*key.name == '\0') continue;
+    ++rows;
+    EXPECT_NE(readme.str().find(ReadmeRow(key) + "\n"), std::string::npos) << ReadmeRow(key);
+    EXPECT_NE(help.find("\n" + HelpKeyRow(key)), std::string::npos) << key.name;
+  }
+  // Every row of the README's key table that names a host key is one of those rows.
+  std::istringstream lines(readme.str());
+  int readme_rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| Ctrl+F", 0) != 0 && line.rfind("| Alt+", 0) != 0) continue;
+    ++readme_rows;
+    bool known = false;
+    for (const HostKey& key : kHostKeys) known = known || (*key.name != '\0' && line == ReadmeRow(key));
+    EXPECT_TRUE(known) << line;
+  }
+  EXPECT_EQ(readme_rows, rows);
+  EXPECT_EQ(HelpKeyRow(kHostKeys[0]), "  Alt+Enter  window, page            fullscreen on and off\n");
+}
+
+}  // namespace
+}  // namespace qdv
