@@ -21,7 +21,7 @@ class SdlStudyPanel {
   SdlStudyPanel(const SdlStudyPanel&) = delete;
   SdlStudyPanel& operator=(const SdlStudyPanel&) = delete;
 
-  // A study key: Ctrl+F1 shows or hides the panel, F2 to F4 pause, step and run on to the
+  // A study key: Ctrl+F1 shows or hides the panel, Ctrl+F2 to Ctrl+F4 pause, step and run on to the
   // key wait. False for any other action.
   bool Handle(HostAction action, SDL_Window* window, bool fullscreen);
   bool Shown() const { return shown_; }

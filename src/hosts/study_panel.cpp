@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kCols = 64;
 constexpr int kMinRows = 44;  // room for about 30 calls and the state
-constexpr int kFixedRows = 19;  // every row but the calls' (in a graphics mode)
+constexpr int kFixedRows = 20;  // every row but the calls' (in a graphics mode)
 
 constexpr uint32_t kBackground = 0x10182A;
 constexpr uint32_t kText = 0xC8CCD4;
@@ -82,8 +82,10 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   add("");
   add(" State after call " + std::to_string(view.calls_done), kHeading);
   for (const std::string& s : StateLines(view.state)) add(" " + s);
-  while (static_cast<int>(lines.size()) < rows - 1) add("");
-  add(" Ctrl+F1 hide  F2 pause/resume  F3 one call  F4 to key wait", kDim);
+  while (static_cast<int>(lines.size()) < rows - 2) add("");
+  // The keys as they are pressed: a plain F-key is the program's.
+  add(" Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call", kDim);
+  add(" Ctrl+F4 on to the key wait", kDim);
   if (static_cast<int>(lines.size()) > rows) {  // a short panel: the oldest calls go first
     const size_t extra = std::min(lines.size() - static_cast<size_t>(rows), static_cast<size_t>(call_rows));
     lines.erase(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(extra));

@@ -27,6 +27,7 @@ CallRecorder::Stored Store(const TraceCall& call) {
 Study::Study(Machine& machine, const Graphics& graphics) : machine_(machine), graphics_(graphics) {}
 
 void Study::Before(const TraceCall& call) {
+  calls_started_.fetch_add(1, std::memory_order_relaxed);
   page_title_.See(call);
   const bool track = track_.load(std::memory_order_relaxed);
   if (track && !tracking_) pixels_.Reset();
@@ -51,6 +52,10 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
   }
   Keyboard& keyboard = machine_.keyboard();
   Clock& clock = machine_.clock();
+  // What the host shows while the program is held is video memory after the last call that ran.
+  lock.unlock();
+  machine_.video().Publish();
+  lock.lock();
   next_ = Store(call);
   held_ = true;
   changed_.notify_all();
@@ -174,6 +179,7 @@ StudyView Study::View() const {
   view.next = next_;
   view.running = running_;
   view.calls_done = calls_done_;
+  view.calls_started = calls_started_.load(std::memory_order_relaxed);
   view.last_changed = last_changed_;
   view.last_changed_number = last_changed_number_;
   return view;
@@ -182,6 +188,11 @@ StudyView Study::View() const {
 bool Study::WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return held_ && calls_done_ >= calls_done; });
+}
+
+bool Study::WaitHeldBefore(uint64_t call, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return held_ && calls_started_.load() >= call; });
 }
 
 }  // namespace qdv

@@ -56,6 +56,7 @@ struct StudyView {
   std::optional<CallRecorder::Stored> next;  // while held: the call about to run, as given
   std::optional<CallRecorder::Stored> running;  // paused, not yet held: the call that still runs
   uint64_t calls_done = 0;       // every call the program has finished
+  uint64_t calls_started = 0;    // every call the program has begun (a held one included)
   PixelBox last_changed;         // of the newest call that changed pixels
   uint64_t last_changed_number = 0;  // that call's number (0: none yet)
 };
@@ -90,6 +91,9 @@ class Study : public CallObserver {
   // Waits up to `timeout` until the program is held with at least `calls_done` calls done;
   // true if it is (tests and hosts that step in scripts).
   bool WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const;
+  // The same, held before the call that is the `call`th to begin (calls inside a call, such
+  // as a detection routine's, count where they begin).
+  bool WaitHeldBefore(uint64_t call, std::chrono::milliseconds timeout) const;
 
  private:
   void Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call);
@@ -107,6 +111,7 @@ class Study : public CallObserver {
   std::deque<StudyCall> calls_;
   LibraryState state_;
   uint64_t calls_done_ = 0;
+  std::atomic<uint64_t> calls_started_{0};
   PixelBox last_changed_;
   uint64_t last_changed_number_ = 0;
   std::string title_;

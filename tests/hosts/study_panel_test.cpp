@@ -34,12 +34,15 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   ASSERT_EQ(lines.size(), 45u);
   EXPECT_EQ(lines[0].text, " STUDY   paused before call 41");
   EXPECT_EQ(lines[1].text, " Page    Pre-defined fill styles");
-  // As many calls as fit (26 here), the oldest first, the newest last.
-  EXPECT_EQ(lines[4].text, "     15 PutPixel(15, 5, 4)");
-  EXPECT_EQ(lines[29].text, "     40 PutPixel(40, 5, 4)");
-  EXPECT_EQ(lines[31].text, "     41 Bar(1, 2, 3, 4)   <- next");
-  EXPECT_EQ(lines[33].text, " State after call 40");
-  EXPECT_EQ(lines[34].text, " Colour        15   background 0");
+  // As many calls as fit (25 here), the oldest first, the newest last.
+  EXPECT_EQ(lines[4].text, "     16 PutPixel(16, 5, 4)");
+  EXPECT_EQ(lines[28].text, "     40 PutPixel(40, 5, 4)");
+  EXPECT_EQ(lines[30].text, "     41 Bar(1, 2, 3, 4)   <- next");
+  EXPECT_EQ(lines[32].text, " State after call 40");
+  EXPECT_EQ(lines[33].text, " Colour        15   background 0");
+  // The keys as they are pressed (a plain F2 is the program's).
+  EXPECT_EQ(lines[43].text, " Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call");
+  EXPECT_EQ(lines[44].text, " Ctrl+F4 on to the key wait");
   for (const PanelLine& line : lines) EXPECT_LE(static_cast<int>(line.text.size()), g.cols);
   // A short window: the 8 x 8 font, and still every state line.
   const PanelGeometry small = PlanStudyPanel(480);
@@ -48,7 +51,7 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   const std::vector<PanelLine> short_lines = StudyPanelLines(HeldAfterFortyCalls(), small.cols, 24);
   ASSERT_EQ(short_lines.size(), 24u);
   EXPECT_EQ(short_lines[1].text, " Page    Pre-defined fill styles");
-  EXPECT_EQ(short_lines[short_lines.size() - 3].text, " Aspect ratio  10000 : 10000");
+  EXPECT_EQ(short_lines[short_lines.size() - 4].text, " Aspect ratio  10000 : 10000");
 }
 
 TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
@@ -56,7 +59,7 @@ TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
   view.calls.push_back(Entry(1, "DrawText", {}));
   view.calls.back().call.text = std::string(100, 'x');
   const std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
-  const std::string& line = lines[4 + 25].text;
+  const std::string& line = lines[4 + 24].text;
   ASSERT_EQ(line.size(), 64u);
   EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xAF);
 }
