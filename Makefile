@@ -9,9 +9,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # warns about more).
 WERROR     ?= ON
 
+# Package lists: adding a package is one word in a list. x11-utils stands beside xterm:
+# installed without it, xterm's recommendation "luit | x11-utils" takes luit, which on
+# Debian 12 breaks the x11-utils that chromium needs later.
 RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm
+                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils
 
 # The web page (make web, make serve) and its test in headless Chromium (make test-web).
 WEB_PACKAGES      := $(RUN_PACKAGES) emscripten python3
@@ -28,19 +31,22 @@ FUZZ_SMOKE_RUNS ?= 20000
 FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        test-unit test-asan test-tsan test-fuzz gallery contact clean install web serve test-web deps-web deps-test-web \
+        deps-test-all test-unit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
         pictures
 
 all: build
 
-# Install the listed Debian packages that are not installed yet.
+# Install the listed Debian packages that are not installed yet, all in one apt
+# transaction (so that no choice of an earlier install can block a later one), after
+# refreshing apt's package lists; a failure names the packages.
 define install_missing
-	@missing=""; for p in $(1); do \
+	@missing=""; for p in $(sort $(1)); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; } || \
+	  { echo "make: apt-get could not install the Debian packages:$$missing (its messages are above)" >&2; exit 1; }; \
 	fi
 endef
 
@@ -49,6 +55,10 @@ deps-run:
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
+
+# Everything the parts of make test need, in one transaction.
+deps-test-all:
+	$(call install_missing,$(TEST_PACKAGES) $(WEB_TEST_PACKAGES))
 
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQDV_WERROR=$(WERROR) >/dev/null
@@ -73,7 +83,7 @@ run: deps-run configure
 PREFIX ?= /usr/local
 install: deps-run configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qdv_dist >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
-	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)' --strip
 
 # The parts of make test, in order; part P is the target test-P. Every part runs even when
 # one before it failed; the last two lines sum up every part and count them, and make
@@ -83,8 +93,9 @@ TEST_PARTS += asan
 TEST_PARTS += tsan
 TEST_PARTS += fuzz
 TEST_PARTS += web
+TEST_PARTS += clang
 
-test: deps-test
+test: deps-test-all
 	@passed=0; failed=0; summary=""; \
 	for part in $(TEST_PARTS); do \
 	  if $(MAKE) --no-print-directory test-$$part; then verdict=passed; passed=$$((passed + 1)); \
@@ -97,8 +108,8 @@ test: deps-test
 
 # Every test once (unit), then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (asan), the threaded ones under ThreadSanitizer (tsan), and
-# each fuzz target briefly from its corpus (fuzz), and the web page in headless Chromium
-# (web).
+# each fuzz target briefly from its corpus (fuzz), the web page in headless Chromium
+# (web), and the whole tree compiled by clang (clang).
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -114,6 +125,14 @@ test-tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_machine test_hosts
 	cd $(TSAN_BUILD) && SDL_RENDER_DRIVER=software TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) --timeout 900 \
 	  -R '^(Keyboard|Pacer|Study|StudyWindow|TerminalHost|TerminalPty|WindowHost)\.'
+
+# Every target (tests, tools, benchmarks) compiled with clang, warnings as errors; nothing
+# run, no optimisation and no debug information, to keep it quick.
+CLANG_BUILD ?= build-clang
+test-clang:
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+	  -DQDV_WERROR=$(WERROR) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 fuzz-build:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_FUZZ=ON \
@@ -147,15 +166,17 @@ pictures: configure
 	tools/pictures.sh $(BUILD)
 
 # Every build folder this Makefile makes.
-BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
 clean:
 	rm -rf $(sort $(BUILD_DIRS))
 
 # ---------------------------------------------------------------------------
-# The web page: a static folder in build-web/ (index.html, page.js, qdvdemo.js,
-# qdvdemo.wasm, qdvdemo.data), built with Debian's emscripten. The data files are made by
+# The web page: a static folder, build-web/page/, that holds only the page's files
+# (index.html, page.js, qdvdemo.js, qdvdemo.wasm, qdvdemo.data), built with Debian's
+# emscripten (whose library cache comes built in the package). The data files are made by
 # the native build's qdv-mkdata. Emscripten's tools run on Debian's Node with its modules.
 WEB_BUILD  ?= build-web
+WEB_PAGE    = $(WEB_BUILD)/page
 WEB_PORT   ?= 8000
 WEB_PYTHON ?= /usr/bin/python3
 EM_ENV     := NODE_PATH=/usr/share/nodejs
@@ -171,16 +192,16 @@ web: deps-web configure
 	$(EM_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DQDV_WEB=ON -DCMAKE_BUILD_TYPE=Release -DQDV_WERROR=$(WERROR) \
 	  -DQDV_MKDATA=$(abspath $(BUILD))/tools/qdv-mkdata >/dev/null
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/page.js $(WEB_BUILD)/qdvdemo.js $(WEB_BUILD)/qdvdemo.wasm $(WEB_BUILD)/qdvdemo.data
+	@ls -l $(WEB_PAGE)
 
 # The page for a person to open: http://127.0.0.1:$(WEB_PORT)/
 serve: web
 	@echo "qdvdemo in a web page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	cd $(WEB_BUILD) && $(WEB_PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	cd $(WEB_PAGE) && $(WEB_PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # The page in headless Chromium against the gallery's pictures of the native build.
 test-web: deps-test-web web build
-	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_BUILD) --gallery $(BUILD)/bin/qdvdemo-gallery
+	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery
 
 # Millions of random library operations (the test suite runs 100,000 per mode).
 SOAK_CALLS ?= 3000000

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demos/demos.h"
@@ -188,7 +189,8 @@ const FarewellCase kFarewellCases[] = {{"Space", " "}, {"Esc", "\x1b"}, {"Extend
 class Farewell : public testing::TestWithParam<std::tuple<FarewellCase, int>> {};
 
 TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
-  const auto [c, mode] = GetParam();
+  const FarewellCase& c = std::get<0>(GetParam());
+  const int mode = std::get<1>(GetParam());  // a plain variable: the hook below captures it
   TestMachine tm;
   tm.PressAfterPolls(5, static_cast<uint8_t>(c.key[0]));
   if (c.key.size() > 1) {  // an extended key arrives as one word

@@ -65,13 +65,15 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
               "", {env}, dir.File("xterm.txt"));
   ASSERT_TRUE(xterm.Started());
   std::string window;
+  // xterm's first start on a new machine (its fonts looked up and cached) can take long.
   ASSERT_TRUE(WaitUntil(
       [&] {
         window.clear();
         Xdo({"search", "--onlyvisible", "--classname", "qdvterm"}, &window);
         return !window.empty();
       },
-      std::chrono::seconds(20)));
+      std::chrono::seconds(90)))
+      << "no xterm window within 90 s; xterm's output:\n" << ReadFile(dir.File("xterm.txt"));
   window = window.substr(0, window.find('\n'));
   XwdImage shot;
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, shot) && shot.width > 0; }, std::chrono::seconds(10)));

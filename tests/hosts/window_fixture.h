@@ -80,7 +80,7 @@ class WindowHost : public testing::Test {
     }
     xvfb_ = std::make_unique<VirtualDisplay>(screen_);
     display_ = xvfb_->display();
-    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start within 60 s; its output:\n" << xvfb_->output();
   }
 
   std::unique_ptr<Child> StartDemo(const std::string& dir = QDV_BIN_DIR, const std::vector<std::string>& options = {}) {

@@ -172,7 +172,7 @@ TEST_F(BiosTest, TeletypeInGraphicsDrawsTheGlyphInItsColour) {
   machine.CallInterrupt(0x10, regs);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      const bool set = kRomFont8x8['A'][y] & (0x80 >> x);
+      const bool set = kRomFont8x8[static_cast<unsigned char>('A')][y] & (0x80 >> x);
       EXPECT_EQ(video.Pixels()[(24 + y) * 320 + 40 + x], set ? 12 : 0) << x << "," << y;
     }
   EXPECT_EQ(video.Pixels()[24 * 320 + 48], 0x55);  // the next cell is untouched

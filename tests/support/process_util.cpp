@@ -231,10 +231,13 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
   if (!HaveTool("Xvfb")) return;
   // A display number of our own: Xvfb picks a free one and writes it to a file.
   const std::string fd_file = dir_.File("display");
-  xvfb_ = std::make_unique<Child>(std::vector<std::string>{
-      "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"", fd_file});
+  xvfb_ = std::make_unique<Child>(
+      std::vector<std::string>{"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"",
+                               fd_file},
+      "", std::vector<std::string>{}, dir_.File("xvfb.txt"));
+  // Its first start on a new, busy machine compiles the keymap and reads the fonts: slow.
   if (!WaitUntil([&] { return !ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'; },
-                 std::chrono::seconds(10)))
+                 std::chrono::seconds(60)))
     return;
   std::string number = ReadFile(fd_file);
   number.pop_back();

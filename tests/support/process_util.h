@@ -93,12 +93,13 @@ class PipedChild {
 };
 
 // A virtual X display (Xvfb) of the test's own with a screen of `screen` (WIDTHxHEIGHTxDEPTH);
-// display() is empty when it did not start.
+// display() is empty when it did not start; output() is what Xvfb printed.
 class VirtualDisplay {
  public:
   explicit VirtualDisplay(const std::string& screen = "1024x768x24");
   ~VirtualDisplay();
   const std::string& display() const { return display_; }
+  std::string output() const { return ReadFile(dir_.File("xvfb.txt")); }
 
  private:
   TempDir dir_;

@@ -3,7 +3,7 @@
 are real key events (and clicks on the page's buttons), and what the page shows is read
 from its canvas and its status line.
 
-    page_test.py --page build-web --gallery build/bin/qdvdemo-gallery [-v]
+    page_test.py --page build-web/page --gallery build/bin/qdvdemo-gallery [-v]
 
 For each mode: the banner and the prompt; the mode key shows the status report, whose
 pixels on the 1:1 canvas (and in the screenshot the page downloads) equal the gallery's
@@ -54,16 +54,34 @@ def serve(directory):
     return server
 
 
-def start_chromium(download_dir):
+CHROMIUM_ARGS = ('--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--window-size=1280,960') + \
+                (('--no-sandbox',) if os.geteuid() == 0 else ())
+
+
+def warm_chromium(work):
+    """Starts Chromium once on its own: its first start on a new machine (fonts, caches)
+    can outlast the driver's bound. Fails with Chromium's own output."""
+    command = [ARGS.chromium, *CHROMIUM_ARGS, f'--user-data-dir={work}/warm-profile', '--dump-dom', 'about:blank']
+    try:
+        run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+    except subprocess.TimeoutExpired as e:
+        raise RuntimeError(f'{ARGS.chromium} did not start within 300 s; its output:\n{(e.output or b"").decode(errors="replace")}')
+    if run.returncode != 0:
+        raise RuntimeError(f'{ARGS.chromium} failed ({run.returncode}); its output:\n{run.stdout.decode(errors="replace")}')
+
+
+def start_chromium(download_dir, log_path):
     options = Options()
-    for arg in ('--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--window-size=1280,960'):
+    for arg in CHROMIUM_ARGS:
         options.add_argument(arg)
-    if os.geteuid() == 0:
-        options.add_argument('--no-sandbox')
     options.add_experimental_option('prefs', {'download.default_directory': download_dir,
                                               'download.prompt_for_download': False})
-    driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
+    try:
+        driver = webdriver.Chrome(service=Service(ARGS.chromedriver, log_path=log_path), options=options)
+    except Exception as e:
+        with open(log_path, errors='replace') as log:
+            raise RuntimeError(f'Chromium did not start under {ARGS.chromedriver}: {e}\nits log:\n{log.read()[-4000:]}')
     driver.execute_cdp_cmd('Page.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': download_dir})
     return driver
 
@@ -87,7 +105,8 @@ class PageTest(unittest.TestCase):
         os.mkdir(cls.downloads)
         cls.server = serve(os.path.abspath(ARGS.page))
         cls.url = f'http://127.0.0.1:{cls.server.server_address[1]}/index.html?speed=max'
-        cls.driver = start_chromium(cls.downloads)
+        warm_chromium(cls.work)
+        cls.driver = start_chromium(cls.downloads, os.path.join(cls.work, 'chromedriver.log'))
 
     @classmethod
     def tearDownClass(cls):
@@ -223,6 +242,11 @@ class PageTest(unittest.TestCase):
         self.wait_for_end(255)
         self.assertTrue(self.transcript().rstrip().endswith('^C'), self.transcript())
 
+    def test_folder_holds_only_the_page(self):
+        """What a server publishes from the folder is the page and nothing of the build."""
+        self.assertEqual(sorted(os.listdir(ARGS.page)),
+                         ['index.html', 'page.js', 'qdvdemo.data', 'qdvdemo.js', 'qdvdemo.wasm'])
+
     def test_mode_0(self):
         self.run_mode(0)
 
@@ -280,6 +304,7 @@ def main():
     parser.add_argument('--page', required=True, help='the folder of the built page')
     parser.add_argument('--gallery', required=True, help='the qdvdemo-gallery executable')
     parser.add_argument('--chromedriver', default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
+    parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     ARGS, rest = parser.parse_known_args()
     started = time.monotonic()
     program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
