@@ -53,6 +53,7 @@ ALLOWED = {
     'tests/web_host': WEB_HOST | {'support'},
     'tests/gallery': {'support', 'apng.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
+    'tests/kit': RUNNER | {'support'},
 }
 UNCHECKED = ('bench', 'fuzz', 'web')
 SOURCE = re.compile(r'\.(c|cc|cpp|h|hpp)$')

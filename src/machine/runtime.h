@@ -15,11 +15,11 @@
 #include <optional>
 #include <string>
 
+#include <qdv/records.h>  // ExitProc
+
 namespace qdv {
 
 class Clock;
-
-using ExitProc = void (*)();
 
 // Where in the program's source a call was made (file and line of the caller).
 struct CodeLocation {
