@@ -219,23 +219,28 @@ contact: build
 	$(BUILD)/bin/qdvdemo-gallery --mode 0 --out $(BUILD)/gallery-mode0 --contact docs/contact-mode0.png >/dev/null
 	$(BUILD)/bin/qdvdemo-gallery --mode 1 --out $(BUILD)/gallery-mode1 --contact docs/contact-mode1.png >/dev/null
 
-# The speed table (docs/SPEED.md): a Release build in build-bench/, every benchmark with
-# JSON output, then one table of rates and ratios against their references and against
-# SDL2_gfx, the gallery runs, the peak memory of the stream host and the time to the first
-# text frame.
+# The speed table (docs/SPEED.md): a Release build in build-bench/; the pairs (the library
+# beside its reference and its peers SDL2_gfx, cairo and pixman, timed by turns) run twice,
+# so that an aim is met only when both runs meet it; every other benchmark with JSON output;
+# then one table of rates and ratios, the gallery runs, the peak memory of the stream host
+# and the time to the first text frame.
 BENCH_BUILD    ?= build-bench
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev python3
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev libcairo2-dev libpixman-1-dev python3
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
-# Each benchmark five times; the table takes the median, which a busy machine disturbs least.
+# Each Google Benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-BENCH_RUNS     := graphics shapes flood_fill sdl_gfx text table random_ops
-BENCH_TARGETS  := $(BENCH_RUNS:%=%_bench) hosts_bench qdvdemo qdvdemo-gallery
+BENCH_RUNS     := graphics text table random_ops
+BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench qdvdemo qdvdemo-gallery
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
 	@rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
+	@for run in 1 2; do \
+	  echo "running pairs_bench, run $$run"; \
+	  $(BENCH_BUILD)/bin/pairs_bench --out $(BENCH_RESULTS)/pairs-$$run.json 2>/dev/null || exit 1; \
+	done
 	@for b in $(BENCH_RUNS); do \
 	  echo "running $${b}_bench"; \
 	  $(BENCH_BUILD)/bin/$${b}_bench --benchmark_out=$(BENCH_RESULTS)/$$b.json \

@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """The speed table: reads the JSON output of the benchmarks and prints one Markdown table.
 
-Each figure is the median of the repetitions of a run. Each drawing, text and image row
-shows the operation's rate (pixels, glyphs or calls per second), its time per call, and its
-ratio against the reference measured in the same run: the reference's time for the same
-work divided by the operation's time, so 1.0 means as fast as the reference and 0.25 means
-four times its time. Shape rows also show SDL2_gfx's time for the same figures and the
-library's lead over it (SDL2_gfx's time / the library's). The program rows show the whole
-gallery run per mode, the peak memory of qdvdemo on the stream host, and the time from
-start to the first text frame.
+The rows with references come from pairs_bench runs (each pair's library work, reference
+and peers timed by turns by processor time; see bench/alternate.h): the rate and time of
+the first run, the ratio of the reference's time to the library's in every run with its
+spread, and "met" only when every run meets the aim. The other rows come from the Google
+Benchmark runs (the median of their repetitions): the screen's circles, pixels, GetImage,
+the palette, the triplex pages' time, the random operations and the programs (the gallery
+per mode, the stream host's peak memory, the time to the first text frame).
 
     table.py RESULT.json [RESULT.json ...]
 """
@@ -17,85 +16,80 @@ import math
 import sys
 
 
-def row(op, size, name, rate, ref_label=None, ref=None, aim=None, peer=None):
-    """A drawing row. rate: "pixels" | "calls" | ("glyphs", n); aim: ("ratio", least) |
-    ("ms", most) | None; peer: the SDL2_gfx benchmark of the same figures."""
-    return dict(op=op, size=size, name=name, rate=rate, ref_label=ref_label, ref=ref, aim=aim, peer=peer)
+def pair(op, size, name, rate, ref_label, aim=None):
+    """A row timed by turns (pairs_bench). rate: "pixels" | "calls" | "glyphs"; aim: the
+    least ratio, or None."""
+    return dict(op=op, size=size, name=name, rate=rate, ref_label=ref_label, aim=aim)
 
 
-MEMSET_41 = "memset 41 B x 41 rows"
-DRAWING = [
-    row("Bar, solid", "320 x 200", "BM_BarFullScreen", "pixels", "memset 64000 B", "BM_RefMemset64000",
-        ("ratio", 0.9)),
-    row("ClearScreen", "320 x 200", "BM_ClearScreen", "pixels", "memset 64000 B", "BM_RefMemset64000",
-        ("ratio", 0.5)),
-    row("Bar, hatch pattern", "320 x 200", "BM_PatternBarFullScreen", "pixels", "per-pixel pattern loop",
-        "BM_RefPatternLoopFullScreen"),
-    row("Bar, solid", "41 x 41", "BM_Bar41x41", "pixels", MEMSET_41, "BM_RefRowMemsets41x41", ("ratio", 0.5)),
-    row("Line, solid", "1000 random", "BM_Lines1000", "pixels", "Bresenham's line", "BM_RefBresenham1000",
-        ("ratio", 1.0), "BM_SdlGfxLines1000"),
-    row("Line + Rectangle, xor", "work area 318 x 174", "BM_XorFigureWorkArea", "pixels",
-        "Bresenham's line, xor", "BM_RefXorFigureWorkArea", ("ratio", 0.6)),
-    row("Circle, round", "100, r < 60", "BM_RoundCircles", "pixels", "midpoint circle", "BM_RefMidpointCircles",
-        ("ratio", 0.35), "BM_SdlGfxRoundCircles"),
+FLOOR = "exact-run floor"
+PAIRS = [
+    pair("Bar, solid", "320 x 200", "BarFullScreen", "pixels", "memset 64000 B", 0.9),
+    pair("ClearScreen", "320 x 200", "ClearScreen", "pixels", "memset 64000 B", 0.5),
+    pair("Bar, hatch pattern", "320 x 200", "PatternBarFullScreen", "pixels", "8-byte-word pattern fill", 0.9),
+    pair("Bar, solid", "41 x 41", "Bar41x41", "pixels", "memset 41 B x 41 rows", 0.5),
+    pair("Line, solid", "1000 random", "Lines1000", "pixels", "split-octant Bresenham", 0.9),
+    pair("Line + Rectangle, xor", "work area 318 x 174", "XorFigureWorkArea", "pixels",
+         "split-octant Bresenham, xor", 0.9),
+    pair("Circle, round", "100, r < 60", "RoundCircles", "pixels", "midpoint circle, unclipped inside", 0.8),
+    pair("FillEllipse", "r 20", "FillEllipse20", "calls", FLOOR, 0.5),
+    pair("Sector 30-300", "r 20", "Sector20", "calls", FLOOR, 0.35),
+    pair("PieSlice 30-300", "r 20, aspect ratio", "PieSlice20", "calls", FLOOR, 0.35),
+    pair("FillPoly, pentagon", "r 20", "FillPoly20", "calls", FLOOR, 0.4),
+    pair("FillEllipse, the screen's", "100, r < 19, 12 patterns", "ScreenFillEllipses", "calls", FLOOR),
+    pair("Sector, the screen's", "100, r < 19, 12 patterns", "ScreenSectors", "calls", FLOOR),
+    pair("FillPoly, the screen's", "20 random 5-gons, 11 patterns", "ScreenFillPolys", "calls", FLOOR),
+    pair("FloodFill", "empty 320 x 200", "FloodFillEmptyMemset", "pixels", "memset 64000 B", 0.04),
+    pair("FloodFill", "empty 320 x 200", "FloodFillEmpty", "pixels", "textbook span fill"),
+    pair("FloodFill", "serpentine, walls every 2 px", "FloodFillSerpentine", "pixels", "textbook span fill", 1.0),
+    pair("FloodFill", "random walls, 30 %", "FloodFillRandomWalls", "pixels", "textbook span fill"),
+    pair("FloodFill", "the image screen's figure", "FloodFillImageFigure", "pixels", "textbook span fill"),
+    pair("PutImage, xor", "43 x 24", "XorPutImage43x24", "pixels", "row xor loop", 0.9),
+    pair("PutImage, copy", "320 x 200", "PutImageFullScreen", "pixels", "memcpy 64000 B", 0.8),
+    pair("Text, bitmap font", "255 glyphs", "BitmapFontPage", "glyphs", "mask-table glyph loop", 0.5),
+    pair("Text, triplex page", "94 glyphs, size 3", "TriplexPage", "glyphs", "Bresenham of the strokes", 0.8),
+    pair("Text, gothic page", "94 glyphs, size 3", "GothicPage", "glyphs", "Bresenham of the strokes"),
+]
+PEERS = ["SDL2_gfx", "cairo", "pixman"]
+
+
+def row(op, size, name, rate, ref_label=None, ref=None, aim=None):
+    """A row of a Google Benchmark run. rate: "pixels" | "calls" | ("glyphs", n); aim:
+    ("ratio", least) | ("ms", most) | None."""
+    return dict(op=op, size=size, name=name, rate=rate, ref_label=ref_label, ref=ref, aim=aim)
+
+
+OTHERS = [
     row("Circle, the screen's", "100, r < 19, aspect ratio", "BM_ScreenCircles", "pixels", "midpoint ellipse",
         "BM_RefScreenEllipses"),
-    row("FillEllipse", "r 20", "BM_FillEllipse20", "calls", MEMSET_41, "BM_RefRowMemsetsCircle20",
-        ("ratio", 0.15), "BM_SdlGfxFillEllipse20"),
-    row("Sector 30-300", "r 20", "BM_Sector20", "calls", MEMSET_41, "BM_RefRowMemsetsCircle20",
-        ("ratio", 0.06), "BM_SdlGfxPieSlice20"),
-    row("PieSlice 30-300", "r 20, aspect ratio", "BM_PieSlice20", "calls", "memset of its box's rows",
-        "BM_RefRowMemsetsPieSlice20", ("ratio", 0.06), "BM_SdlGfxPieSlice20"),
-    row("FillPoly, pentagon", "r 20", "BM_FillPoly20", "calls", "memset of its box's rows",
-        "BM_RefRowMemsetsFillPoly20", None, "BM_SdlGfxFillPoly20"),
-    row("FillEllipse, the screen's", "100, r < 19, 12 patterns", "BM_ScreenFillEllipses", "calls",
-        "memset of their boxes' rows", "BM_RefRowMemsetsScreenFigures"),
-    row("Sector, the screen's", "100, r < 19, 12 patterns", "BM_ScreenSectors", "calls",
-        "memset of their boxes' rows", "BM_RefRowMemsetsScreenFigures"),
-    row("FillPoly, the screen's", "20 random 5-gons, 11 patterns", "BM_ScreenFillPolys", "calls",
-        "memset of their boxes' rows", "BM_RefRowMemsetsScreenPolys"),
-    row("FloodFill", "empty 320 x 200", "BM_FloodFillEmpty", "pixels", "memset 64000 B", "BM_RefMemset64000",
-        ("ratio", 0.04)),
-    row("FloodFill", "empty 320 x 200", "BM_FloodFillEmpty", "pixels", "textbook span fill", "BM_RefSpanFillEmpty"),
-    row("FloodFill", "serpentine, walls every 2 px", "BM_FloodFillSerpentine", "pixels", "textbook span fill",
-        "BM_RefSpanFillSerpentine", ("ratio", 1.0)),
-    row("FloodFill", "random walls, 30 %", "BM_FloodFillRandomWalls", "pixels", "textbook span fill",
-        "BM_RefSpanFillRandomWalls"),
-    row("FloodFill", "the image screen's figure", "BM_FloodFillImageFigure", "pixels", "textbook span fill",
-        "BM_RefSpanFillImageFigure"),
     row("PutPixel", "2000 in the work area", "BM_PutPixel2000", "calls", "clipped store loop", "BM_RefPixelLoop2000"),
     row("GetPixel", "2000 in the work area", "BM_GetPixel2000", "calls", "clipped store loop", "BM_RefPixelLoop2000"),
-    row("PutImage, xor", "43 x 24", "BM_XorPutImage43x24", "pixels", "memcpy 1032 B", "BM_RefMemcpy/1032",
-        ("ratio", 1 / 3)),
-    row("PutImage, xor", "43 x 24", "BM_XorPutImage43x24", "pixels", "memcpy 43 B x 24 rows",
-        "BM_RefMemcpyRows43x24"),
     row("GetImage", "43 x 24", "BM_GetImage43x24", "pixels", "memcpy 1032 B", "BM_RefMemcpy/1032"),
-    row("PutImage, copy", "320 x 200", "BM_PutImageFullScreen", "pixels", "memcpy 64000 B", "BM_RefMemcpy/64000"),
     row("SetRGBPalette", "1 register", "BM_SetRGBPalette", "calls"),
-    row("Text, bitmap font", "255 glyphs", "BM_BitmapFontPage", ("glyphs", 255), "plain glyph loop",
-        "BM_RefBitmapGlyphLoop"),
     row("Text, triplex page", "94 glyphs, size 3", "BM_TriplexPage/0", ("glyphs", 94), aim=("ms", 1.0)),
     row("Text, triplex page", "94 glyphs, size 4 (320 x 400)", "BM_TriplexPage/1", ("glyphs", 94), aim=("ms", 1.0)),
-    row("Text, gothic page", "94 glyphs, size 3", "BM_StrokedFontPage/4", ("glyphs", 94)),
 ]
 
 # The gallery's aim per mode, in seconds.
-GALLERY_AIM = 0.040
+GALLERY_AIM = 0.020
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load(paths):
-    """All benchmarks of the files by name (the run name without its iteration, repetition
-    and time suffixes): the median of the repetitions where the run has them, else its one
-    result; and the context of the first file."""
-    runs, medians, context = {}, {}, None
+    """The Google Benchmark runs by name (the run name without its iteration, repetition and
+    time suffixes: the median of the repetitions where the run has them, else its one
+    result), the context of the first of them, and the pairs_bench runs in order."""
+    runs, medians, context, pair_runs = {}, {}, None, []
     for path in paths:
         try:
             with open(path) as f:
                 data = json.load(f)
         except (OSError, ValueError) as e:
             sys.exit(f"table.py: {path}: not a benchmark result ({e})")
+        if "pairs" in data:
+            pair_runs.append(data)
+            continue
         context = context or data.get("context", {})
         for b in data.get("benchmarks", []):
             name = b.get("run_name", b["name"]).split("/iterations:")[0]
@@ -105,7 +99,7 @@ def load(paths):
             elif b.get("aggregate_name") == "median":
                 medians[name] = b
     runs.update(medians)
-    return runs, context
+    return runs, context or {}, pair_runs
 
 
 def seconds(b):
@@ -146,32 +140,55 @@ def verdict(ok):
     return "met" if ok else "**not met**"
 
 
-def drawing_row(runs, r):
+def down(value, places=2):
+    """Rounded down, as the aims are bounds."""
+    return f"{math.floor(value * 10 ** places) / 10 ** places:.{places}f}"
+
+
+def pair_row(pair_runs, r):
+    """The row of a pair: the rate and time of the first run, the ratio of every run with its
+    spread (the middle half of the rounds), met only when every run meets the aim, and the
+    peers' lead (their time / the library's) in the first run."""
+    results = [run["pairs"].get(r["name"]) for run in pair_runs]
+    cells = [r["op"], r["size"], "n/a", "n/a", r["ref_label"]] + [""] * (len(pair_runs) + 2 + len(PEERS))
+    if not results or any(p is None or "error" in p for p in results):
+        errors = [p["error"] for p in results if p and "error" in p]
+        cells[5] = errors[0] if errors else "n/a"
+        if r["aim"] is not None:
+            cells[5 + len(pair_runs)], cells[6 + len(pair_runs)] = f">= {r['aim']:.2g}", "n/a"
+        return cells
+    first = results[0]
+    t = first["library_s"]["median"]
+    per_second = {"pixels": first["pixels"], "calls": first["calls"], "glyphs": first["calls"]}[r["rate"]] / t
+    unit = {"pixels": "px/s", "calls": "calls/s", "glyphs": "glyphs/s"}[r["rate"]]
+    cells[2], cells[3] = si(per_second) + unit, duration(t)
+    for k, p in enumerate(results):
+        q = p["ratio"]
+        cells[5 + k] = f"{down(q['median'])} ({down(q['low'])}-{down(q['high'])})"
+    if r["aim"] is not None:
+        cells[5 + len(results)] = f">= {r['aim']:.2g}"
+        cells[6 + len(results)] = verdict(all(p["ratio"]["median"] >= r["aim"] for p in results))
+    for k, name in enumerate(PEERS):
+        peer = first["peers"].get(name)
+        if peer:
+            lead = peer["lead"]["median"]
+            cells[7 + len(results) + k] = f"{down(lead, 1)} x" + ("" if lead > 1 else " **behind**")
+    return cells
+
+
+def other_row(runs, r, width):
+    """A Google Benchmark row, laid out in the pairs' columns (one ratio column)."""
     b = runs.get(r["name"])
     ref = runs.get(r["ref"]) if r["ref"] else None
-    peer = runs.get(r["peer"]) if r["peer"] else None
-    cells = [r["op"], r["size"], "n/a", "n/a", r["ref_label"] or "", "", "", "", "", ""]
+    cells = [r["op"], r["size"], "n/a", "n/a", r["ref_label"] or ""] + [""] * (width - 5)
     if not usable(b):
         return cells
     cells[2], cells[3] = rate_text(b, r["rate"]), duration(seconds(b))
-    ratio = None
     if r["ref"] and usable(ref):
-        ratio = seconds(ref) / seconds(b)
-        cells[5] = f"{math.floor(ratio * 100) / 100:.2f}"  # rounded down, as the aims are bounds
-    aim = r["aim"]
-    if aim and aim[0] == "ratio":
-        cells[6] = f">= {aim[1]:.2g}"
-        cells[7] = verdict(ratio >= aim[1]) if ratio is not None else "n/a"
-    elif aim and aim[0] == "ms":
-        cells[6] = f"< {aim[1]:g} ms"
-        cells[7] = verdict(seconds(b) * 1e3 < aim[1])
-    if r["peer"]:
-        if usable(peer):
-            lead = seconds(peer) / seconds(b)
-            cells[8] = duration(seconds(peer))
-            cells[9] = f"{math.floor(lead * 10) / 10:.1f} x" + ("" if lead > 1 else " **behind**")
-        else:
-            cells[8] = "n/a"
+        cells[5] = down(seconds(ref) / seconds(b))
+    if r["aim"] and r["aim"][0] == "ms":
+        cells[width - 1 - len(PEERS) - 1] = f"< {r['aim'][1]:g} ms"
+        cells[width - 1 - len(PEERS)] = verdict(seconds(b) * 1e3 < r["aim"][1])
     return cells
 
 
@@ -219,21 +236,35 @@ def random_ops_rows(runs):
     return rows
 
 
+def widen(cells, width):
+    """A program row's ten cells in the table's columns: its aim and verdict in theirs."""
+    head, aim, met = cells[:5], cells[6], cells[7]
+    out = head + [cells[5]] + [""] * (width - 6)
+    out[width - 2 - len(PEERS)], out[width - 1 - len(PEERS)] = aim, met
+    return out
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    runs, context = load(argv[1:])
-    header = ["operation", "size", "rate", "time", "reference", "ratio", "aim", "", "SDL2_gfx", "lead"]
-    rows = [drawing_row(runs, r) for r in DRAWING] + random_ops_rows(runs) + program_rows(runs)
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    runs, context, pair_runs = load(argv[1:])
+    n = max(len(pair_runs), 1)
+    header = (["operation", "size", "rate", "time", "reference"] + [f"ratio, run {k + 1}" for k in range(n)]
+              + ["aim", ""] + PEERS)
+    width = len(header)
+    rows = [pair_row(pair_runs, r) for r in PAIRS] + [other_row(runs, r, width) for r in OTHERS]
+    rows += [widen(c, width) for c in random_ops_rows(runs) + program_rows(runs)]
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(width)]
 
     def line(cells):
         return "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"
 
-    print(f"{context.get('num_cpus', '?')} cores at {context.get('mhz_per_cpu', '?')} MHz; "
-          "ratio: the reference's time for the same work / the operation's time; "
-          "lead: SDL2_gfx's time for the same figures / the operation's time")
+    loads = ", ".join(f"{run['context']['load_before']:g} to {run['load_after']:g}" for run in pair_runs)
+    print(f"{context.get('num_cpus', '?')} cores at {context.get('mhz_per_cpu', '?')} MHz; load average during "
+          f"the pair runs: {loads or 'n/a'}. ratio: the reference's processor time for the same work / the "
+          "library's, the median of the rounds timed by turns (in brackets the middle half of the rounds); "
+          "met only when every run meets the aim. Peers: their time for the same figures / the library's.")
     print()
     print(line(header))
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")

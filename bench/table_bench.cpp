@@ -1,6 +1,6 @@
 // The operations of the speed table that the other benchmarks do not cover, each beside
-// its reference: images beside memcpy of their bytes, pattern bars beside a plain per-pixel
-// loop, pixels beside a plain clipped store, the triplex character-set page, and the built
+// its reference: GetImage beside memcpy of its bytes, pixels beside a plain clipped store,
+// the triplex character-set page, and the built
 // programs: a whole gallery run per mode and the peak memory of qdvdemo on the stream host
 // through the full sequence.
 //
@@ -59,20 +59,6 @@ void BM_GetImage43x24(benchmark::State& state) {
 }
 BENCHMARK(BM_GetImage43x24);
 
-// The image screen's 43 x 24 image, put with exclusive-or along a row of the screen.
-void BM_XorPutImage43x24(benchmark::State& state) {
-  Screen s;
-  FillNoise(s);
-  std::vector<uint8_t> image(s.g.ImageSize(79, 36, 121, 59));
-  s.g.GetImage(79, 36, 121, 59, image.data());
-  int16_t x = 0;
-  RunLibrary(state, s, 1, [&] {
-    s.g.PutImage(x, 100, image.data(), XorPut);
-    x = int16_t((x + 7) % 270);
-  });
-}
-BENCHMARK(BM_XorPutImage43x24);
-
 // memcpy of `bytes` bytes.
 void BM_RefMemcpy(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(state.range(0));
@@ -84,45 +70,7 @@ void BM_RefMemcpy(benchmark::State& state) {
   }
   SetRates(state, uint64_t(state.iterations()) * bytes, state.iterations());
 }
-BENCHMARK(BM_RefMemcpy)->Arg(43 * 24)->Arg(320 * 200);
-
-// memcpy of a 43 x 24 image into the screen a row at a time.
-void BM_RefMemcpyRows43x24(benchmark::State& state) {
-  std::vector<uint8_t> image(43 * 24, 5), fb(320 * 200);
-  int x0 = 0;
-  for (auto _ : state) {
-    for (int y = 0; y < 24; ++y) std::memcpy(&fb[(100 + y) * 320 + x0], &image[y * 43], 43);
-    x0 = (x0 + 7) % 270;
-    benchmark::ClobberMemory();
-  }
-  SetRates(state, uint64_t(state.iterations()) * 43 * 24, state.iterations());
-}
-BENCHMARK(BM_RefMemcpyRows43x24);
-
-void BM_PutImageFullScreen(benchmark::State& state) {
-  Screen s;
-  FillNoise(s);
-  std::vector<uint8_t> image(s.g.ImageSize(0, 0, 319, 199));
-  s.g.GetImage(0, 0, 319, 199, image.data());
-  RunLibrary(state, s, 1, [&] { s.g.PutImage(0, 0, image.data(), CopyPut); });
-}
-BENCHMARK(BM_PutImageFullScreen);
-
-// ---- Pattern bar beside a plain per-pixel loop ----------------------------------------
-
-// The hatch pattern (fill 9) over the whole screen, one pixel at a time.
-void BM_RefPatternLoopFullScreen(benchmark::State& state) {
-  constexpr uint8_t kHatch[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
-  std::vector<uint8_t> fb(320 * 200);
-  for (auto _ : state) {
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 320; ++x) fb[y * 320 + x] = ((kHatch[y & 7] >> (7 - (x & 7))) & 1) ? 7 : 0;
-    benchmark::DoNotOptimize(fb.data());
-    benchmark::ClobberMemory();
-  }
-  SetRates(state, uint64_t(state.iterations()) * 320 * 200, state.iterations());
-}
-BENCHMARK(BM_RefPatternLoopFullScreen);
+BENCHMARK(BM_RefMemcpy)->Arg(43 * 24);
 
 // ---- Pixels beside a plain clipped store ----------------------------------------------
 
