@@ -113,8 +113,8 @@ ArcRange MakeArcRange(uint16_t start, uint16_t end) {
   ArcRange r;
   r.start = start > 360 ? start % 360 : start;
   r.end = end > 360 ? end % 360 : end;
-  r.full = r.start == 0 && r.end == 360;
-  r.point = r.start == r.end;
+  r.full = end >= start + 360 || (r.start == 0 && r.end == 360);
+  r.point = !r.full && r.start == r.end;
   return r;
 }
 

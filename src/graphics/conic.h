@@ -24,8 +24,10 @@
 
 namespace qdv::raster {
 
-// The range of an arc. start == end: only the point at that angle; 0 to 360: the whole
-// ellipse; start > end: through 0 degrees. Angles above 360 are taken modulo 360.
+// The range of an arc. An end 360 degrees or more past the start (0 to 360, 0 to 720,
+// 90 to 450): the whole ellipse. Otherwise angles above 360 are taken modulo 360, then
+// start == end: only the point at that angle; start > end: through 0 degrees. The
+// reduced angles are the arc's ends (for its radii and GetArcCoords), also for a whole one.
 struct ArcRange {
   int start = 0, end = 360;
   bool full = true;   // every angle

@@ -110,6 +110,71 @@ TEST_F(CurvesTest, ArcUsesTheAspectRadiusAndThicknessButNotThePattern) {
   EXPECT_NE(At(100, 81), 0);
 }
 
+// An end 360 degrees or more past the start draws the whole figure, as 0 to 360 does: the
+// whole outline for Arc and Ellipse, the whole filled ellipse with its two radii to the
+// reduced end angles for Sector and PieSlice. Short of a full turn, or with the end before
+// the start, the angles are reduced modulo 360 and the figure is partial.
+TEST_F(CurvesTest, AFullTurnOrMoreDrawsTheWholeFigure) {
+  enum Call { kArc, kEllipse, kSector, kPieSlice };
+  const auto draw = [&](Call call, uint16_t start, uint16_t end) {
+    g.ClearScreen();
+    switch (call) {
+      case kArc: g.Arc(100, 100, start, end, 30); break;
+      case kEllipse: g.Ellipse(100, 100, start, end, 40, 25); break;
+      case kSector: g.Sector(100, 100, start, end, 40, 25); break;
+      case kPieSlice: g.PieSlice(100, 100, start, end, 30); break;
+    }
+    return Snapshot();
+  };
+  // The whole figure: the outline of 0 to 360, or the filled ellipse and both radii to the
+  // recorded ends.
+  const auto whole = [&](Call call, uint16_t start, uint16_t end) {
+    if (call == kArc || call == kEllipse) return draw(call, 0, 360);
+    draw(call, start, end);
+    ArcCoordsInfo a;
+    g.GetArcCoords(a);
+    g.ClearScreen();
+    g.FillEllipse(100, 100, call == kSector ? 40 : 30, call == kSector ? 25 : 30);
+    g.Line(100, 100, a.xstart, a.ystart);
+    g.Line(100, 100, a.xend, a.yend);
+    return Snapshot();
+  };
+  struct Case {
+    uint16_t start, end;
+    bool full;
+    int recorded_start, recorded_end;  // degrees GetArcCoords reports
+  };
+  const Case cases[] = {
+      {0, 360, true, 0, 0},      {0, 720, true, 0, 0},       {90, 450, true, 90, 90},
+      {10, 400, true, 10, 40},   {360, 720, true, 0, 0},     {1000, 65535, true, 280, 15},
+      {0, 300, false, 0, 300},   {350, 649, false, 350, 289}, {720, 0, false, 0, 0},
+      {65446, 270, false, 286, 270},  // -90 as the unsigned argument it is: reduced modulo 360
+  };
+  for (const Call call : {kArc, kEllipse, kSector, kPieSlice}) {
+    g.SetAspectRatio(1, 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "call " << call << ", " << c.start << " to " << c.end);
+      const std::vector<uint8_t> drawn = draw(call, c.start, c.end);
+      ArcCoordsInfo a;
+      g.GetArcCoords(a);
+      const int ry = call == kEllipse || call == kSector ? 25 : 30, rx = call == kArc || call == kPieSlice ? 30 : 40;
+      const double s = c.recorded_start * M_PI / 180, e = c.recorded_end * M_PI / 180;
+      EXPECT_EQ(a.xstart, std::lround(100 + rx * std::cos(s)));
+      EXPECT_EQ(a.ystart, std::lround(100 - ry * std::sin(s)));
+      EXPECT_EQ(a.xend, std::lround(100 + rx * std::cos(e)));
+      EXPECT_EQ(a.yend, std::lround(100 - ry * std::sin(e)));
+      const std::vector<uint8_t> expected = whole(call, c.start, c.end);
+      int differ = 0;
+      for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != expected[i];
+      if (c.full) {
+        EXPECT_EQ(differ, 0);
+      } else {
+        EXPECT_GT(differ, 0);
+      }
+    }
+  }
+}
+
 TEST_F(CurvesTest, HugeCirclesAreClippedWithBoundedWork) {
   g.SetViewPort(50, 50, 149, 149, true);
   g.Circle(50, 50, 65535);
