@@ -19,15 +19,18 @@ using test::Bindings;
 using test::MatchRun;
 using test::TestMachine;
 
-constexpr int kWidth = 43, kHeight = 24;
-constexpr int kLeft = 79, kTop = 36;
+constexpr int kWidth = 43, kLeft = 79;
+// The capture's top: row 36, or row 35 in the 320 x 400 mode, where the small circles'
+// vertical radius is 3 under the aspect ratio; it ends on row 59 in both.
+int Top(int mode) { return mode == 0 ? 36 : 35; }
+int Height(int mode) { return 59 - Top(mode) + 1; }
 
 const std::vector<std::string> kFigureAndCapture = {
     "GetViewPort(1,13,318,MY-13,1)", "Ellipse(100,50,0,360,20,8)",   "Ellipse(100,46,190,357,20,6)",
     "Line(107,44,110,38)",           "Circle(110,38,2)",             "Line(93,44,90,38)",
     "Circle(90,38,2)",               "SetFillStyle(1,15)",           "GetColor()=15",
-    "FloodFill(101,54,15)",          "ImageSize(79,36,121,59)=size", "AllocateBlock(size)",
-    "GetImage(79,36,121,59)",        "PutImage(79,36,1)"};
+    "FloodFill(101,54,15)",          "GetAspectRatio(xa,ya)",        "ImageSize(79,T,121,59)=size",
+    "AllocateBlock(size)",           "GetImage(79,T,121,59)",        "PutImage(79,T,1)"};
 const std::vector<std::string> kRandomPixel = {"Random(MX)=x", "Random(MY)=y", "Random(TC)=c", "PutPixel(x,y,c+1)"};
 const std::vector<std::string> kStep = {"PutImage(X,Y,1)", "Delay(70)",     "PutImage(X,Y,1)",
                                         "Random(40)=dx",   "Random(20)=dy", "KeyPressed()=k"};
@@ -50,6 +53,7 @@ void MatchUpToWalk(const std::vector<CallRecorder::Stored>& calls, int mode, siz
   while (at < calls.size() && calls[at].name != "SetViewPort") ++at;
   ++at;  // the work area becomes the viewport again
   env = test::ModeBindings(mode);
+  env["T"] = Top(mode);
   ASSERT_EQ(MatchRun(calls, at, kFigureAndCapture, env), "");
   for (int i = 0; i < 1000; ++i) {
     Bindings pixel = env;
@@ -64,7 +68,7 @@ class ImageWalk : public testing::TestWithParam<int> {};
 TEST_P(ImageWalk, DrawsTheFigureThenWalksFromTheCentre) {
   const int mode = GetParam();
   const test::Metrics m = test::ModeMetrics(mode);
-  const int last_x = m.view_x2 - m.view_x1 - kWidth + 1, last_y = m.view_y2 - m.view_y1 - kHeight + 1;
+  const int last_x = m.view_x2 - m.view_x1 - kWidth + 1, last_y = m.view_y2 - m.view_y1 - Height(mode) + 1;
   constexpr int kSteps = 60;
   TestMachine tm;
   tm.PressAfterPolls(kSteps);
@@ -94,11 +98,12 @@ TEST_P(ImageWalk, DrawsTheFigureThenWalksFromTheCentre) {
   EXPECT_EQ(tm.calls.Count("FreeBlock"), 1u);
 }
 
-// The figure is captured whole and erased; every step shows the image exclusive-or'd over
-// the background for the pause and leaves the background exactly as it was.
+// The figure is captured whole and erased in both modes; every step shows the image
+// exclusive-or'd over the background for the pause and leaves the background exactly as it was.
 TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
   const int mode = GetParam();
   const test::Metrics m = test::ModeMetrics(mode);
+  const int kTop = Top(mode), kHeight = Height(mode);
   const int stride = m.max_x + 1;
   constexpr int kSteps = 40;
   TestMachine tm;
@@ -124,17 +129,15 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
     ++puts;
     const std::vector<uint8_t> screen = test::Snapshot(tm);
     if (puts == 1) {
-      // The exclusive-or put clears the whole rectangle. In the 320 x 400 mode the two small
-      // circles are taller than wide and their tops stick out above it; they stay.
+      // The exclusive-or put erases the whole figure: the screen is as before it was drawn.
       int left_over = 0;
-      for (size_t i = 0; i < screen.size(); ++i) {
-        if (screen[i] == empty[i]) continue;
-        ++left_over;
-        EXPECT_LT(static_cast<int>(i / stride) - m.view_y1, kTop) << "at " << i % stride << "," << i / stride;
-      }
-      if (mode == 0) {
-        EXPECT_EQ(left_over, 0);
-      }
+      for (size_t i = 0; i < screen.size(); ++i) left_over += screen[i] != empty[i];
+      EXPECT_EQ(left_over, 0);
+      // The small circles' tops (row 37, or 35 in the 320 x 400 mode) are the figure's first
+      // lit row in the capture.
+      const int first_lit = static_cast<int>(std::find_if(figure.begin(), figure.end(), [](uint8_t p) { return p; }) -
+                                             figure.begin()) / kWidth;
+      EXPECT_EQ(kTop + first_lit, mode == 0 ? 37 : 35);
     } else if (puts % 2 == 0) {
       std::vector<uint8_t> expected = background;
       for (int row = 0; row < kHeight; ++row)
@@ -146,7 +149,7 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
     }
   };
   EXPECT_EQ(test::RunProbed(tm, mode, ImageDemo, &probe), 0);
-  ASSERT_EQ(figure.size(), size_t{kWidth * kHeight});
+  ASSERT_EQ(figure.size(), static_cast<size_t>(kWidth * kHeight));
   // The captured rectangle holds the outline and the filled band between the two ellipses.
   EXPECT_EQ(figure[(54 - kTop) * kWidth + 101 - kLeft], 15);
   EXPECT_EQ(figure[(50 - kTop) * kWidth + 80 - kLeft], 15);  // the outer ellipse's left end
@@ -218,7 +221,7 @@ TEST(MoveImagePosition, StepsAndClamps) {
     y = c.y;
     TestMachine tm;
     const uint32_t seed = test::SeedFor({40, 20}, {c.dx, c.dy});
-    EXPECT_EQ(test::RunProbed(tm, 0, [] { MoveImagePosition(x, y, kWidth, kHeight, view); }, nullptr, seed), 0);
+    EXPECT_EQ(test::RunProbed(tm, 0, [] { MoveImagePosition(x, y, kWidth, 24, view); }, nullptr, seed), 0);
     EXPECT_EQ(x, c.to_x);
     EXPECT_EQ(y, c.to_y);
     EXPECT_EQ(tm.calls.Lines(tm.screen_start, 2), (std::vector<std::string>{"Random(40)=" + std::to_string(c.dx),
