@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 
+#include "hosts/stop_signals.h"
 #include "hosts/term_output.h"
 
 namespace qdv::term_mode {
@@ -65,6 +66,7 @@ void Handle(int sig, void (*handler)(int), bool restart) {
 }
 
 bool SetRaw() {
+  if (!Foreground()) return false;
   terminal_raw.store(true);
   if (tcsetattr(terminal_in, TCSANOW, &raw_termios) != 0) {
     terminal_raw.store(false);
@@ -86,13 +88,14 @@ bool Enter(int in_fd) {
   raw_termios.c_cc[VMIN] = 1;
   raw_termios.c_cc[VTIME] = 0;
   InstallSignalHandlers();
+  if (!Foreground() && !StopUntilForeground()) return false;
   return SetRaw();
 }
 
 bool Reenter() { return terminal_in >= 0 && SetRaw(); }
 
 void Restore() {
-  if (!terminal_raw.exchange(false)) return;
+  if (!terminal_raw.exchange(false) || !Foreground()) return;  // in the background the shell has the terminal
   const size_t extra = leave_extra_size.load();
   if (extra > 0) WriteScreen(leave_extra, extra);
   WriteScreen(kLeaveScreen, sizeof kLeaveScreen - 1);
@@ -122,7 +125,9 @@ void InstallSignalHandlers() {
                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR, SIGPOLL, SIGSTKFLT}) {
     Handle(sig, OnEndingSignal, false);
   }
-  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) Handle(sig, OnSuspendSignal, true);
+  Handle(SIGTSTP, OnSuspendSignal, true);
+  // Not restarted: a call the terminal refuses in the background returns, the host looks.
+  for (int sig : {SIGTTIN, SIGTTOU}) Handle(sig, OnSuspendSignal, false);
   Handle(SIGCONT, OnContinue, true);
   Handle(SIGWINCH, OnResize, true);
   signal(SIGPIPE, SIG_IGN);
@@ -132,22 +137,44 @@ bool TakeSuspendRequest() { return suspend_request.exchange(false); }
 bool TakeContinued() { return continued.exchange(false); }
 bool TakeResized() { return resized.exchange(false); }
 
-void SuspendSelf() {
-  Restore();
-  // Stop as a job does: the whole process group, with the default action of SIGTSTP.
-  Handle(SIGTSTP, SIG_DFL, true);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+bool Foreground() { return terminal_in < 0 || TermOutput::Foreground(terminal_in); }
+
+namespace {
+
+// Stops the process group with `sig`'s default action; back when continued.
+void StopWith(int sig) {
+  Handle(sig, SIG_DFL, true);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   continued.store(false);
-  kill(0, SIGTSTP);
-  // An orphaned process group (no shell to continue it) does not stop for SIGTSTP: the
-  // process stops alone then, until a SIGCONT.
+  kill(0, sig);
+  // An orphaned process group (no shell to continue it) does not stop for these signals:
+  // the process stops alone then, until a SIGCONT.
   if (!continued.load()) kill(getpid(), SIGSTOP);
-  // Here once continued.
-  Handle(SIGTSTP, OnSuspendSignal, true);
+  Handle(sig, OnSuspendSignal, sig == SIGTSTP);
+}
+
+}  // namespace
+
+bool StopUntilForeground() {
+  Restore();
+  int sig = Foreground() ? SIGTSTP : SIGTTOU;
+  while (!StopSignalPending()) {
+    StopWith(sig);
+    if (Foreground()) break;
+    sig = SIGTTOU;
+  }
   suspend_request.store(false);
+  return !StopSignalPending();
+}
+
+void BlockHostSignals(sigset_t* before) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) sigaddset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, before);
 }
 
 }  // namespace qdv::term_mode

@@ -10,7 +10,13 @@
 // ABRT, TRAP, SYS) restore the terminal and are raised again with their default action.
 // INT, TERM and HUP are stop requests (stop_signals.h). TSTP, TTIN and TTOU ask the host to
 // suspend (TakeSuspendRequest); CONT and WINCH are reported to the host too.
+//
+// Job control: in the background (the terminal's foreground process group is not ours)
+// the terminal is never touched, neither its settings nor its screen; the process stops
+// itself with SIGTTOU ("Stopped (tty output)") until it is in the foreground again.
 #pragma once
+
+#include <signal.h>
 
 #include <string_view>
 
@@ -19,8 +25,9 @@ namespace qdv {
 namespace term_mode {
 
 // Saves the settings of the terminal on `in_fd` and enters raw mode and the full screen
-// (written through TermOutput, which must be open); false (nothing changed) when the
-// settings cannot be read or set.
+// (written through TermOutput, which must be open), after waiting stopped for the
+// foreground if started in the background; false (nothing changed) when the settings
+// cannot be read or set.
 bool Enter(int in_fd);
 // Enters raw mode and the full screen again after a suspension or a stop from outside (the
 // settings saved by Enter stay).
@@ -39,9 +46,19 @@ bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResized();
 
-// Restores the terminal, stops the process group as job control does, and returns once the
-// process is continued (the terminal is still restored; call Reenter).
-void SuspendSelf();
+// True while the terminal's foreground process group is this process's.
+bool Foreground();
+// Restores the terminal (in the foreground) and stops the process group as job control
+// does: with SIGTSTP when in the foreground, else SIGTTOU, again as long as it is continued
+// in the background. Returns true once continued in the foreground (the terminal is still
+// restored; call Reenter), false when a stop signal came (a stopped process sees it when
+// continued: the shell's kill sends SIGCONT after it). The signals must reach the calling
+// thread only (BlockHostSignals), so that they are seen as soon as it is continued.
+bool StopUntilForeground();
+// Blocks the signals the host takes (stop, job control, resize) in the calling thread, to
+// be inherited by the threads it starts; the previous mask in `before`.
+void BlockHostSignals(sigset_t* before);
+bool StopUntilForeground();
 
 }  // namespace term_mode
 }  // namespace qdv

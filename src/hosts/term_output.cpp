@@ -25,6 +25,7 @@ long NowMs() {
 
 bool WriteBounded(int fd, const char* data, size_t n, long deadline_ms) {
   while (n > 0) {
+    if (!TermOutput::Foreground(fd)) return false;
     const ssize_t w = write(fd, data, n);
     if (w > 0) {
       data += w;
@@ -87,8 +88,13 @@ bool TermOutput::Submit(std::string frame) {
   return true;
 }
 
+bool TermOutput::Foreground(int fd) {
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();  // not the controlling terminal: no job control
+}
+
 void TermOutput::Pump() {
-  while (Busy() && !failed_) {
+  while (Busy() && !failed_ && Foreground(fd_)) {
     const ssize_t w = write(fd_, pending_.data() + sent_, pending_.size() - sent_);
     if (w > 0) {
       sent_ += static_cast<size_t>(w);
@@ -122,6 +128,7 @@ void TermOutput::WriteMessage(int fd, const char* data, size_t n, int timeout_ms
     const long left = deadline - NowMs();
     pollfd p{fd, POLLOUT, 0};
     if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLOUT)) return;
+    if (!Foreground(fd)) return;
     const ssize_t w = write(fd, data, n < kPiece ? n : kPiece);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;

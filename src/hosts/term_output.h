@@ -6,6 +6,9 @@
 // While a frame is still on its way a new one is refused: the host drops it and composes
 // the next from the newest picture once the terminal has drained.
 //
+// In the background (job control: the terminal belongs to the shell or another job) nothing
+// is written: a frame waits, the restore path's writes are left out.
+//
 // NOTE: the restore path (signal handlers included) writes through EmergencyWrite, which
 // is async-signal-safe and gives up after a bounded wait, so a stalled terminal never
 // keeps the process from ending.
@@ -49,6 +52,9 @@ class TermOutput {
   // does not read: in pieces small enough to never block, each once poll allows it, for
   // at most about `timeout_ms`.
   static void WriteMessage(int fd, const char* data, size_t n, int timeout_ms);
+  // Async-signal-safe: false when `fd` is a terminal whose foreground process group is not
+  // this process's.
+  static bool Foreground(int fd);
   // Drops the rest of the current frame (the terminal is left mid-frame; the next
   // EmergencyWrite cancels it).
   void Abort();

@@ -5,7 +5,9 @@
 //
 // The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
-// the process stopped; SIGCONT enters the full screen again and redraws it all. The
+// the process stopped; continued in the foreground it enters the full screen again and
+// redraws it all, continued in the background (bg) it stops again with SIGTTOU, as
+// "Stopped (tty output)". A stop signal ends a suspended or background program too. The
 // terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
 // Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next
 // key wait, as in the window (the title shows the speed and "paused"). The host keys it
@@ -107,6 +109,7 @@ class TerminalHost {
   void ReadInput();
   void HandleKeys();
   void HostKey(HostAction action);
+  void Stop();
   void Suspend();
   void Draw();
   void SetTitle(const std::string& extra = {});
@@ -130,6 +133,7 @@ class TerminalHost {
   TextView view_;
   uint64_t shown_seq_ = 0;
   bool redraw_ = true;
+  bool stopping_ = false;  // asked to end: not suspended any more
   std::string extra_;  // escape output to send with the next frame (the title)
   std::string messages_;
 };
@@ -191,7 +195,7 @@ void TerminalHost::HandleKeys() {
 void TerminalHost::ReadInput() {
   uint8_t buf[256];
   const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-  if (n == 0) runner_->RequestStop();  // the terminal went away
+  if (n == 0) Stop();  // the terminal went away
   if (n <= 0) return;
   const int suspend = term_mode::SuspendChar();
   size_t start = 0;
@@ -207,14 +211,20 @@ void TerminalHost::ReadInput() {
   last_byte_ = SteadyClock::now();
 }
 
+void TerminalHost::Stop() {
+  stopping_ = true;
+  runner_->RequestStop();
+}
+
 void TerminalHost::Suspend() {
   Clock& clock = runner_->machine().clock();
   clock.Pause();
   out_.Abort();
-  term_mode::SuspendSelf();
+  const bool back = term_mode::StopUntilForeground();
   term_mode::TakeContinued();
-  term_mode::Reenter();
   clock.Resume();
+  if (!back) return;  // a stop signal: the host ends
+  term_mode::Reenter();
   size_ = ReadSize(STDOUT_FILENO, size_);
   redraw_ = true;
   shown_ = TermGrid{};
@@ -272,7 +282,10 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   runner_ = std::make_unique<ProgramRunner>(nullptr, session);
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
   SetTitle();
+  sigset_t mask;
+  term_mode::BlockHostSignals(&mask);  // the program's thread leaves them to this one
   runner_->Start();
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   decoder_.Feed(reinterpret_cast<const uint8_t*>(typed_early.data()), typed_early.size(), keys_);
   HandleKeys();
 
@@ -285,22 +298,26 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
     if (decoder_.Pending()) wait = std::min<SteadyClock::duration>(wait, kEscTimeout - (now - last_byte_));
     const int timeout_ms =
         std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {out_.fd(), static_cast<short>(out_.Busy() ? POLLOUT : 0), 0}};
+    // In the background (only while ending) the terminal is neither read nor written.
+    const bool foreground = term_mode::Foreground();
+    pollfd fds[2] = {{STDIN_FILENO, static_cast<short>(foreground ? POLLIN : 0), 0},
+                     {out_.fd(), static_cast<short>(foreground && out_.Busy() ? POLLOUT : 0), 0}};
     const int ready = poll(fds, 2, timeout_ms);
     if (ready > 0 && (fds[0].revents & POLLIN)) {
       ReadInput();
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-      runner_->RequestStop();
+      Stop();
     }
     if (out_.Busy()) out_.Pump();
-    if (out_.Failed()) runner_->RequestStop();
+    if (out_.Failed()) Stop();
     if (decoder_.Pending() && SteadyClock::now() - last_byte_ >= kEscTimeout) {
       decoder_.Timeout(keys_);
       HandleKeys();
     }
-    if (TakeStopSignal()) runner_->RequestStop();
-    if (term_mode::TakeSuspendRequest()) Suspend();
-    if (term_mode::TakeContinued()) {  // stopped from outside (SIGSTOP): the shell may have reset it
+    if (TakeStopSignal()) Stop();
+    const bool suspend = term_mode::TakeSuspendRequest();
+    if (!stopping_ && (suspend || !term_mode::Foreground())) Suspend();
+    if (term_mode::TakeContinued() && term_mode::Foreground()) {  // stopped from outside (SIGSTOP): the shell may have reset it
       term_mode::Reenter();
       redraw_ = true;
       shown_ = TermGrid{};
@@ -314,7 +331,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
       size_ = ReadSize(STDOUT_FILENO, size_);
       redraw_ = true;
     }
-    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval) continue;
+    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground()) continue;
     Draw();
   }
 
