@@ -192,9 +192,10 @@ double PeakMegabytesOf(pid_t pid) {
 }
 
 // Processor share and peak memory over five seconds in mode 0, at the status report's key
-// wait (argument 0) or on the FillEllipse screen, which animates (argument 1); on a
-// 1280 x 1024 display, the default window 1067 x 800. The renderer is the program's own
-// choice: without a GPU, the software path.
+// wait (first argument 0) or on the FillEllipse screen, which animates (1); without the
+// study panel (second argument 0) or with it shown (1, Ctrl+F1 at the start: what the panel
+// costs); on a 1280 x 1024 display, the default window 1067 x 800. The renderer is the
+// program's own choice: without a GPU, the software path.
 void BM_WindowCpuAndMemory(benchmark::State& state) {
   if (!HaveTool("Xvfb") || !HaveTool("xdotool")) {
     state.SkipWithError("Xvfb or xdotool is not installed");
@@ -208,6 +209,7 @@ void BM_WindowCpuAndMemory(benchmark::State& state) {
     }
     const pid_t demo = Spawn({"./qdvdemo", "--mode", "0"}, display.name);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (state.range(1)) Keys(display.name, "ctrl+F1");
     for (int i = 0; i < 2 * state.range(0); ++i) {
       Keys(display.name, "space");
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -222,9 +224,16 @@ void BM_WindowCpuAndMemory(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytesOf(demo);
     KillChild(demo);
   }
-  state.SetLabel(state.range(0) ? "animating" : "key wait");
+  state.SetLabel(std::string(state.range(0) ? "animating" : "key wait") + (state.range(1) ? ", study panel" : ""));
 }
-BENCHMARK(BM_WindowCpuAndMemory)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowCpuAndMemory)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // From a key (xdotool) to the window showing the next screen, as seen by polling the X
 // server (each look takes some milliseconds of its own, which the figure includes).

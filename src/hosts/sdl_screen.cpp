@@ -140,7 +140,7 @@ void Screen::Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& s
   int w = 0, h = 0;
   RenderIndexed(frame, blink_on, indexes_, w, h);
   IndexedToArgb(indexes_, frame.dac, argb_);
-  if (software_ && !study.Shown() && PresentSoftly(w, h)) return;
+  if (software_ && PresentSoftly(w, h, frame.mode != VideoMode::Text80x25, study)) return;
   soft_.Invalidate();
   if (!source_ || w != source_w_ || h != source_h_) {
     if (source_) SDL_DestroyTexture(source_);
@@ -171,22 +171,28 @@ void Screen::Present(const VideoSnapshot& frame, bool blink_on, SdlStudyPanel& s
 
 // The picture scaled into the window's framebuffer by the host; false when that is not a
 // plain 32-bit XRGB one.
-bool Screen::PresentSoftly(int w, int h) {
+bool Screen::PresentSoftly(int w, int h, bool graphics, SdlStudyPanel& study) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000 ||
       surface->format->Gmask != 0xFF00 || surface->format->Bmask != 0xFF) {
     return false;
   }
-  const SharpScale plan = PlanSharpScale(w, h, surface->w, surface->h);
+  const int picture_w = std::max(surface->w - study.Width(surface->h), 1);  // the panel at the right
+  const SharpScale plan = PlanSharpScale(w, h, picture_w, surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (study.Shown()) study.BeforeSoftPicture(soft_);
   int y1 = 0, y2 = 0;
-  soft_.Draw(argb_.data(), w, h, plan, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
-             y1, y2);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (y2 > y1) {
-    const SDL_Rect rows{0, y1, surface->w, y2 - y1};
-    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  soft_.Draw(argb_.data(), w, h, plan, pixels, picture_w, surface->h, surface->pitch, y1, y2);
+  rects_.clear();
+  if (y2 > y1) rects_.push_back(SDL_Rect{0, y1, picture_w, y2 - y1});
+  if (study.Shown()) {
+    const SDL_Rect picture{plan.dest_x, plan.dest_y, plan.dest_w, plan.dest_h};
+    study.DrawSoftly(reinterpret_cast<uint32_t*>(pixels), surface->pitch, surface->w, surface->h, picture, w, h,
+                     graphics, rects_);
   }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   return true;
 }
 

@@ -13,7 +13,7 @@
 // behind it: a GL in software costs a core and a hundred megabytes. That renderer has no
 // vsync: the host paces its presents itself (VSync() is false). There the host scales the
 // picture itself into the window's framebuffer and sends only the rows that changed
-// (soft_picture.h), but while the study panel shows.
+// (soft_picture.h), and the study panel's rows that changed.
 //
 // Fullscreen (Alt+Enter) is the desktop-sized fullscreen of a window manager; without one
 // the window itself is made borderless and as large as its display, and put back as it was.
@@ -63,7 +63,7 @@ class Screen {
  private:
   bool CreateRenderer();
   bool Prescale(int prescale_w, int prescale_h);
-  bool PresentSoftly(int w, int h);
+  bool PresentSoftly(int w, int h, bool graphics, SdlStudyPanel& study);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -80,6 +80,7 @@ class Screen {
   std::vector<uint8_t> indexes_;
   std::vector<uint32_t> argb_;
   SoftPicture soft_;
+  std::vector<SDL_Rect> rects_;  // the parts of the window a software present updates
 };
 
 }  // namespace qdv

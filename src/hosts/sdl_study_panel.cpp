@@ -9,6 +9,17 @@ namespace {
 constexpr SDL_Color kOutline{255, 64, 255, 255};
 constexpr auto kRedrawEvery = std::chrono::milliseconds(33);  // a running program's panel, 30 times a second
 
+// The outline's rectangles in the window: around the changed pixels, just outside them,
+// two window pixels thick.
+std::vector<SDL_Rect> OutlineRects(const PixelBox& box, const SDL_Rect& picture, int src_w, int src_h) {
+  auto x_at = [&](int x) { return picture.x + x * picture.w / src_w; };
+  auto y_at = [&](int y) { return picture.y + y * picture.h / src_h; };
+  const int x1 = x_at(box.x1), y1 = y_at(box.y1), x2 = x_at(box.x2 + 1), y2 = y_at(box.y2 + 1);
+  const int w = x2 - x1 + 4, h = y2 - y1 + 4;
+  return {SDL_Rect{x1 - 2, y1 - 2, w, 2}, SDL_Rect{x1 - 2, y2, w, 2}, SDL_Rect{x1 - 2, y1, 2, h - 4},
+          SDL_Rect{x2, y1, 2, h - 4}};
+}
+
 }  // namespace
 
 SdlStudyPanel::~SdlStudyPanel() {
@@ -21,6 +32,7 @@ bool SdlStudyPanel::Handle(HostAction action, SDL_Window* window, bool fullscree
       shown_ = !shown_;
       study_.TrackChanges(shown_);
       drawn_calls_ = UINT64_MAX;
+      painter_.Invalidate();
       if (!fullscreen) {
         // The window grows or shrinks by the panel's width; the picture keeps its size.
         int w = 0, h = 0;
@@ -55,25 +67,24 @@ bool SdlStudyPanel::Due(std::chrono::steady_clock::time_point now) {
   return view.calls_done != drawn_calls_ || outline != drawn_outline_;
 }
 
-void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
-                         bool graphics) {
-  if (!shown_) return;
-  const StudyView view = study_.View();
-  const PixelBox box = outline_.Box(view, std::chrono::steady_clock::now());
+StudyView SdlStudyPanel::Look() {
+  StudyView view = study_.View();
   drawn_at_ = std::chrono::steady_clock::now();
   drawn_calls_ = view.calls_done;
   drawn_held_ = view.held;
+  return view;
+}
+
+void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
+                         bool graphics) {
+  if (!shown_) return;
+  const StudyView view = Look();
+  const PixelBox box = outline_.Box(view, drawn_at_);
   drawn_outline_ = !box.Empty();
   if (graphics && !box.Empty() && src_w > 0 && src_h > 0) {
-    // Around the changed pixels, just outside them, two window pixels thick.
-    auto x_at = [&](int x) { return picture.x + x * picture.w / src_w; };
-    auto y_at = [&](int y) { return picture.y + y * picture.h / src_h; };
-    const int x1 = x_at(box.x1), y1 = y_at(box.y1), x2 = x_at(box.x2 + 1), y2 = y_at(box.y2 + 1);
     SDL_SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
-    for (int i = 1; i <= 2; ++i) {
-      const SDL_Rect r{x1 - i, y1 - i, x2 - x1 + 2 * i, y2 - y1 + 2 * i};
-      SDL_RenderDrawRect(renderer, &r);
-    }
+    const std::vector<SDL_Rect> rects = OutlineRects(box, picture, src_w, src_h);
+    SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
   }
   const PanelGeometry g = PlanStudyPanel(out_h);
   if (!texture_ || texture_w_ != g.width || texture_h_ != g.height) {
@@ -83,11 +94,48 @@ void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     texture_w_ = g.width;
     texture_h_ = g.height;
+    painter_.Invalidate();
   }
-  RenderStudyPanel(view, g, pixels_);
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), g.width * 4);
+  const PanelPainter::Rows rows = painter_.Paint(view, g);
+  if (rows.y2 > rows.y1) {
+    const SDL_Rect part{0, rows.y1, g.width, rows.y2 - rows.y1};
+    SDL_UpdateTexture(texture_, &part, painter_.pixels().data() + static_cast<size_t>(rows.y1) * g.width, g.width * 4);
+  }
   const SDL_Rect dest{out_w - g.width, 0, g.width, g.height};
   SDL_RenderCopy(renderer, texture_, nullptr, &dest);
+}
+
+void SdlStudyPanel::BeforeSoftPicture(SoftPicture& soft) {
+  if (!soft_outline_.Empty()) soft.Touch(soft_outline_.y1 - 1, soft_outline_.y2 + 1);
+}
+
+void SdlStudyPanel::DrawSoftly(uint32_t* fb, int pitch, int out_w, int out_h, const SDL_Rect& picture, int src_w,
+                               int src_h, bool graphics, std::vector<SDL_Rect>& rects) {
+  const int stride = pitch / 4;
+  const StudyView view = Look();
+  const PixelBox box = graphics && src_w > 0 && src_h > 0 ? outline_.Box(view, drawn_at_) : PixelBox{};
+  drawn_outline_ = !box.Empty();
+  const PanelGeometry g = PlanStudyPanel(out_h);
+  const int panel_x = out_w - g.width;
+  if (panel_x < 0) return;
+  soft_outline_ = box;  // the old one's rows were drawn again with the picture
+  if (!box.Empty()) {
+    // Inside the picture only: its rows are what the picture draws again.
+    const uint32_t colour = uint32_t{kOutline.r} << 16 | uint32_t{kOutline.g} << 8 | kOutline.b;
+    for (const SDL_Rect& r : OutlineRects(box, picture, src_w, src_h)) {
+      SDL_Rect part;
+      if (!SDL_IntersectRect(&r, &picture, &part)) continue;
+      for (int y = part.y; y < part.y + part.h; ++y)
+        std::fill_n(fb + static_cast<size_t>(y) * stride + part.x, part.w, colour);
+      rects.push_back(part);
+    }
+  }
+  const PanelPainter::Rows rows = painter_.Paint(view, g);
+  for (int y = rows.y1; y < rows.y2; ++y) {
+    const uint32_t* src = painter_.pixels().data() + static_cast<size_t>(y) * g.width;
+    std::copy(src, src + g.width, fb + static_cast<size_t>(y) * stride + panel_x);
+  }
+  if (rows.y2 > rows.y1) rects.push_back(SDL_Rect{panel_x, rows.y1, g.width, rows.y2 - rows.y1});
 }
 
 }  // namespace qdv

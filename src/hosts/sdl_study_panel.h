@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/host_keys.h"
+#include "hosts/soft_picture.h"
 #include "hosts/study_panel.h"
 
 namespace qdv {
@@ -35,14 +36,24 @@ class SdlStudyPanel {
   // frame was drawn; no outline in text mode) and the panel at the right of the output.
   void Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
             bool graphics);
+  // The same without a renderer, into the window's 32-bit framebuffer `fb` (`pitch` bytes
+  // a row) over the picture `soft` drew there: only the panel's rows that changed, and the
+  // outline. Call BeforeSoftPicture before the picture is drawn (the outline's old place
+  // is drawn again). `rects` gets the parts of the window to update.
+  void BeforeSoftPicture(SoftPicture& soft);
+  void DrawSoftly(uint32_t* fb, int pitch, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
+                  bool graphics, std::vector<SDL_Rect>& rects);
 
  private:
+  StudyView Look();
+
   Study& study_;
   bool shown_ = false;
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
-  std::vector<uint32_t> pixels_;
+  PanelPainter painter_;
   ChangeOutline outline_;
+  PixelBox soft_outline_;  // the outline drawn into the framebuffer last
   uint64_t drawn_calls_ = UINT64_MAX;
   bool drawn_held_ = false, drawn_outline_ = false;
   std::chrono::steady_clock::time_point drawn_at_{};

@@ -52,11 +52,14 @@ void SoftPicture::Draw(const uint32_t* argb, int src_w, int src_h, const SharpSc
     across_.assign(static_cast<size_t>(src_h) * plan.dest_w, 0);
     previous_.assign(argb, argb + src_pixels);
     changed_.assign(static_cast<size_t>(src_h), 1);
+    touched_.assign(static_cast<size_t>(src_h), 0);
     for (int y = 0; y < out_h; ++y) std::memset(out + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(out_w) * 4);
   } else {
     for (int y = 0; y < src_h; ++y) {
       const size_t at = static_cast<size_t>(y) * src_w;
-      changed_[static_cast<size_t>(y)] = std::memcmp(previous_.data() + at, argb + at, static_cast<size_t>(src_w) * 4) != 0;
+      changed_[static_cast<size_t>(y)] =
+          touched_[static_cast<size_t>(y)] ||
+          std::memcmp(previous_.data() + at, argb + at, static_cast<size_t>(src_w) * 4) != 0;
     }
     std::memcpy(previous_.data(), argb, src_pixels * 4);
   }
@@ -94,7 +97,13 @@ void SoftPicture::Draw(const uint32_t* argb, int src_w, int src_h, const SharpSc
   } else if (first >= 0) {
     y1 = first, y2 = last + 1;
   }
+  std::fill(touched_.begin(), touched_.end(), 0);
   valid_ = true;
+}
+
+void SoftPicture::Touch(int y1, int y2) {
+  if (!valid_) return;  // the next Draw draws everything anyway
+  for (int y = std::max(y1, 0); y <= std::min(y2, src_h_ - 1); ++y) touched_[static_cast<size_t>(y)] = 1;
 }
 
 }  // namespace qdv

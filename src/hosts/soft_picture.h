@@ -21,6 +21,9 @@ class SoftPicture {
             int pitch, int& y1, int& y2);
   // The framebuffer's contents are lost (exposed, resized): draw it all again.
   void Invalidate() { valid_ = false; }
+  // Something was drawn over the output rows of source rows y1 <= y <= y2 (an outline):
+  // the next Draw draws them again.
+  void Touch(int y1, int y2);
 
   // One output pixel along an axis: source pixels s0 and s1, s1's weight w1 of 256.
   struct Tap {
@@ -39,6 +42,7 @@ class SoftPicture {
   std::vector<uint32_t> previous_;  // the last frame drawn
   std::vector<uint32_t> across_;    // each source row scaled across: src_h rows of dest_w
   std::vector<uint8_t> changed_;    // per source row
+  std::vector<uint8_t> touched_;    // per source row, drawn over since the last Draw
 };
 
 }  // namespace qdv

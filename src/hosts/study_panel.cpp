@@ -37,7 +37,7 @@ std::string Status(const StudyView& view) {
   if (view.paused && view.held) return " STUDY   paused before call " + std::to_string(view.calls_done + 1);
   if (view.paused && view.running) return " STUDY   pausing after " + PendingCallText(*view.running);
   if (view.paused) return " STUDY   pausing (the program is inside a call)";
-  return " STUDY   running, " + std::to_string(view.calls_done) + " calls";
+  return " STUDY   running";  // no count: a run of polls changes one number only, its repeats
 }
 
 std::string Numbered(uint64_t number, const std::string& text) {
@@ -74,13 +74,15 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   for (size_t i = view.calls.size() - shown; i < view.calls.size(); ++i) {
     const StudyCall& c = view.calls[i];
     const bool newest = i + 1 == view.calls.size();
-    add(Numbered(c.number, CallText(c.call, c.repeats)), newest ? kNewest : kText, newest ? kNewestBar : kBackground);
+    // Numbered by the first call of a run of repeats, which stays put while the run grows.
+    add(Numbered(c.number + 1 - c.repeats, CallText(c.call, c.repeats)), newest ? kNewest : kText,
+        newest ? kNewestBar : kBackground);
   }
   add("");
   if (view.held && view.next) add(Numbered(view.calls_done + 1, PendingCallText(*view.next)) + "   <- next", kNext);
   else add("         next: -", kDim);
   add("");
-  add(" State after call " + std::to_string(view.calls_done), kHeading);
+  add(view.held ? " State after call " + std::to_string(view.calls_done) : " State after the newest call", kHeading);
   for (const std::string& s : StateLines(view.state)) add(" " + s);
   while (static_cast<int>(lines.size()) < rows - 2) add("");
   // The keys as they are pressed: a plain F-key is the program's.
@@ -94,26 +96,50 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
 }
 
 void RenderStudyPanel(const StudyView& view, const PanelGeometry& g, std::vector<uint32_t>& argb) {
-  argb.assign(static_cast<size_t>(g.width) * g.height, 0xFF000000u | kBackground);
+  PanelPainter painter;
+  painter.Paint(view, g);
+  argb = painter.pixels();
+}
+
+PanelPainter::Rows PanelPainter::Paint(const StudyView& view, const PanelGeometry& g) {
+  const bool fresh = g.width != geometry_.width || g.height != geometry_.height || g.scale != geometry_.scale ||
+                     g.cell_h != geometry_.cell_h || argb_.empty();
+  if (fresh) {
+    geometry_ = g;
+    argb_.assign(static_cast<size_t>(g.width) * g.height, 0xFF000000u | kBackground);
+    lines_.clear();
+  }
   const std::vector<PanelLine> lines = StudyPanelLines(view, g.cols, g.rows);
-  const int row_h = g.cell_h * g.scale, col_w = g.cell_w * g.scale;
+  const int row_h = g.cell_h * g.scale;
+  Rows rows;
   for (size_t r = 0; r < lines.size(); ++r) {
     const PanelLine& line = lines[r];
-    const int top = static_cast<int>(r) * row_h;
-    for (int y = top; y < top + row_h && y < g.height; ++y)
-      std::fill_n(argb.begin() + static_cast<size_t>(y) * g.width, g.width, 0xFF000000u | line.bg);
-    for (size_t c = 0; c < line.text.size() && static_cast<int>(c) < g.cols; ++c) {
-      const auto ch = static_cast<unsigned char>(line.text[c]);
-      for (int gy = 0; gy < g.cell_h; ++gy) {
-        const uint8_t bits = g.cell_h == 16 ? kRomFont8x16[ch][gy] : kRomFont8x8[ch][gy];
-        for (int gx = 0; gx < g.cell_w; ++gx) {
-          if (!(bits & (0x80 >> gx))) continue;
-          for (int sy = 0; sy < g.scale; ++sy) {
-            const int y = top + gy * g.scale + sy;
-            if (y >= g.height) continue;
-            uint32_t* row = argb.data() + static_cast<size_t>(y) * g.width;
-            std::fill_n(row + static_cast<int>(c) * col_w + gx * g.scale, g.scale, 0xFF000000u | line.fg);
-          }
+    if (r < lines_.size() && line.text == lines_[r].text && line.fg == lines_[r].fg && line.bg == lines_[r].bg) continue;
+    PaintLine(line, static_cast<int>(r) * row_h);
+    if (rows.y1 == rows.y2) rows.y1 = static_cast<int>(r) * row_h;
+    rows.y2 = std::min(g.height, static_cast<int>(r + 1) * row_h);
+  }
+  lines_ = lines;
+  if (fresh) rows = Rows{0, g.height};
+  return rows;
+}
+
+void PanelPainter::PaintLine(const PanelLine& line, int top) {
+  const PanelGeometry& g = geometry_;
+  const int row_h = g.cell_h * g.scale, col_w = g.cell_w * g.scale;
+  for (int y = top; y < top + row_h && y < g.height; ++y)
+    std::fill_n(argb_.begin() + static_cast<size_t>(y) * g.width, g.width, 0xFF000000u | line.bg);
+  for (size_t c = 0; c < line.text.size() && static_cast<int>(c) < g.cols; ++c) {
+    const auto ch = static_cast<unsigned char>(line.text[c]);
+    for (int gy = 0; gy < g.cell_h; ++gy) {
+      const uint8_t bits = g.cell_h == 16 ? kRomFont8x16[ch][gy] : kRomFont8x8[ch][gy];
+      for (int gx = 0; gx < g.cell_w; ++gx) {
+        if (!(bits & (0x80 >> gx))) continue;
+        for (int sy = 0; sy < g.scale; ++sy) {
+          const int y = top + gy * g.scale + sy;
+          if (y >= g.height) continue;
+          uint32_t* row = argb_.data() + static_cast<size_t>(y) * g.width;
+          std::fill_n(row + static_cast<int>(c) * col_w + gx * g.scale, g.scale, 0xFF000000u | line.fg);
         }
       }
     }

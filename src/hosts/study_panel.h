@@ -37,6 +37,26 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
 // The panel's pixels as 0xAARRGGBB, geometry.width x geometry.height.
 void RenderStudyPanel(const StudyView& view, const PanelGeometry& geometry, std::vector<uint32_t>& argb);
 
+// The panel's pixels kept from one paint to the next: only the lines that changed are
+// painted again (a run of key polls changes one number of one line).
+class PanelPainter {
+ public:
+  struct Rows {
+    int y1 = 0, y2 = 0;  // the pixel rows painted again: y1 <= y < y2 (none: y1 == y2)
+  };
+  Rows Paint(const StudyView& view, const PanelGeometry& geometry);
+  const std::vector<uint32_t>& pixels() const { return argb_; }
+  // The next Paint paints every line.
+  void Invalidate() { argb_.clear(); }
+
+ private:
+  void PaintLine(const PanelLine& line, int top);
+
+  PanelGeometry geometry_;
+  std::vector<PanelLine> lines_;
+  std::vector<uint32_t> argb_;
+};
+
 // Which pixels to outline on the picture: while the program is held, those the newest call
 // changed; while it runs, those of the latest call that changed any, for a moment after it
 // was first seen.

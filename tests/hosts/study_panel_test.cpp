@@ -64,6 +64,37 @@ TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
   EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xAF);
 }
 
+// A running program polling for a key: each poll changes the repeat count of the newest
+// line and nothing else, so a paint paints that one line, and the pixels are those of a
+// panel painted afresh.
+TEST(StudyPanel, ARunOfPollsRepaintsOneLine) {
+  StudyView view = HeldAfterFortyCalls();
+  view.held = view.paused = false;
+  view.next.reset();
+  StudyCall poll = Entry(41, "KeyPressed", {});
+  poll.call.result = 0;
+  view.calls.push_back(poll);
+  view.calls_done = 41;
+  const PanelGeometry g = PlanStudyPanel(720);
+  PanelPainter painter;
+  const PanelPainter::Rows first = painter.Paint(view, g);
+  EXPECT_EQ(first.y1, 0);
+  EXPECT_EQ(first.y2, g.height);
+  for (uint32_t repeats = 2; repeats <= 4; ++repeats) {
+    view.calls.back().repeats = repeats;
+    view.calls.back().number = 40 + repeats;
+    view.calls_done = 40 + repeats;
+    const PanelPainter::Rows rows = painter.Paint(view, g);
+    EXPECT_EQ(rows.y2 - rows.y1, g.cell_h * g.scale) << repeats;
+    std::vector<uint32_t> fresh;
+    RenderStudyPanel(view, g, fresh);
+    EXPECT_TRUE(painter.pixels() == fresh) << repeats;
+  }
+  const std::vector<PanelLine> lines = StudyPanelLines(view, g.cols, g.rows);
+  EXPECT_EQ(lines[0].text, " STUDY   running");
+  EXPECT_EQ(lines[28].text, "     41 KeyPressed() = false  x 4");
+}
+
 TEST(StudyPanel, OutlinesTheHeldCallsPixelsOrBrieflyTheLatestChange) {
   using namespace std::chrono;
   const auto t0 = steady_clock::now();
