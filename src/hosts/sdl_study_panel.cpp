@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "hosts/sdl_screen.h"
+
 namespace qdv {
 namespace {
 
@@ -33,28 +35,37 @@ bool SdlStudyPanel::Handle(HostAction action, SDL_Window* window, bool fullscree
       study_.TrackChanges(shown_);
       drawn_calls_ = UINT64_MAX;
       painter_.Invalidate();
-      if (!fullscreen) {
-        // The window grows or shrinks by the panel's width; the picture keeps its size.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        const int panel = PlanStudyPanel(h).width;
-        const int new_w = shown_ ? w + panel : std::max(w - panel, 320);
-        SDL_SetWindowSize(window, new_w, h);
-        // A window that now reaches past the screen's right edge moves left.
-        SDL_Rect usable{};
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window, &x, &y);
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && x + new_w > usable.x + usable.w) {
-          SDL_SetWindowPosition(window, std::max(usable.x, usable.x + usable.w - new_w), y);
-        }
-      }
+      if (!fullscreen) Resize(window);
       return true;
     }
     case HostAction::StudyPause: study_.TogglePause(); return true;
     case HostAction::StudyStep: study_.Step(); return true;
     case HostAction::StudyRunToKeyWait: study_.RunToKeyWait(); return true;
     default: return false;
+  }
+}
+
+// Shown, the window widens by the panel's width so that the picture keeps its size, but
+// never past the display's right edge: there the picture takes the room that is left (the
+// same sharp scaling, smaller). Hidden, the window takes its width from before again.
+void SdlStudyPanel::Resize(SDL_Window* window) {
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_Rect usable{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const bool bounded = display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0;
+  int new_w = 0;
+  if (shown_) {
+    width_before_ = w;
+    new_w = w + PlanStudyPanel(h).width;
+    if (bounded) new_w = std::min(new_w, usable.w);
+  } else {
+    new_w = width_before_ > 0 ? width_before_ : std::max(w - PlanStudyPanel(h).width, kMinWindowWidth);
+  }
+  SDL_SetWindowSize(window, new_w, h);
+  if (bounded && x + new_w > usable.x + usable.w) {
+    SDL_SetWindowPosition(window, std::max(usable.x, usable.x + usable.w - new_w), y);
   }
 }
 

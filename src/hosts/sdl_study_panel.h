@@ -1,5 +1,5 @@
 // Study mode in the window: the panel at the right of the window (which widens by the
-// panel's width, so the picture keeps its size), the outline of the pixels the last call
+// panel's width, so the picture keeps its size, as far as the display has room), the outline of the pixels the last call
 // changed over the picture, and the study keys (Ctrl+F1 to F4).
 #pragma once
 
@@ -46,9 +46,11 @@ class SdlStudyPanel {
 
  private:
   StudyView Look();
+  void Resize(SDL_Window* window);
 
   Study& study_;
   bool shown_ = false;
+  int width_before_ = 0;  // the window's width before the panel widened it
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
   PanelPainter painter_;

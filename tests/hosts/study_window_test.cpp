@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -114,6 +116,50 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
       << title();
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
+}
+
+// On a 1024 x 768 display the window with the panel stays on the display: the picture
+// takes the room the panel leaves it, whole (its border shows at both sides), the panel
+// beside it shows the page's title; hidden, the window has its width again.
+class StudyWindowOnASmallDisplay : public WindowHost {};
+
+TEST_F(StudyWindowOnASmallDisplay, ThePanelKeepsTheWindowOnTheDisplay) {
+  auto demo = StartDemo(QDV_BIN_DIR, {"--mode", "0"});
+  ASSERT_TRUE(demo->Started());
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared; its output:\n" << ReadFile(dir_.File("out.txt"));
+  XwdImage image;
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && IsWhite(image.At(0, image.height / 2)); },
+                        std::chrono::seconds(20)));
+  const int width = image.width, height = image.height;
+  auto geometry = [&](const char* key) {
+    std::string out;
+    Xdo({"getwindowgeometry", "--shell", window}, &out);
+    const size_t at = out.find(std::string(key) + "=");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + std::strlen(key) + 1);
+  };
+  TypeKey(window, "ctrl+F1");
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width > width; }, std::chrono::seconds(10)));
+  EXPECT_LE(image.width, 1024);
+  EXPECT_TRUE(WaitUntil([&] { return geometry("X") >= 0 && geometry("X") + geometry("WIDTH") <= 1024; },
+                        std::chrono::seconds(10)))
+      << "the window reaches to x " << geometry("X") + geometry("WIDTH");
+  const PanelGeometry panel = PlanStudyPanel(height);
+  const int picture_w = image.width - panel.width;
+  TypeKey(window, "ctrl+F4");
+  StudyView page;
+  page.title = "Status report after InitGraph";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Snapshot(window, image) && ImageRow(image, picture_w, panel.width, height, 1) == PanelRow(page, height, 1);
+      },
+      std::chrono::seconds(20)))
+      << "the panel does not show the page's title";
+  EXPECT_TRUE(IsWhite(image.At(0, height / 2)));
+  EXPECT_TRUE(IsWhite(image.At(picture_w - 1, height / 2)));
+  TypeKey(window, "ctrl+F1");
+  EXPECT_TRUE(WaitUntil([&] { return Snapshot(window, image) && image.width == width; }, std::chrono::seconds(10)));
+  demo->Kill();
 }
 
 }  // namespace
