@@ -78,9 +78,13 @@ bool SdlStudyPanel::Due(std::chrono::steady_clock::time_point now) {
   return view.calls_done != drawn_calls_ || outline != drawn_outline_;
 }
 
+// The record now; whether to paint the panel from it: at once when the program is held or
+// goes on, else at most every kRedrawEvery (the picture may be presented more often).
 StudyView SdlStudyPanel::Look() {
   StudyView view = study_.View();
   drawn_at_ = std::chrono::steady_clock::now();
+  paint_ = view.held || view.held != drawn_held_ || drawn_calls_ == UINT64_MAX || drawn_at_ - painted_at_ >= kRedrawEvery;
+  if (paint_) painted_at_ = drawn_at_;
   drawn_calls_ = view.calls_done;
   drawn_held_ = view.held;
   return view;
@@ -106,8 +110,9 @@ void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL
     texture_w_ = g.width;
     texture_h_ = g.height;
     painter_.Invalidate();
+    paint_ = true;
   }
-  const PanelPainter::Rows rows = painter_.Paint(view, g);
+  const PanelPainter::Rows rows = paint_ ? painter_.Paint(view, g) : PanelPainter::Rows{};
   if (rows.y2 > rows.y1) {
     const SDL_Rect part{0, rows.y1, g.width, rows.y2 - rows.y1};
     SDL_UpdateTexture(texture_, &part, painter_.pixels().data() + static_cast<size_t>(rows.y1) * g.width, g.width * 4);
@@ -141,7 +146,7 @@ void SdlStudyPanel::DrawSoftly(uint32_t* fb, int pitch, int out_w, int out_h, co
       rects.push_back(part);
     }
   }
-  const PanelPainter::Rows rows = painter_.Paint(view, g);
+  const PanelPainter::Rows rows = paint_ ? painter_.Paint(view, g) : PanelPainter::Rows{};
   for (int y = rows.y1; y < rows.y2; ++y) {
     const uint32_t* src = painter_.pixels().data() + static_cast<size_t>(y) * g.width;
     std::copy(src, src + g.width, fb + static_cast<size_t>(y) * stride + panel_x);

@@ -26,6 +26,11 @@ class SdlStudyPanel {
   // key wait. False for any other action.
   bool Handle(HostAction action, SDL_Window* window, bool fullscreen);
   bool Shown() const { return shown_; }
+  // The window's contents were lost (exposed, resized): the next draw paints the whole panel.
+  void Invalidate() {
+    painter_.Invalidate();
+    drawn_calls_ = UINT64_MAX;
+  }
   // Study mode holds the program, or will at its next call.
   bool Paused() const { return study_.Paused(); }
   // The panel's width in an output `out_h` pixels high (0 when hidden).
@@ -58,7 +63,8 @@ class SdlStudyPanel {
   PixelBox soft_outline_;  // the outline drawn into the framebuffer last
   uint64_t drawn_calls_ = UINT64_MAX;
   bool drawn_held_ = false, drawn_outline_ = false;
-  std::chrono::steady_clock::time_point drawn_at_{};
+  bool paint_ = true;  // this present paints the panel
+  std::chrono::steady_clock::time_point drawn_at_{}, painted_at_{};
 };
 
 }  // namespace qdv

@@ -180,6 +180,7 @@ int RunWindowHost(const HostSettings& settings) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) runner->RequestStop();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen->KeepMinimumSize();
             screen->Invalidate();
+            study.Invalidate();
             redraw = true;  // exposed, resized, restored: draw again
             break;
           case SDL_KEYDOWN: {
