@@ -5,6 +5,8 @@
 // Each runs the whole program and returns the process exit code.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -30,7 +32,9 @@ inline SessionConfig SessionFor(const HostSettings& settings, SessionConfig base
   return base;
 }
 
-int RunStreamHost(const HostSettings& settings);
+// `graphics_note`: a line written once, when the program first waits for a key in a
+// graphics mode (for a terminal that can show no graphics).
+int RunStreamHost(const HostSettings& settings, std::string_view graphics_note = {});
 int RunTerminalHost(const HostSettings& settings);
 int RunWindowHost(const HostSettings& settings);
 // True when an SDL2 window can be opened here (a display is reachable).

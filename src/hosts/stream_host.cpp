@@ -63,14 +63,22 @@ void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
   }
 }
 
-int RunStreamHost(const HostSettings& settings) {
+int RunStreamHost(const HostSettings& settings, std::string_view graphics_note) {
   InstallStopSignals(BlockedCalls::Interrupt);
   Session session(SessionFor(settings, SessionConfig{}));  // virtual time, unpaced
   Machine& machine = session.machine();
-  ByteKeySource keys(ReadStdinByte);
-  machine.keyboard().SetSource(&keys);
   StandardOutput out(machine.runtime());
   Transcript transcript(machine.video(), [&out](std::string_view bytes) { out.Write(bytes); });
+  bool noted = graphics_note.empty();
+  ByteKeySource keys([&] {
+    if (!noted && machine.video().Mode() != VideoMode::Text80x25) {
+      noted = true;
+      transcript.EndLine();
+      out.Write(graphics_note);
+    }
+    return ReadStdinByte();
+  });
+  machine.keyboard().SetSource(&keys);
   machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
   return out.ExitCode(session.Run(), "qdvdemo");
 }

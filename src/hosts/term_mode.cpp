@@ -18,7 +18,9 @@ namespace qdv::term_mode {
 namespace {
 
 constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+// Cleared before it is left: a terminal without an alternate screen (GNU screen's
+// default) keeps the last frame otherwise.
+constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?2026l\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 constexpr int kRestoreTimeoutMs = 500;  // for a terminal that does not read
 
 int terminal_in = -1;

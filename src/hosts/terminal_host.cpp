@@ -12,9 +12,9 @@
 // Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next
 // key wait, as in the window (the title shows the speed and "paused"). The host keys it
 // does not take (Alt+Enter, Ctrl+F1) reach the program as the PC's keys.
-// A "dumb" terminal (TERM unset or dumb) gets the stream host instead. After restoring,
-// the final text screen of the machine is printed, as a DOS prompt would show it (its last
-// line ended), followed by the host's messages.
+// A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
+// the graphics would be. After restoring, the final text screen of the machine is printed,
+// as a DOS prompt would show it (its last line ended), followed by the host's messages.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -51,6 +51,8 @@ constexpr auto kEscTimeout = std::chrono::milliseconds(30);
 constexpr auto kIdleLook = std::chrono::milliseconds(10);
 constexpr int kProbeTimeoutMs = 300;
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
+constexpr char kNoGraphicsNote[] =
+    "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
 
 struct TermSize {
   int cols = 80, rows = 25, cell_w = 0, cell_h = 0;
@@ -349,10 +351,12 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
 }  // namespace
 
 int RunTerminalHost(const HostSettings& settings) {
-  // A terminal that cannot place its cursor ("dumb") gets the plain stream.
+  // A terminal that cannot place its cursor ("dumb") gets the plain stream, its lines as
+  // typed (with their echo), and a word where the graphics would be.
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
-  if (dumb || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return RunStreamHost(settings);
+  if (dumb) return RunStreamHost(settings, kNoGraphicsNote);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return RunStreamHost(settings);
   TermOutput out;
   if (!out.Open(STDOUT_FILENO) || !term_mode::Enter(STDIN_FILENO)) {
     out.Close();

@@ -26,7 +26,8 @@ using SteadyClock = std::chrono::steady_clock;
 class PtyDemo {
  public:
   // `graphics`: QDVDEMO_GRAPHICS for the demo, if any.
-  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr) {
+  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr,
+                   const char* term = "xterm-256color") {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -38,7 +39,7 @@ class PtyDemo {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("COLORTERM");
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
       execl(QDV_BIN_DIR "/qdvdemo", "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
@@ -261,6 +262,22 @@ TEST(TerminalPty, ForcedPictureMethodsSendTheirPictures) {
     EXPECT_EQ(demo.Wait(seconds(10)), 0);
     EXPECT_TRUE(demo.SettingsAsBefore());
   }
+}
+
+// A terminal without cursor addressing gets plain lines, in the terminal's own line mode,
+// and one line where the graphics would be; the keys go on working to the usual end.
+TEST(TerminalPty, ADumbTerminalGetsLinesAndANoteForTheGraphics) {
+  PtyDemo demo(100, 30, nullptr, "dumb");
+  ASSERT_TRUE(demo.Started());
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  demo.Type("0\r");
+  EXPECT_TRUE(demo.ReadUntil("the graphics need a terminal with cursor addressing"));
+  EXPECT_EQ(demo.Seen().find("\x1b["), std::string::npos) << "no escape sequences";
+  demo.Forget();
+  demo.Type("\r\x1b\r");  // a key to the next screen, then Esc ends the program
+  EXPECT_EQ(demo.Wait(seconds(10)), 0);
+  EXPECT_EQ(demo.Seen().find("\x1b["), std::string::npos) << "no escape sequences";
+  EXPECT_TRUE(demo.SettingsAsBefore());
 }
 
 // Signals whose default ends the process restore the terminal first and still end it so.
