@@ -82,6 +82,12 @@ void Graphics::PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode)
   const int64_t ya = std::max(upper, t.clip.y1), yb = std::min(upper + height - 1, t.clip.y2);
   if (xa > xb || ya > yb) return;
   const size_t n = static_cast<size_t>(xb - xa + 1);
+  if (mode == CopyPut && static_cast<int64_t>(n) == width && width == t.width) {  // whole rows: one block
+    const size_t bytes = n * static_cast<size_t>(yb - ya + 1);
+    std::memcpy(t.Row(ya), in + (ya - upper) * width, bytes);
+    t.written += bytes;
+    return;
+  }
   for (int64_t row = ya; row <= yb; ++row) {
     const uint8_t* src = in + (row - upper) * width + (xa - left);
     uint8_t* dst = t.Row(row) + xa;

@@ -115,6 +115,50 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   return true;
 }
 
+// A thin solid line with both ends inside the clip rectangle, stepped as ClipLine's steps go
+// but without clipping: each octant its own loop with a constant step, a row with one
+// FillBytes (copy) or one loop (exclusive-or). Returns the pixels written.
+template <bool kXor>
+inline void OctantSteps(uint8_t* p, int64_t n, int64_t m, int64_t major, int64_t minor, uint8_t color) {
+  // The error term less 2n, so that the sign of the sum decides the minor step and the
+  // count runs down to zero: no comparison of its own for either.
+  int64_t error = -n;
+  const int64_t two_n = 2 * n, two_m = 2 * m;
+  for (int64_t left = n + 1; left != 0; --left) {
+    if (kXor) *p ^= color;
+    else *p = color;
+    p += major;
+    error += two_m;
+    if (error >= 0) {
+      error -= two_n;
+      p += minor;
+    }
+  }
+}
+
+template <bool kXor>
+inline uint64_t InsideLine(uint8_t* pixels, int64_t width, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                           uint8_t color) {
+  const int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+  uint8_t* p = pixels + y1 * width + x1;
+  if (dx >= dy) {
+    if (dy == 0) {
+      uint8_t* from = pixels + y1 * width + std::min(x1, x2);
+      if (kXor) for (int64_t i = 0; i <= dx; ++i) from[i] ^= color;
+      else FillBytes(from, static_cast<size_t>(dx + 1), color);
+    } else {
+      const int64_t minor = y2 > y1 ? width : -width;
+      if (x2 > x1) OctantSteps<kXor>(p, dx, dy, 1, minor, color);
+      else OctantSteps<kXor>(p, dx, dy, -1, minor, color);
+    }
+    return static_cast<uint64_t>(dx + 1);
+  }
+  const int64_t major = y2 > y1 ? width : -width;
+  if (x2 >= x1) OctantSteps<kXor>(p, dy, dx, major, 1, color);
+  else OctantSteps<kXor>(p, dy, dx, major, -1, color);
+  return static_cast<uint64_t>(dy + 1);
+}
+
 // The thin lines that make a line of thickness 1 or 3: the line itself and, for a thick
 // line, its two neighbours across the major axis. Returns how many were stored.
 inline int ThickLineParts(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool thick, int64_t parts[3][4]) {

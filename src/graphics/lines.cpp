@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "graphics/graphics.h"
+#include "graphics/line_trace.h"
 #include "graphics/raster.h"
 #include "graphics/stroke.h"
 
@@ -15,8 +16,15 @@ namespace qdv {
 void Graphics::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!CanDraw()) return;
   raster::Target t(*this);
+  const int64_t ax = t.ox + x1, ay = t.oy + y1, bx = t.ox + x2, by = t.oy + y2;
+  if (st_.line.thickness != ThickWidth && raster::LinePatternBits(st_.line) == 0xFFFF && t.clip.Contains(ax, ay) &&
+      t.clip.Contains(bx, by)) {  // the common line: no stroker, no clipping
+    t.written += st_.write_mode == XorPut ? raster::InsideLine<true>(t.pixels, t.width, ax, ay, bx, by, st_.color)
+                                          : raster::InsideLine<false>(t.pixels, t.width, ax, ay, bx, by, st_.color);
+    return;
+  }
   raster::Stroker stroke(t, st_, true);
-  stroke.Lone(t.ox + x1, t.oy + y1, t.ox + x2, t.oy + y2);
+  stroke.Lone(ax, ay, bx, by);
 }
 
 // Draws a line from the current position to (x, y), which becomes the current position.

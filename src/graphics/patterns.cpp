@@ -4,7 +4,6 @@
 // Line patterns are 16 bits long; bit 15 is the first pixel of a line, then bit 14, and so
 // on, repeating every 16 pixel steps along the line from its first end.
 #include <array>
-#include <cstring>
 
 #include "graphics/graphics.h"
 #include "graphics/raster.h"
@@ -37,15 +36,7 @@ Fill MakeFill(const FillPatternType& rows, uint8_t color) {
   Fill fill;
   fill.rows = rows;
   fill.color = color;
-  for (int y = 0; y < 8; ++y) {
-    if (rows[y] == 0x00 || rows[y] == 0xFF) {  // one colour: the same in any byte order
-      fill.words[y] = rows[y] ? 0x0101010101010101ull * color : 0;
-      continue;
-    }
-    uint8_t pixels[8];
-    for (int k = 0; k < 8; ++k) pixels[k] = ((rows[y] >> (7 - k)) & 1) ? color : 0;
-    std::memcpy(&fill.words[y], pixels, 8);
-  }
+  for (int y = 0; y < 8; ++y) fill.words[y] = kRowMasks[rows[y]] & Splat(color);
   return fill;
 }
 

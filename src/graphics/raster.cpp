@@ -11,33 +11,6 @@
 
 namespace qdv::raster {
 
-Target::Target(Graphics& g) : g_(g) {
-  Video& video = g.machine().video();
-  const ViewPortInfo& view = g.state().view;
-  width = video.Width();
-  height = video.Height();
-  pixels = video.Pixels();
-  ox = view.x1;
-  oy = view.y1;
-  clip = Rect{0, 0, width - 1, height - 1};
-  if (view.clip) {
-    clip.x1 = std::max<int64_t>(clip.x1, view.x1);
-    clip.y1 = std::max<int64_t>(clip.y1, view.y1);
-    clip.x2 = std::min<int64_t>(clip.x2, view.x2);
-    clip.y2 = std::min<int64_t>(clip.y2, view.y2);
-  }
-}
-
-Target::~Target() {
-  CallWork done{.drawings = 1, .fill_rows = fill_rows};
-  switch (work) {
-    case Work::kFigure: done.figure_pixels = written; break;
-    case Work::kCurve: done.curve_pixels = written; break;
-    case Work::kBlock: done.block_bytes = written; break;
-  }
-  g_.CountWork(done);
-}
-
 void Target::PlotFill(int64_t x, int64_t y, const Fill& fill) {
   if (!clip.Contains(x, y)) return;
   const bool set = (fill.rows[y & 7] >> (7 - (x & 7))) & 1;

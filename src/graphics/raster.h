@@ -15,14 +15,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/graphics.h"
 #include "graphics/types.h"
-
-namespace qdv {
-class Graphics;
-}
+#include "machine/machine.h"
 
 namespace qdv::raster {
 
@@ -41,6 +41,21 @@ struct Fill {
   // Each row's eight pixels as one word: the pixel at x = 8m + k in byte k of memory.
   uint64_t words[8] = {};
 };
+
+// Each row of eight pixels (bit 7 the leftmost) as a word in memory order: byte k is 0xFF
+// where bit 7 - k is set. Glyph rows and pattern rows are blended through it.
+inline constexpr std::array<uint64_t, 256> kRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k) {
+      const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
+      if ((bits >> (7 - k)) & 1) masks[bits] |= uint64_t{0xFF} << shift;
+    }
+  return masks;
+}();
+
+// `color` in every byte of a word.
+inline constexpr uint64_t Splat(uint8_t color) { return 0x0101010101010101ull * color; }
 
 // The fill of eight pattern rows in `color`.
 Fill MakeFill(const FillPatternType& rows, uint8_t color);
@@ -147,5 +162,34 @@ Fill CurrentFill(const Graphics& g);
 const FillPatternType& PredefinedFillPattern(uint16_t pattern);
 // The 16-bit dash pattern of a line style: bit 15 is the line's first pixel.
 uint16_t LinePatternBits(const LineStyleInfo& line);
+
+// Made and ended once per drawing call: inline, as a short call spends more on them than on
+// its pixels.
+inline Target::Target(Graphics& g) : g_(g) {
+  Video& video = g.machine().video();
+  const ViewPortInfo& view = g.state().view;
+  width = video.Width();
+  height = video.Height();
+  pixels = video.Pixels();
+  ox = view.x1;
+  oy = view.y1;
+  clip = Rect{0, 0, width - 1, height - 1};
+  if (view.clip) {
+    clip.x1 = std::max<int64_t>(clip.x1, view.x1);
+    clip.y1 = std::max<int64_t>(clip.y1, view.y1);
+    clip.x2 = std::min<int64_t>(clip.x2, view.x2);
+    clip.y2 = std::min<int64_t>(clip.y2, view.y2);
+  }
+}
+
+inline Target::~Target() {
+  CallWork done{.drawings = 1, .fill_rows = fill_rows};
+  switch (work) {
+    case Work::kFigure: done.figure_pixels = written; break;
+    case Work::kCurve: done.curve_pixels = written; break;
+    case Work::kBlock: done.block_bytes = written; break;
+  }
+  g_.CountWork(done);
+}
 
 }  // namespace qdv::raster

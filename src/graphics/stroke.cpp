@@ -115,18 +115,20 @@ void Stroker::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom
   // Thin and solid: the sides are whole rows and columns, the corners shared. Each pixel
   // of the border once: the top and bottom rows, then the columns between them.
   const Rect& c = t_.clip;
+  const uint8_t color = color_;  // a local: the stores to the rows cannot change it
   auto row = [&](int64_t y) {
     if (y < c.y1 || y > c.y2) return;
     const int64_t xa = std::max(left, c.x1), xb = std::min(right, c.x2);
     uint8_t* pixels = t_.Row(y);
-    for (int64_t x = xa; x <= xb; ++x) pixels[x] ^= color_;
+    for (int64_t x = xa; x <= xb; ++x) pixels[x] ^= color;
     if (xa <= xb) t_.written += static_cast<uint64_t>(xb - xa + 1);
   };
   auto column = [&](int64_t x) {
     if (x < c.x1 || x > c.x2) return;
     const int64_t ya = std::max(top + 1, c.y1), yb = std::min(bottom - 1, c.y2);
     uint8_t* p = t_.pixels + ya * t_.width + x;
-    for (int64_t y = ya; y <= yb; ++y, p += t_.width) *p ^= color_;
+    const int64_t width = t_.width;
+    for (int64_t y = ya; y <= yb; ++y, p += width) *p ^= color;
     if (ya <= yb) t_.written += static_cast<uint64_t>(yb - ya + 1);
   };
   row(top);

@@ -27,6 +27,8 @@
 // - DrawText moves the current position by the text's width when the text is horizontal
 //   and left-justified (in 16-bit arithmetic).
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "graphics/fonts.h"
 #include "graphics/graphics.h"
@@ -116,6 +118,16 @@ class TextPainter {
         color_(color) {}
 
   void Draw(std::string_view text) {
+    const raster::Rect& clip = t_.clip;
+    if (!layout_.font && layout_.block == 1 && !vertical_ && left_ >= clip.x1 && top_ >= clip.y1 &&
+        left_ + 8 * static_cast<int64_t>(text.size()) - 1 <= clip.x2 && top_ + 7 <= clip.y2) {
+      // The whole box inside the clip rectangle: glyph after glyph, unclipped.
+      uint8_t* p = t_.Row(top_) + left_;
+      uint64_t written = 0;
+      for (char c : text) written += BlendGlyph(p, static_cast<uint8_t>(c)), p += 8;
+      t_.written += written;
+      return;
+    }
     int64_t pen = 0;
     for (char c : text) {
       const uint8_t code = static_cast<uint8_t>(c);
@@ -131,8 +143,32 @@ class TextPainter {
     return vertical_ ? top_ + box_height_ - 1 - along : top_ + across;
   }
 
+  // Glyph `code` of the bitmap font at size 1 from p on, inside the clip rectangle: each row's
+  // eight pixels blended through its mask at once. Returns the pixels written.
+  uint64_t BlendGlyph(uint8_t* p, uint8_t code) const {
+    const uint8_t* glyph = kRomFont8x8[code];
+    const uint64_t ink = raster::Splat(color_);
+    const int64_t width = t_.width;
+    for (int row = 0; row < 8; ++row, p += width) {
+      const uint64_t mask = raster::kRowMasks[glyph[row]];
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      word = (word & ~mask) | (ink & mask);
+      std::memcpy(p, &word, 8);
+    }
+    uint64_t bits;
+    std::memcpy(&bits, glyph, 8);
+    return static_cast<uint64_t>(std::popcount(bits));
+  }
+
   void BitmapGlyph(uint8_t code, int64_t pen) {
     const int64_t s = layout_.block;
+    const raster::Rect& clip = t_.clip;
+    if (s == 1 && !vertical_ && left_ + pen >= clip.x1 && left_ + pen + 7 <= clip.x2 && top_ >= clip.y1 &&
+        top_ + 7 <= clip.y2) {
+      t_.written += BlendGlyph(t_.Row(top_) + left_ + pen, code);
+      return;
+    }
     for (int row = 0; row < 8; ++row) {
       const uint8_t bits = kRomFont8x8[code][row];
       if (bits == 0) continue;
