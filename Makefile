@@ -31,7 +31,7 @@ FUZZ_SMOKE_RUNS ?= 20000
 FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        deps-test-all test-unit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
+        deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
         pictures
 
 all: build
@@ -94,6 +94,7 @@ TEST_PARTS += tsan
 TEST_PARTS += fuzz
 TEST_PARTS += web
 TEST_PARTS += clang
+TEST_PARTS += kit
 
 test: deps-test-all
 	@passed=0; failed=0; summary=""; \
@@ -109,7 +110,8 @@ test: deps-test-all
 # Every test once (unit), then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (asan), the threaded ones under ThreadSanitizer (tsan), and
 # each fuzz target briefly from its corpus (fuzz), the web page in headless Chromium
-# (web), and the whole tree compiled by clang (clang).
+# (web), the whole tree compiled by clang (clang), and the examples against an installed
+# kit (kit).
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -202,6 +204,11 @@ serve: web
 # The page in headless Chromium against the gallery's pictures of the native build.
 test-web: deps-test-web web build
 	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery
+
+# The kit: installed into a staging folder and moved, the examples built against it with
+# CMake and pkg-config, each run with --gallery and compared with examples/golden/ by pixels.
+test-kit: build
+	JOBS=$(JOBS) tests/kit/examples.sh $(BUILD) $(BUILD)/kit-test
 
 # Millions of random library operations (the test suite runs 100,000 per mode).
 SOAK_CALLS ?= 3000000

@@ -9,6 +9,7 @@ The arrows (docs/ARCHITECTURE.md draws them):
     runner -> program, platform, graphics, machine
     hosts and tools -> runner, machine (and the call trace of the platform)
     the web page's host (web_host) -> hosts, runner, machine
+    the kit's entry (kit) -> hosts, the gallery's run
 Tests see the layer they test and what it sees; bench/ and fuzz/ may see everything.
 """
 import os
@@ -37,6 +38,7 @@ ALLOWED = {
     'src/hosts': HOSTS,
     'src/web_host': WEB_HOST,
     'tools/gallery': HOSTS,
+    'src/kit': HOSTS | {'kit', 'run_gallery.h'},
     'tools/mkdata': FORMATS,
     'tests/support': RUNNER | {'support'},
     'tests/machine': MACHINE | {'support/paths.h'},
@@ -53,7 +55,8 @@ ALLOWED = {
     'tests/web_host': WEB_HOST | {'support'},
     'tests/gallery': {'support', 'apng.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
-    'tests/kit': RUNNER | {'support'},
+    'tests/kit': RUNNER | HOSTS | {'support'},
+    'tests/kit/probe': set(),
 }
 UNCHECKED = ('bench', 'fuzz', 'web')
 SOURCE = re.compile(r'\.(c|cc|cpp|h|hpp)$')

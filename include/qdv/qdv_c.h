@@ -186,6 +186,15 @@ void SetExitHandler(ExitProc handler);
 bool GetDirectScreenWrites(void);
 void SetDirectScreenWrites(bool on);
 
+/* ---- Running the program ------------------------------------------------------------------ */
+/* int main(int argc, char **argv) { return qdv_run(argc, argv, HelloC); } runs the routine on
+ * the host the command line chooses; see <qdv/run.h> for the options, the exit codes and
+ * where the driver and font files are found. */
+int qdv_run_in(int argc, char **argv, void (*program)(void), const char *kit_header);
+static inline int qdv_run(int argc, char **argv, void (*program)(void)) {
+  return qdv_run_in(argc, argv, program, __FILE__); /* this header's place tells the kit's */
+}
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,9 +13,9 @@ fs::path ExecutableDirectory() {
   return fs::current_path(ec);
 }
 
-fs::path DefaultDataDirectory(const fs::path& executable_dir) {
-  for (const fs::path& dir : {executable_dir, executable_dir / ".." / "share" / "qdvdemo"}) {
-    if (!FindInDirectory(dir, kDriverFileName).empty()) return dir.lexically_normal();
+fs::path DefaultDataDirectory(const fs::path& executable_dir, const fs::path& kit_dir) {
+  for (const fs::path& dir : {executable_dir, executable_dir / ".." / "share" / "qdvdemo", kit_dir}) {
+    if (!dir.empty() && !FindInDirectory(dir, kDriverFileName).empty()) return dir.lexically_normal();
   }
   return {};
 }

@@ -12,9 +12,11 @@ inline constexpr const char* kDriverFileName = "PLANE256.QDV";
 // The folder of the running executable (the process's current directory if unknown).
 std::filesystem::path ExecutableDirectory();
 
-// The first of `executable_dir` and `executable_dir`/../share/qdvdemo that holds the driver
-// file; empty (the process's current directory) when neither does, so that the program's
-// own dialogue asks for the driver's folder.
-std::filesystem::path DefaultDataDirectory(const std::filesystem::path& executable_dir);
+// The first of `executable_dir`, `executable_dir`/../share/qdvdemo and `kit_dir` (the
+// installed kit's data folder, for a program of the kit) that holds the driver file; empty
+// (the process's current directory) when none does, so that qdvdemo's own dialogue asks
+// for the driver's folder.
+std::filesystem::path DefaultDataDirectory(const std::filesystem::path& executable_dir,
+                                           const std::filesystem::path& kit_dir = {});
 
 }  // namespace qdv

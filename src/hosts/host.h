@@ -2,13 +2,15 @@
 //   window   - an SDL2 window, chosen when a display can be opened;
 //   terminal - the terminal itself, when standard input and output are terminals;
 //   stream   - standard input's bytes as keys, console output to standard output.
-// Each runs the whole program and returns the process exit code.
+// Each runs the program (qdvdemo's, or the kit's program of the settings) and returns the
+// process exit code.
 #pragma once
 
 #include <string_view>
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "machine/pacer.h"
@@ -22,6 +24,8 @@ struct HostSettings {
   std::filesystem::path screenshot_directory;  // where Ctrl+F5 saves (empty: the process's)
   int speed_percent = Pacer::kDefaultSpeed;    // or Pacer::kUnlimited
   std::vector<uint16_t> typed_keys;            // keys typed ahead (--mode), BIOS words
+  void (*program)() = nullptr;                 // the routine run (nullptr: qdvdemo's whole program)
+  std::string program_name = "qdvdemo";        // the window's title, messages, screenshot names
 };
 
 // The session a host starts: `base` (its clock and pace) with the settings' data folder

@@ -1,6 +1,7 @@
-// The command line of qdvdemo:
+// The command line of qdvdemo, and of every program run by the kit's entry:
 //   qdvdemo [--host auto|window|terminal|stream] [--mode 0|1] [--speed PERCENT|max]
 //           [--data DIR] [--screenshots DIR]
+//   qdvdemo --gallery DIR [--mode 0|1] [--seed N] [--trace] [--animate] [--data DIR]
 //   qdvdemo --help | -h | --version
 // An option's value follows it as the next word or after '=' (--mode=1). The options only
 // answer what the program would ask or set what a host does; the program itself never
@@ -29,6 +30,18 @@ struct CommandLine {
   int speed_percent = Pacer::kDefaultSpeed;
   std::filesystem::path data_directory;        // empty: the program's own data folder
   std::filesystem::path screenshot_directory;  // empty: the directory the program was started from
+  // --gallery DIR: the pages as PNG files instead of a host (the gallery's options follow).
+  std::filesystem::path gallery_directory;
+  uint32_t seed = 1;     // --seed: what Randomize gives
+  bool trace = false;    // --trace
+  bool animate = false;  // --animate
+};
+
+// What --help, --version and the messages say of the program: qdvdemo itself, or a program
+// of the kit (named as its file, without qdvdemo's dialogue).
+struct ProgramText {
+  std::string name = "qdvdemo";
+  bool demo = true;
 };
 
 // The words after the program's name. The first fault found wins; --help and --version
@@ -43,8 +56,8 @@ HostChoice ChooseHost(HostChoice requested, bool display_reachable, bool termina
 HostSettings SettingsFor(const CommandLine& command_line, const std::filesystem::path& default_data_directory);
 
 const char* HostName(HostChoice host);
-std::string UsageText();    // the synopsis and the options in short
-std::string HelpText();     // usage, options, the keys of every host, the exit codes
-std::string VersionText();  // "qdvdemo 1.0.0"
+std::string UsageText(const ProgramText& program = {});    // the synopsis and the options in short
+std::string HelpText(const ProgramText& program = {});     // usage, options, the keys of every host, the exit codes
+std::string VersionText(const ProgramText& program = {});  // "qdvdemo 1.0.0"
 
 }  // namespace qdv

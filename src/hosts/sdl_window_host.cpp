@@ -49,14 +49,17 @@ bool DisplayConfigured() {
 // fresh.
 class Title {
  public:
-  explicit Title(SDL_Window* window, const Pacer& pacer) : window_(window), pacer_(pacer) { Show(); }
+  Title(SDL_Window* window, const Pacer& pacer, std::string name)
+      : window_(window), pacer_(pacer), name_(std::move(name)) {
+    Show();
+  }
   void Notice(std::string text) {
     notice_ = std::move(text);
     notice_until_ = SteadyClock::now() + kNoticeTime;
     Show();
   }
   void Show() {
-    std::string title = "qdvdemo - speed " + Pacer::SpeedLabel(pacer_.SpeedPercent());
+    std::string title = name_ + " - speed " + Pacer::SpeedLabel(pacer_.SpeedPercent());
     if (paused_) title += " - paused";
     if (!notice_.empty()) title += " - " + notice_;
     SDL_SetWindowTitle(window_, title.c_str());
@@ -75,6 +78,7 @@ class Title {
  private:
   SDL_Window* window_;
   const Pacer& pacer_;
+  std::string name_;
   std::string notice_;
   SteadyClock::time_point notice_until_{};
   bool paused_ = false;
@@ -83,7 +87,7 @@ class Title {
 // The console's echo on standard output, and the host's messages between its lines.
 class Echo {
  public:
-  explicit Echo(Runtime& runtime) : out_(runtime) {}
+  Echo(Runtime& runtime, std::string name) : out_(runtime), name_(std::move(name)) {}
   // Program thread.
   void Write(std::string_view bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -97,27 +101,29 @@ class Echo {
     (void)!write(STDOUT_FILENO, text.data(), text.size());
     open_line_ = false;
   }
-  int ExitCode(int code) { return out_.ExitCode(code, "qdvdemo"); }
+  int ExitCode(int code) { return out_.ExitCode(code, name_.c_str()); }
 
  private:
   std::mutex mutex_;
   StandardOutput out_;
+  std::string name_;
   bool open_line_ = false;
 };
 
 void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& settings, Title& title, Echo& echo) {
   machine.video().CopySnapshot(frame);
-  const std::optional<std::filesystem::path> path = SaveScreenshot(frame, settings.screenshot_directory);
+  const std::optional<std::filesystem::path> path =
+      SaveScreenshot(frame, settings.screenshot_directory, settings.program_name);
   if (!path) {
     title.Notice("the screenshot could not be saved");
-    echo.Message("qdvdemo: could not write the screenshot in " +
+    echo.Message(settings.program_name + ": could not write the screenshot in " +
                  std::filesystem::absolute(settings.screenshot_directory).string());
     return;
   }
   std::error_code ec;
   const std::filesystem::path shown = std::filesystem::absolute(*path, ec).lexically_normal();
   title.Notice("screenshot " + shown.string());
-  echo.Message("qdvdemo: screenshot saved as " + shown.string());
+  echo.Message(settings.program_name + ": screenshot saved as " + shown.string());
 }
 
 }  // namespace
@@ -150,13 +156,13 @@ int RunWindowHost(const HostSettings& settings) {
   SDL_StopTextInput();
 
   const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
-  auto runner = std::make_unique<ProgramRunner>(nullptr, session);
+  auto runner = std::make_unique<ProgramRunner>(settings.program, session);
   Machine& machine = runner->machine();
   Pacer& pacer = machine.pacer();
   pacer.SetSpeedPercent(settings.speed_percent);
-  Echo echo(machine.runtime());
+  Echo echo(machine.runtime(), settings.program_name);
   machine.console().SetSink([&echo](std::string_view bytes) { echo.Write(bytes); });
-  Title title(screen->window(), pacer);
+  Title title(screen->window(), pacer, settings.program_name);
   SdlStudyPanel study(runner->study());
   WatchDisplay(screen->window(), runner.get());
   runner->Start();

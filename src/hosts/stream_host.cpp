@@ -11,10 +11,8 @@
 #include "runner/session.h"
 
 namespace qdv {
-namespace {
 
-// One byte of standard input, or -1 at its end (or when a stop signal arrived).
-int ReadStdinByte() {
+int ReadStandardInputByte() {
   for (;;) {
     if (StopSignalPending()) return -1;
     unsigned char b = 0;
@@ -24,8 +22,6 @@ int ReadStdinByte() {
     return -1;
   }
 }
-
-}  // namespace
 
 bool ByteKeySource::Feed(Keyboard& keyboard, int byte) {
   if (byte < 0) {
@@ -76,11 +72,12 @@ int RunStreamHost(const HostSettings& settings, std::string_view graphics_note) 
       transcript.EndLine();
       out.Write(graphics_note);
     }
-    return ReadStdinByte();
+    return ReadStandardInputByte();
   });
   machine.keyboard().SetSource(&keys);
   machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
-  return out.ExitCode(session.Run(), "qdvdemo");
+  const int code = settings.program ? session.RunRoutine(settings.program) : session.Run();
+  return out.ExitCode(code, settings.program_name.c_str());
 }
 
 }  // namespace qdv

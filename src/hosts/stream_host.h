@@ -27,4 +27,7 @@ class ByteKeySource : public KeySource {
   bool ended_ = false;
 };
 
+// One byte of standard input, or -1 at its end (or when a stop signal arrived).
+int ReadStandardInputByte();
+
 }  // namespace qdv

@@ -143,7 +143,7 @@ class TerminalHost {
 void TerminalHost::SetTitle(const std::string& extra) {
   if (!titles_) return;
   const std::string held = runner_->study().Paused() ? " - paused" : "";
-  extra_ += "\x1b]0;qdvdemo - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra +
+  extra_ += "\x1b]0;" + settings_.program_name + " - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra +
             "\x07";
 }
 
@@ -152,9 +152,9 @@ void TerminalHost::HostKey(HostAction action) {
   switch (action) {
     case HostAction::Screenshot: {
       runner_->machine().video().CopySnapshot(*frame_);
-      const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory);
+      const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory, settings_.program_name);
       const std::string note = path ? "screenshot saved as " + path->string() : "could not write the screenshot";
-      messages_ += "qdvdemo: " + note + "\n";
+      messages_ += settings_.program_name + ": " + note + "\n";
       SetTitle(" - " + note);
       break;
     }
@@ -281,7 +281,7 @@ void TerminalHost::Draw() {
 int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   size_ = size;
   const SessionConfig session = SessionFor(settings_, ProgramRunner::RealTimeSession());
-  runner_ = std::make_unique<ProgramRunner>(nullptr, session);
+  runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
   SetTitle();
   sigset_t mask;

@@ -57,7 +57,7 @@ void Gallery::Before(const TraceCall& call) {
 }
 
 void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
-  if (!mode_key_sent_) {
+  if (!mode_key_sent_ && options_.mode >= 0) {
     mode_key_sent_ = true;
     keyboard.Push(KeyWordForChar(static_cast<uint8_t>('0' + options_.mode)));
     return;
@@ -98,7 +98,7 @@ void Gallery::WritePage() {
   } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data(), &error)) {
     // Says what failed and ends the run (as Ctrl-Break): the later pages would fail alike.
     ok_ = false;
-    std::fprintf(stderr, "qdvdemo-gallery: cannot write %s: %s\n", page.path.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", options_.name.c_str(), page.path.c_str(), error.c_str());
     machine_.keyboard().PushBreak();
   } else if (print_) {
     print_(page.path);

@@ -10,27 +10,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "gallery.h"
-#include "trace_files.h"
 #include "hosts/data_location.h"
-#include "hosts/transcript.h"
-#include "runner/session.h"
+#include "run_gallery.h"
 
 namespace {
-
-qdv::Transcript* transcript = nullptr;
-
-void PrintBytes(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
-
-// One line of the gallery's own between the program's console output.
-void PrintLine(const std::string& line) {
-  transcript->EndLine();
-  std::printf("%s\n", line.c_str());
-}
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
   char* end = nullptr;
@@ -85,11 +70,6 @@ int Help() {
 
 }  // namespace
 
-namespace qdv {
-// Writes the contact sheet of the pages (contact.cpp); false if it cannot be written.
-bool WriteContactSheet(const std::string& path, const std::vector<GalleryPage>& pages);
-}  // namespace qdv
-
 int main(int argc, char** argv) {
   qdv::GalleryOptions options;
   bool trace = false;
@@ -108,39 +88,6 @@ int main(int argc, char** argv) {
     else if (arg == "--trace") trace = true;
     else return Usage();
   }
-  std::error_code ec;
-  std::filesystem::create_directories(options.out_dir, ec);
-  const std::filesystem::path out = std::filesystem::absolute(options.out_dir, ec);
-  if (ec || !std::filesystem::is_directory(out)) {
-    std::fprintf(stderr, "qdvdemo-gallery: cannot use output directory %s\n", options.out_dir.c_str());
-    return 2;
-  }
-  options.out_dir = out.string();
-  if (!options.contact_file.empty()) options.contact_file = std::filesystem::absolute(options.contact_file).string();
-
-  qdv::SessionConfig config;  // virtual time, unpaced
-  config.data_directory = qdv::DefaultDataDirectory(qdv::ExecutableDirectory());
-  config.paced = options.animate;  // the period PC's pace, on the virtual clock
-  qdv::Session session(config);
-  qdv::Machine& machine = session.machine();
-  qdv::Gallery gallery(machine, options);
-  gallery.SetLinePrinter(PrintLine);
-  machine.keyboard().SetSource(&gallery);
-  qdv::Transcript console_transcript(machine.video(), PrintBytes);
-  transcript = &console_transcript;
-  machine.console().SetSink([](std::string_view bytes) { transcript->Write(bytes); });
-  machine.runtime().SetRandomizeSeed(options.seed);
-  qdv::TraceFiles traces(gallery);
-  const int code = session.Run(trace ? static_cast<qdv::CallObserver*>(&traces) : &gallery);
-  console_transcript.EndLine();
-  if (!options.contact_file.empty() && !qdv::WriteContactSheet(options.contact_file, gallery.pages())) {
-    std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", options.contact_file.c_str());
-    return 2;
-  }
-  // The transcript and the list of files: a full disk or a closed pipe fails the run too.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "qdvdemo-gallery: cannot write to standard output: %s\n", std::strerror(errno));
-    return 2;
-  }
-  return gallery.ok() && traces.ok() ? code : 2;
+  return qdv::RunGallery(
+      {options, trace, qdv::DefaultDataDirectory(qdv::ExecutableDirectory())});
 }

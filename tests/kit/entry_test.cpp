@@ -1,0 +1,126 @@
+// The kit's entry: the gallery's options on the command line, the help of a program of the
+// kit, and end to end a program built on the entry (tests/kit/probe/kit_probe.cpp) that misuses
+// the library, and qdvdemo's --gallery against qdvdemo-gallery.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hosts/options.h"
+#include "support/paths.h"
+#include "support/process_util.h"
+
+namespace qdv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EntryOptions, GalleryOptionsParseAndGoTogether) {
+  const CommandLine line = ParseCommandLine({"--gallery", "out", "--seed=4294967295", "--trace", "--animate"});
+  ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
+  EXPECT_EQ(line.gallery_directory, "out");
+  EXPECT_EQ(line.seed, 4294967295u);
+  EXPECT_TRUE(line.trace);
+  EXPECT_TRUE(line.animate);
+  EXPECT_EQ(ParseCommandLine({"--gallery=pages"}).seed, 1u);  // the gallery's default
+
+  const struct {
+    std::vector<std::string_view> args;
+    const char* error_has;
+  } faults[] = {
+      {{"--seed", "7"}, "go with --gallery"},
+      {{"--trace"}, "go with --gallery"},
+      {{"--animate", "--host", "stream"}, "go with --gallery"},
+      {{"--gallery", "g", "--seed", "-1"}, "bad seed '-1'"},
+      {{"--gallery", "g", "--seed", "4294967296"}, "bad seed"},
+      {{"--gallery", "g", "--seed", "7x"}, "bad seed"},
+      {{"--gallery="}, "empty folder for --gallery"},
+      {{"--gallery"}, "'--gallery' needs a value"},
+  };
+  for (const auto& f : faults) {
+    const CommandLine bad = ParseCommandLine(f.args);
+    EXPECT_EQ(bad.action, CommandLine::Action::Error) << f.args[0];
+    EXPECT_NE(bad.error.find(f.error_has), std::string::npos) << bad.error;
+  }
+}
+
+TEST(EntryOptions, AKitProgramsHelpIsItsOwn) {
+  ProgramText kit;
+  kit.name = "sketch";
+  kit.demo = false;
+  const std::string help = HelpText(kit);
+  EXPECT_EQ(help.rfind("Usage: sketch [OPTION]...\n", 0), 0u) << help;
+  for (const char* has : {"--gallery DIR", "--seed N", "--trace", "--animate", "--host HOST", "Exit status:"})
+    EXPECT_NE(help.find(has), std::string::npos) << has;
+  for (const char* not_has : {"27 screens", "mode prompt", "qdvdemo"}) EXPECT_EQ(help.find(not_has), std::string::npos) << not_has;
+  EXPECT_EQ(VersionText(kit).rfind("sketch (qdv kit) ", 0), 0u);
+  EXPECT_NE(HelpText().find("27 screens"), std::string::npos);  // qdvdemo's own is unchanged
+}
+
+// Runs a built program with `input` on its standard input (then its end); the exit code.
+int RunWithInput(const std::vector<std::string>& argv, const std::string& input, std::string& out, std::string& err) {
+  TempDir dir;
+  PipedChild child(argv, {}, {}, {.in = {}, .out = {}, .err = dir.File("err")});
+  if (!child.Started()) return -1;
+  child.Type(input);
+  child.CloseInput();
+  out = child.ReadUntil("\x01never", 60s);
+  PipedChild::End end;
+  if (!child.Wait(20s, end)) return -1;
+  err = ReadFile(dir.File("err"));
+  return end.exited ? end.code : 128 + end.signal;
+}
+
+TEST(EntryProgram, MisuseGetsTheLibrarysResultsOnTheStream) {
+  std::string out, err;
+  const int code = RunWithInput({BinDir() + "/kit_probe", "--host", "stream"}, "x", out, err);
+  EXPECT_EQ(code, 204) << out << err;
+  const std::vector<std::string> lines = {
+      "line before graphics: -1",        "missing driver: -3 ",    "mode 7: -10", "mode 1: 0", "max y: 399",
+      "line style 99: -11",              "no points: -11",         "huge figures: ",
+      "exit handler ran",                "Runtime error 204 at "};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "'" << line << "' after " << at << " in:\n" << out;
+    at = found + line.size();
+  }
+  EXPECT_EQ(out.find("not reached"), std::string::npos);
+  EXPECT_NE(out.find("kit_probe.cpp:"), std::string::npos) << out;  // the runtime error names the line
+}
+
+TEST(EntryProgram, HelpAndABadCommandLineNameTheProgram) {
+  std::string out, err;
+  EXPECT_EQ(RunWithInput({BinDir() + "/kit_probe", "--help"}, "", out, err), 0);
+  EXPECT_EQ(out.rfind("Usage: kit_probe [OPTION]...", 0), 0u) << out;
+  EXPECT_EQ(RunWithInput({BinDir() + "/kit_probe", "--seed", "3"}, "", out, err), 2);
+  EXPECT_NE(err.find("kit_probe: --seed, --trace and --animate go with --gallery DIR"), std::string::npos) << err;
+  EXPECT_NE(err.find("Try 'kit_probe --help'"), std::string::npos) << err;
+}
+
+// qdvdemo --gallery writes what qdvdemo-gallery writes, file for file and byte for byte.
+TEST(EntryProgram, QdvdemosGalleryIsTheGallerysFiles) {
+  TempDir dir;
+  std::string out, err;
+  ASSERT_EQ(RunWithInput({BinDir() + "/qdvdemo", "--gallery", dir.File("entry"), "--seed", "7", "--mode", "1"}, "",
+                         out, err),
+            0)
+      << err;
+  ASSERT_EQ(RunWithInput({BinDir() + "/qdvdemo-gallery", "--out", dir.File("tool"), "--seed", "7", "--mode", "1"}, "",
+                         out, err),
+            0)
+      << err;
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("tool"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadFile(dir.File("entry/" + name)), ReadFile(entry.path().string())) << name;
+    ++files;
+  }
+  EXPECT_GT(files, 30u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("entry")), {}), static_cast<long>(files));
+}
+
+}  // namespace
+}  // namespace qdv::test
