@@ -10,7 +10,8 @@
 // then scales smoothly to the largest 4:3 area of the page (the window's sharp scaling).
 //
 // Study mode (Ctrl+F1 to F4 or the Study buttons): the panel, drawn by the program's side at
-// the page's own pixel size, takes the right of the area, the picture the rest; the pixels
+// the page's own pixel size, takes the right of the area, or its bottom on a narrow or
+// portrait screen, the picture the rest; the pixels
 // the newest call changed are outlined on #display (never on #screen).
 //
 // URL: ?speed=P (per cent of the period machine's speed) or ?speed=max (unlimited).
@@ -24,6 +25,7 @@
   const kBlinkMs = 267;  // text mode's blink half period (16 frames at 60 Hz)
   const kFullscreen = 3, kScreenshot = 4, kSpeed = 5, kStudyPanel = 7;
   const kPanelEveryMs = 50;  // the panel follows a running program 20 times a second
+  const kMinPictureCss = 320;  // the picture beside the panel is never narrower
   const panelCtx = panel.getContext('2d');
 
   let ready = false;
@@ -113,16 +115,26 @@
 
   function panelShown() { return ready && Module._qdv_panel_shown() === 1; }
 
+  // The panel beside the picture where that leaves the picture at least kMinPictureCss
+  // wide on a screen wider than tall; else below it (a phone), the picture across the top.
   function layout() {
     if (!ready || !screen.width) return;
     const dpr = window.devicePixelRatio || 1;
-    const outH = Math.round(area.clientHeight * dpr);
-    let outW = Math.round(area.clientWidth * dpr);
+    const areaW = area.clientWidth, areaH = area.clientHeight;
+    let outW = Math.round(areaW * dpr), outH = Math.round(areaH * dpr);
     panel.hidden = !panelShown();
     if (!panel.hidden) {
-      drawPanel(outH);
+      drawPanel(0, outH);
+      if (areaW >= areaH && areaW - panel.width / dpr >= kMinPictureCss) {
+        Object.assign(panel.style, { left: `${areaW - panel.width / dpr}px`, top: '0px' });
+        outW = Math.max(outW - panel.width, 1);
+      } else {
+        const pictureH = Math.round(Math.min(areaW * 3 / 4, areaH / 2));
+        drawPanel(outW, Math.round((areaH - pictureH) * dpr));
+        Object.assign(panel.style, { left: '0px', top: `${pictureH}px` });
+        outH = Math.round(pictureH * dpr);
+      }
       Object.assign(panel.style, { width: `${panel.width / dpr}px`, height: `${panel.height / dpr}px` });
-      outW = Math.max(outW - panel.width, 1);
     }
     const at = Module._qdv_plan_scale(screen.width, screen.height, outW, outH) >> 2;
     const [x, y, w, h, prescaleW, prescaleH] = Module.HEAP32.subarray(at, at + 6);
@@ -148,9 +160,12 @@
     if (panelShown() && !Module._qdv_frame_is_text()) drawOutline();
   }
 
-  // The study panel, rendered by the program's side for a picture `height` pixels tall.
-  function drawPanel(height) {
-    const at = Module._qdv_panel(height || panel.height || 1);
+  // The study panel, rendered by the program's side beside a picture `height` pixels tall
+  // (`width` 0) or in a box of `width` x `height` below it; no arguments: as last time.
+  let panelBox = [0, 1];
+  function drawPanel(width, height) {
+    if (height !== undefined) panelBox = [width, Math.max(height, 1)];
+    const at = Module._qdv_panel(...panelBox);
     const w = Module._qdv_panel_width(), h = Module._qdv_panel_height();
     if (panel.width !== w || panel.height !== h) {
       panel.width = w;

@@ -59,6 +59,24 @@ PanelGeometry PlanStudyPanel(int height) {
   return g;
 }
 
+PanelGeometry PlanStudyPanelIn(int width, int height) {
+  constexpr int kMinRowsBelow = 24;
+  PanelGeometry g;
+  for (int scale = std::max(1, width / (8 * kCols)); scale >= 1; --scale) {
+    for (const int cell_h : {16, 8}) {
+      if (height / (cell_h * scale) < kMinRowsBelow && !(scale == 1 && cell_h == 8)) continue;
+      g.cell_h = cell_h;
+      g.scale = scale;
+      g.cols = std::clamp(width / (g.cell_w * scale), 1, kCols);
+      g.rows = std::max(1, height / (cell_h * scale));
+      g.width = g.cols * g.cell_w * scale;
+      g.height = std::max(height, 1);
+      return g;
+    }
+  }
+  return g;
+}
+
 std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows) {
   std::vector<PanelLine> lines;
   auto add = [&](std::string text, uint32_t fg = kText, uint32_t bg = kBackground) {

@@ -26,6 +26,10 @@ struct PanelGeometry {
 
 // The panel for a picture `height` pixels tall: as tall as the picture, 64 characters wide.
 PanelGeometry PlanStudyPanel(int height);
+// The panel in a box of `width` x `height` pixels (below the picture, on a narrow screen):
+// the largest characters with which its 64 columns fit the width and at least 24 rows the
+// height; the smallest, with fewer columns, when none does.
+PanelGeometry PlanStudyPanelIn(int width, int height);
 
 struct PanelLine {
   std::string text;  // code page 437 bytes

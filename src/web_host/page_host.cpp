@@ -99,8 +99,8 @@ void PageHost::Study(HostAction action) {
 
 StudyView PageHost::StudyNow() const { return study_ ? study_->View() : StudyView{}; }
 
-void PageHost::UpdatePanel(int height) {
-  panel_ = PlanStudyPanel(height);
+void PageHost::UpdatePanel(int width, int height) {
+  panel_ = width > 0 ? PlanStudyPanelIn(width, height) : PlanStudyPanel(height);
   RenderStudyPanel(StudyNow(), panel_, panel_pixels_);
   for (uint32_t& p : panel_pixels_) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);  // to RGBA
 }

@@ -94,8 +94,9 @@ class PageHost : private KeySource {
   // pause, one more call, on to the key wait. The panel is shown from run to run.
   void Study(HostAction action);
   bool PanelShown() const { return panel_shown_; }
-  // Renders the panel for a picture `height` pixels tall (RGBA, row by row).
-  void UpdatePanel(int height);
+  // Renders the panel (RGBA, row by row) for a picture `height` pixels tall (`width` 0:
+  // beside the picture), or for a box of `width` x `height` pixels (below it).
+  void UpdatePanel(int width, int height);
   const uint32_t* PanelPixels() const { return panel_pixels_.data(); }
   int PanelWidth() const { return panel_.width; }
   int PanelHeight() const { return panel_.height; }

@@ -123,12 +123,12 @@ EMSCRIPTEN_KEEPALIVE int qdv_keys() { return static_cast<int>(Host().Status().ke
 EMSCRIPTEN_KEEPALIVE int qdv_asks_since_key() { return static_cast<int>(Host().Status().asks_since_key); }
 EMSCRIPTEN_KEEPALIVE int qdv_waiting() { return Host().Status().waiting ? 1 : 0; }
 
-// Study mode: the panel's pixels (RGBA) for a picture `height` pixels tall, rendered anew
-// by qdv_panel; the outline as x1, y1, x2, y2 in screen pixels (x2 < x1: none); the
+// Study mode: the panel's pixels (RGBA) beside a picture `height` pixels tall (`width` 0)
+// or in a box of `width` x `height` below it, rendered anew by qdv_panel; the outline as x1, y1, x2, y2 in screen pixels (x2 < x1: none); the
 // record's state for the page's tests.
 EMSCRIPTEN_KEEPALIVE int qdv_panel_shown() { return Host().PanelShown() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_panel(int height) {
-  Host().UpdatePanel(height);
+EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_panel(int width, int height) {
+  Host().UpdatePanel(width, height);
   return Host().PanelPixels();
 }
 EMSCRIPTEN_KEEPALIVE int qdv_panel_width() { return Host().PanelWidth(); }

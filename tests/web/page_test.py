@@ -297,6 +297,52 @@ class PageTest(unittest.TestCase):
         self.key(Keys.ESCAPE)
         self.wait_for_end(0)
 
+    def tap(self, selector):
+        """A finger on the element's middle and off again (touch events, as a phone gives)."""
+        rect = self.driver.find_element(By.CSS_SELECTOR, selector).rect
+        point = {'x': rect['x'] + rect['width'] / 2, 'y': rect['y'] + rect['height'] / 2}
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+    def test_study_panel_on_a_phone(self):
+        """On a 390 x 844 phone screen, by touch: the panel goes below the picture, which
+        keeps the whole width (at least 320 CSS px); the panel lies within the screen, its
+        rows as tall as its text (no row drawn over another)."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        try:
+            self.driver.get(self.url)
+            self.wait_for_prompt()
+            self.tap('button[data-code="Digit0"]')
+            self.wait_for_key_wait(1)
+            self.tap('#study')
+            self.wait('the panel', lambda s: s['study']['shown'] and s['study']['panelWidth'] > 0)
+            self.tap('#keywait')
+            self.wait('held at the key wait', lambda s: s['study']['held'])
+            picture = self.driver.find_element(By.ID, 'display').rect
+            panel = self.driver.find_element(By.ID, 'panel').rect
+            area = self.driver.find_element(By.ID, 'area').rect
+            self.assertGreaterEqual(picture['width'], 320, picture)
+            self.assertAlmostEqual(picture['width'] / picture['height'], 4 / 3, delta=0.02)
+            self.assertGreaterEqual(panel['y'], picture['y'] + picture['height'] - 1, 'the panel is not below the picture')
+            self.assertGreaterEqual(panel['x'], 0)
+            self.assertLessEqual(panel['x'] + panel['width'], 390 + 0.5, 'the panel is cut at the right')
+            self.assertLessEqual(panel['y'] + panel['height'], area['y'] + area['height'] + 0.5, 'the panel is cut below')
+            # The canvas is shown at its own pixels (device pixels 1:1), so its rows stay apart.
+            size = self.driver.execute_script('const p = document.getElementById("panel"); return [p.width, p.height];')
+            self.assertAlmostEqual(size[0] / 3, panel['width'], delta=1)
+            self.assertAlmostEqual(size[1] / 3, panel['height'], delta=1)
+            if os.environ.get('QDV_WEB_SHOTS'):
+                self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study-phone.png'))
+            self.tap('#pause')
+            self.wait('running', lambda s: not s['study']['held'])
+            self.tap('button[data-code="Escape"]')
+            self.wait_for_end(0)
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
 
 def main():
     global ARGS

@@ -155,7 +155,7 @@ TEST(PageHost, StudyKeysHoldStepAndResumeTheProgramOnThePagesThread) {
             } else if (step == 3 && view.held && view.calls_done > held_at) {
               EXPECT_EQ(view.calls_done, held_at + 1);
               host->Key("F1", ctrl);
-              host->UpdatePanel(400);
+              host->UpdatePanel(0, 400);
               EXPECT_EQ(host->PanelHeight(), 400);
               EXPECT_GT(host->PanelWidth(), 0);
               host->Key("F2", ctrl);
