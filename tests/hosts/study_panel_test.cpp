@@ -54,6 +54,25 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   EXPECT_EQ(short_lines[short_lines.size() - 4].text, " Aspect ratio  10000 : 10000");
 }
 
+// Below the picture: the largest characters with which all columns and 24 rows fit.
+TEST(StudyPanel, BelowThePictureItFitsItsBox) {
+  struct Case {
+    int width, height, cell_h, scale, cols;
+  } cases[] = {
+      {1170, 1341, 16, 2, 64},  // a phone's 390 x 447 CSS px at 3 device pixels each
+      {390, 600, 16, 1, 48},    // too narrow for 64 columns: fewer, cut at the edge
+      {1024, 300, 8, 1, 64},    // too low for larger characters
+  };
+  for (const Case& c : cases) {
+    const PanelGeometry g = PlanStudyPanelIn(c.width, c.height);
+    EXPECT_EQ(g.cell_h, c.cell_h) << c.width << "x" << c.height;
+    EXPECT_EQ(g.scale, c.scale) << c.width << "x" << c.height;
+    EXPECT_EQ(g.cols, c.cols) << c.width << "x" << c.height;
+    EXPECT_LE(g.width, c.width);
+    EXPECT_EQ(g.rows, c.height / (g.cell_h * g.scale));
+  }
+}
+
 TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
   StudyView view;
   view.calls.push_back(Entry(1, "DrawText", {}));
