@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the pages of a run with expected pictures, by their pixels (not their bytes).
 
-    compare_pictures.py EXPECTED_DIR ACTUAL_DIR
+    qdv-compare-pictures EXPECTED_DIR ACTUAL_DIR   (tools/compare_pictures.py in the source tree)
 
 Every PNG of EXPECTED_DIR must have a page of the same name in ACTUAL_DIR with the same size
 and, pixel for pixel, the same colour (an indexed picture's index looked up in its own

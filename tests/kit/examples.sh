@@ -4,7 +4,8 @@
 # examples are configured with find_package(qdv) and the C one is built once more with
 # pkg-config; each runs with --gallery on a virtual clock (the keys below on its standard
 # input), ends with exit code 0, and its pages must match examples/golden/NAME/ pixel for
-# pixel (tools/compare_pictures.py writes NAME-ACTUAL.png and NAME-DIFF.png otherwise).
+# pixel (the installed qdv-compare-pictures writes NAME-ACTUAL.png and NAME-DIFF.png
+# otherwise).
 #
 #   tests/kit/examples.sh BUILD WORK     BUILD: a built tree; WORK: a scratch folder (emptied)
 set -u
@@ -44,7 +45,7 @@ build_with_pkg_config() {
 # run_example NAME BINARY KEYS: its pages into WORK/pages/NAME, then compared
 run_example() {
   printf "$3" | "$2" --gallery "$work/pages/$1" >"$work/pages-$1.txt" || { cat "$work/pages-$1.txt"; return 1; }
-  python3 "$source_dir/tools/compare_pictures.py" "$source_dir/examples/golden/$1" "$work/pages/$1"
+  "$work/kit/bin/qdv-compare-pictures" "$source_dir/examples/golden/$1" "$work/pages/$1"
 }
 
 check install-and-move install_kit
