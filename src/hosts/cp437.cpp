@@ -68,4 +68,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
   return std::nullopt;
 }
 
+std::string ConsoleTextToUtf8(std::string_view bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto ch = static_cast<uint8_t>(c);
+    if ((ch >= 0x20 && ch < 0x7F) || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\b') {
+      utf8 += c;
+    } else {
+      utf8 += Cp437ToUtf8(ch);
+    }
+  }
+  return utf8;
+}
+
 }  // namespace qdv

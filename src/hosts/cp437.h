@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace qdv {
 
@@ -11,6 +13,9 @@ namespace qdv {
 char32_t Cp437ToUnicode(uint8_t ch);
 // The same as UTF-8, NUL-terminated (at most 3 bytes).
 const char* Cp437ToUtf8(uint8_t ch);
+// Console output as UTF-8 text: printable ASCII, line feed, carriage return, tab and
+// backspace as they are, every other code as its glyph.
+std::string ConsoleTextToUtf8(std::string_view bytes);
 // The code 20h-FFh that shows code point `cp` (for typed characters), if there is one.
 std::optional<uint8_t> UnicodeToCp437(char32_t cp);
 

@@ -6,8 +6,9 @@
 // sampling, then scaled linearly to the 4:3 area; when the area is itself a whole multiple
 // the first step is all. The DAC is applied to every presented frame, so palette changes
 // show at once. Keys: see sdl_keys.h. The speed of the emulated machine shows in the title.
-// Console output is echoed to standard output (a failed write ends the program:
-// standard_output.h).
+// Console output is copied to standard output, the same bytes as the stream host's
+// transcript (transcript.h; a failed write ends the program: standard_output.h); the
+// host's own messages (a screenshot saved) go to standard error.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -25,6 +25,7 @@
 #include "hosts/screenshot.h"
 #include "hosts/standard_output.h"
 #include "hosts/stop_signals.h"
+#include "hosts/transcript.h"
 #include "runner/program_runner.h"
 #include "hosts/sdl_display.h"
 #include "hosts/sdl_keys.h"
@@ -84,30 +85,25 @@ class Title {
   bool paused_ = false;
 };
 
-// The console's echo on standard output, and the host's messages between its lines.
+// The console's copy on standard output, the same bytes as the stream host's transcript;
+// the host's own messages go to standard error.
 class Echo {
  public:
-  Echo(Runtime& runtime, std::string name) : out_(runtime), name_(std::move(name)) {}
+  Echo(Runtime& runtime, const Video& video, std::string name)
+      : out_(runtime), name_(std::move(name)), transcript_(video, [this](std::string_view bytes) { out_.Write(bytes); }) {}
   // Program thread.
-  void Write(std::string_view bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    out_.Write(bytes);
-    if (!bytes.empty()) open_line_ = bytes.back() != '\n';
-  }
-  // Host thread: `line` on a line of its own.
-  void Message(const std::string& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::string text = (open_line_ ? "\n" : "") + line + "\n";
-    (void)!write(STDOUT_FILENO, text.data(), text.size());
-    open_line_ = false;
+  void Write(std::string_view bytes) { transcript_.Write(bytes); }
+  // Host thread: `line` as a line of its own on standard error.
+  static void Message(const std::string& line) {
+    const std::string text = line + "\n";
+    (void)!write(STDERR_FILENO, text.data(), text.size());
   }
   int ExitCode(int code) { return out_.ExitCode(code, name_.c_str()); }
 
  private:
-  std::mutex mutex_;
   StandardOutput out_;
   std::string name_;
-  bool open_line_ = false;
+  Transcript transcript_;
 };
 
 void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& settings, Title& title, Echo& echo) {
@@ -160,7 +156,7 @@ int RunWindowHost(const HostSettings& settings) {
   Machine& machine = runner->machine();
   Pacer& pacer = machine.pacer();
   pacer.SetSpeedPercent(settings.speed_percent);
-  Echo echo(machine.runtime(), settings.program_name);
+  Echo echo(machine.runtime(), machine.video(), settings.program_name);
   machine.console().SetSink([&echo](std::string_view bytes) { echo.Write(bytes); });
   Title title(screen->window(), pacer, settings.program_name);
   SdlStudyPanel study(runner->study());

@@ -13,8 +13,9 @@
 // key wait, as in the window (the title shows the speed and "paused"). The host keys it
 // does not take (Alt+Enter, Ctrl+F1) reach the program as the PC's keys.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
-// the graphics would be. After restoring, the final text screen of the machine is printed,
-// as a DOS prompt would show it (its last line ended), followed by the host's messages.
+// the graphics would be. After restoring, the console's copy is printed: the same bytes as
+// the stream host's transcript (code page 437 shown as UTF-8), its last line ended so that
+// the shell's prompt starts a line of its own; the host's messages follow on standard error.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@
 #include "hosts/term_pictures.h"
 #include "hosts/term_probe.h"
 #include "hosts/term_screen.h"
+#include "hosts/transcript.h"
 #include "machine/machine.h"
 #include "runner/program_runner.h"
 
@@ -70,26 +72,6 @@ TermSize ReadSize(int fd, const TermSize& before) {
     }
   }
   return s;
-}
-
-// The text screen the program left, up to its last non-blank row, each line ended, as the
-// DOS prompt would show it after the program.
-std::string FinalTextScreen(const VideoSnapshot& frame) {
-  if (frame.mode != VideoMode::Text80x25) return {};
-  std::string out;
-  int last = -1;
-  std::vector<std::string> lines(Video::kTextRows);
-  for (int r = 0; r < Video::kTextRows; ++r) {
-    int end = 0;
-    for (int c = 0; c < Video::kTextCols; ++c) {
-      const uint8_t ch = static_cast<uint8_t>(frame.text[r * Video::kTextCols + c]);
-      if (ch != ' ' && ch != 0) end = c + 1;
-    }
-    for (int c = 0; c < end; ++c) lines[r] += Cp437ToUtf8(static_cast<uint8_t>(frame.text[r * Video::kTextCols + c]));
-    if (end > 0) last = r;
-  }
-  for (int r = 0; r <= last; ++r) out += lines[r] + "\n";
-  return out;
 }
 
 bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
@@ -138,6 +120,8 @@ class TerminalHost {
   bool stopping_ = false;  // asked to end: not suspended any more
   std::string extra_;  // escape output to send with the next frame (the title)
   std::string messages_;
+  std::string console_;  // the console's copy, printed once the terminal is restored
+  std::unique_ptr<Transcript> transcript_;
 };
 
 void TerminalHost::SetTitle(const std::string& extra) {
@@ -283,6 +267,10 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   const SessionConfig session = SessionFor(settings_, ProgramRunner::RealTimeSession());
   runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
+  // Program thread; console_ is read once the program thread has been joined.
+  transcript_ = std::make_unique<Transcript>(runner_->machine().video(),
+                                             [this](std::string_view bytes) { console_ += bytes; });
+  runner_->machine().console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
   SetTitle();
   sigset_t mask;
   term_mode::BlockHostSignals(&mask);  // the program's thread leaves them to this one
@@ -338,10 +326,10 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   }
 
   const int code = runner_->Join();
-  runner_->machine().video().CopySnapshot(*frame_);
   term_mode::Restore();
-  const std::string final_screen = FinalTextScreen(*frame_);
-  TermOutput::EmergencyWrite(final_screen.data(), final_screen.size(), 300);
+  transcript_->EndLine();
+  const std::string copy = ConsoleTextToUtf8(console_);
+  TermOutput::EmergencyWrite(copy.data(), copy.size(), 300);
   const std::string crash = runner_->CrashMessage();
   if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
   Tell(messages_);

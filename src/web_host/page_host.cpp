@@ -46,7 +46,6 @@ int PageHost::Run() {
   status_ = PageStatus{.running = true};
   last_yield_ = std::chrono::steady_clock::now();
   const int code = session_->Run(study_.get());
-  transcript_->EndLine();
   video.Publish();  // the text screen the program leaves
   machine.keyboard().SetSource(nullptr);
   status_.running = false;
@@ -193,16 +192,7 @@ void PageHost::YieldToPage(std::chrono::microseconds max) {
 }
 
 void PageHost::ConsoleOut(std::string_view bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto ch = static_cast<uint8_t>(c);
-    if ((ch >= 0x20 && ch < 0x7F) || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\b') {
-      utf8 += c;
-    } else {
-      utf8 += Cp437ToUtf8(ch);
-    }
-  }
-  if (callbacks_.console) callbacks_.console(utf8);
+  if (callbacks_.console) callbacks_.console(ConsoleTextToUtf8(bytes));
 }
 
 }  // namespace qdv

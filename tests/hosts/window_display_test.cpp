@@ -90,6 +90,7 @@ TEST_F(WindowDisplay, FullscreenWithoutAWindowManagerShowsTheWholePictureCentred
 TEST_F(WindowDisplay, TheTitleShowsAFasterSpeedAndWhereAScreenshotWent) {
   TempDir run;
   ASSERT_EQ(RunCommand({"cp", std::string(QDV_BIN_DIR) + "/PLANE256.QDV", run.path()}), 0);
+  err_file_ = dir_.File("err.txt");
   auto demo = StartDemo(run.path());
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -112,11 +113,13 @@ TEST_F(WindowDisplay, TheTitleShowsAFasterSpeedAndWhereAScreenshotWent) {
   EXPECT_TRUE(WaitUntil([&] { return Title(window).ends_with("speed 140 %"); }, seconds(5))) << Title(window);
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(seconds(10)), 0);
-  // The message on standard output is a line of its own.
-  const std::string out = ReadFile(dir_.File("out.txt"));
-  const size_t at = out.find("qdvdemo: screenshot saved as ");
-  ASSERT_NE(at, std::string::npos) << out;
-  EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << out;
+  // The message is on standard error, a line of its own; standard output has only the
+  // console's copy.
+  const std::string err = ReadFile(dir_.File("err.txt"));
+  const size_t at = err.find("qdvdemo: screenshot saved as ");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_TRUE(at == 0 || err[at - 1] == '\n') << err;
+  EXPECT_EQ(ReadFile(dir_.File("out.txt")).find("screenshot"), std::string::npos);
 }
 
 }  // namespace

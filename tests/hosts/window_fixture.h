@@ -94,7 +94,7 @@ class WindowHost : public testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     return std::make_unique<Child>(argv, dir,
                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
-                                   dir_.File("out.txt"));
+                                   dir_.File("out.txt"), err_file_);
   }
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) {
     std::vector<std::string> argv = {"xdotool"};
@@ -143,6 +143,7 @@ class WindowHost : public testing::Test {
   }
 
   std::string screen_ = "1024x768x24";  // the virtual screen's size (a fixture may want more)
+  std::string err_file_;                // standard error apart from out.txt when named
   TempDir dir_;
   std::unique_ptr<VirtualDisplay> xvfb_;
   std::string display_;

@@ -98,7 +98,7 @@ pid_t SpawnWith(const std::vector<std::string>& argv_in, const std::string& dir,
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
-            const std::string& out_file, int out_fd) {
+            const std::string& out_file, int out_fd, const std::string& err_file = {}) {
   return SpawnWith(argv, dir, env, [&](posix_spawn_file_actions_t* actions) {
     posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0);
     if (out_fd >= 0) {
@@ -107,7 +107,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir, const 
     } else {
       const std::string target = out_file.empty() ? "/dev/null" : out_file;
       posix_spawn_file_actions_addopen(actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(actions, 1, 2);
+      if (err_file.empty()) {
+        posix_spawn_file_actions_adddup2(actions, 1, 2);
+      } else {
+        posix_spawn_file_actions_addopen(actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      }
     }
   });
 }
@@ -121,8 +125,8 @@ int DecodeStatus(int status) {
 }  // namespace
 
 Child::Child(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
-             const std::string& out_file)
-    : pid_(Spawn(argv, dir, env, out_file, -1)) {}
+             const std::string& out_file, const std::string& err_file)
+    : pid_(Spawn(argv, dir, env, out_file, -1, err_file)) {}
 
 Child::~Child() { Kill(); }
 

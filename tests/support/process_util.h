@@ -34,9 +34,10 @@ bool FileExists(const std::string& path);
 class Child {
  public:
   // Starts argv[0] (searched on PATH) in `dir` (empty: here) with extra environment
-  // entries "NAME=value" (an entry "NAME" removes the variable); standard output and error go to `out_file` (empty: /dev/null).
+  // entries "NAME=value" (an entry "NAME" removes the variable); standard output and error go to `out_file` (empty: /dev/null),
+  // standard error to `err_file` instead when one is named.
   Child(const std::vector<std::string>& argv, const std::string& dir = {}, const std::vector<std::string>& env = {},
-        const std::string& out_file = {});
+        const std::string& out_file = {}, const std::string& err_file = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

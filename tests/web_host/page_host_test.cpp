@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "machine/pacer.h"
 #include "support/paths.h"
+#include "support/process_util.h"
 
 namespace qdv {
 namespace {
@@ -99,6 +101,36 @@ TEST(PageHost, CtrlBreakEndsTheRunAndKeysAfterTheEndAreIgnored) {
   host.Key("Space", KeyMods{});
   host.Break();
   EXPECT_EQ(host.Status().keys, 2u);
+}
+
+// The page's transcript is the stream's, byte for byte, to its last byte (an open last
+// line stays open): the same keys on both.
+TEST(PageHost, TheTranscriptIsTheStreamsBytes) {
+  struct Case {
+    std::deque<std::string> page_keys;
+    std::string stream_keys;
+  };
+  const Case cases[] = {
+      {{"Digit0", "!"}, "0\x03"},                   // "^C" on a new line after the mode change
+      {{"Digit0", "Escape"}, "0\x1b"},              // ends on the open prompt line
+      {{"KeyX", "F1", "Digit2"}, std::string("x\0;2", 4)},  // the prompt again for each wrong character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stream_keys);
+    ScriptedPage page(c.page_keys);
+    const int code = page.host().Run();
+    test::TempDir dir;
+    {
+      std::ofstream in(dir.File("in"), std::ios::binary);
+      in << c.stream_keys;
+    }
+    test::PipedChild stream({test::BinDir() + "/qdvdemo", "--host", "stream", "--data", "."}, test::BinDir(), {},
+                            test::PipedChild::Files{.in = dir.File("in"), .out = dir.File("out"), .err = {}});
+    test::PipedChild::End end;
+    ASSERT_TRUE(stream.Wait(std::chrono::seconds(60), end));
+    EXPECT_EQ(end.code, code);
+    EXPECT_EQ(page.transcript, test::ReadFile(dir.File("out")));
+  }
 }
 
 // What the page shows at each key wait is the program's screen at 1:1: the prompt in text
