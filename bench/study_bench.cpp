@@ -6,7 +6,7 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "program/program.h"
-#include "program/variables.h"
+#include "program/base/variables.h"
 #include "runner/session.h"
 #include "runner/study.h"
 

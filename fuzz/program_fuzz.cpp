@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/stream_host.h"
+#include "hosts/stream/stream_host.h"
 #include "machine/machine.h"
 #include "platform/trace.h"
 #include "runner/session.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/term_keys.h"
+#include "hosts/terminal/term_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qdv::TermKeyDecoder decoder;

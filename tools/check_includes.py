@@ -5,10 +5,9 @@ quotes) only headers of the folders its own folder may see, or a header beside i
     check_includes.py SOURCE_DIR    exit 0 when every include follows the arrows
 
 The arrows (docs/ARCHITECTURE.md draws them):
-    program (program, frame, demos) -> platform -> graphics -> machine
+    program (start-up, demos, frame, base) -> platform -> graphics -> machine
     runner -> program, platform, graphics, machine
     hosts and tools -> runner, machine (and the call trace of the platform)
-    the web page's host (web_host) -> hosts, runner, machine
     the kit's entry (kit) -> hosts, the gallery's run
 Tests see the layer they test and what it sees; bench/ and fuzz/ may see everything.
 """
@@ -20,10 +19,9 @@ MACHINE = {'machine'}
 FORMATS = {'graphics/formats'}
 GRAPHICS = {'graphics'} | MACHINE
 PLATFORM = {'platform'} | GRAPHICS
-PROGRAM = {'program', 'frame', 'demos', 'platform'}
+PROGRAM = {'program', 'platform'}
 RUNNER = {'runner'} | PROGRAM | PLATFORM
 HOSTS = {'hosts', 'runner', 'machine', 'platform/trace.h'}
-WEB_HOST = HOSTS | {'web_host'}
 
 # Folder (the longest matching prefix wins) -> what its files may include.
 ALLOWED = {
@@ -32,11 +30,8 @@ ALLOWED = {
     'src/graphics': GRAPHICS,
     'src/platform': PLATFORM,
     'src/program': PROGRAM,
-    'src/frame': PROGRAM,
-    'src/demos': PROGRAM,
     'src/runner': RUNNER,
     'src/hosts': HOSTS,
-    'src/web_host': WEB_HOST,
     'tools/gallery': HOSTS,
     'src/kit': HOSTS | {'kit', 'run_gallery.h'},
     'tools/mkdata': FORMATS,
@@ -52,7 +47,7 @@ ALLOWED = {
     'tests/robust': RUNNER | {'support'},
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
-    'tests/web_host': WEB_HOST | {'support'},
+    'tests/web_host': HOSTS | {'support'},
     'tests/gallery': {'support', 'apng.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
     'tests/kit': RUNNER | HOSTS | {'support'},

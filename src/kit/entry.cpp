@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/data_location.h"
-#include "hosts/exit_codes.h"
-#include "hosts/host.h"
-#include "hosts/standard_output.h"
-#include "hosts/stream_host.h"
+#include "hosts/common/data_location.h"
+#include "hosts/common/exit_codes.h"
+#include "hosts/common/host.h"
+#include "hosts/common/standard_output.h"
+#include "hosts/stream/stream_host.h"
 #include "run_gallery.h"
 
 namespace qdv {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "hosts/options.h"
+#include "hosts/common/options.h"
 
 namespace qdv {
 

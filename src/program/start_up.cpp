@@ -2,9 +2,9 @@
 // routine, the order of the screens, and the exit handler.
 #include <string>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "program/program.h"
-#include "program/variables.h"
+#include "program/base/variables.h"
 #include "platform/platform.h"
 
 namespace qdv {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "demos/text/name_tables.h"
+#include "program/demos/text/name_tables.h"
 
 namespace qdv {
 namespace {

@@ -3,7 +3,7 @@
 // rounding halves away from zero, and the radius searches with their fit fallback.
 #include <gtest/gtest.h>
 
-#include "demos/charts/chart_math.h"
+#include "program/demos/charts/chart_math.h"
 
 namespace qdv::charts {
 namespace {

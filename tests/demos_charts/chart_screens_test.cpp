@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chart_screen_support.h"
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 
 namespace qdv {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
-#include "demos/random/move_image.h"
+#include "program/demos/demos.h"
+#include "program/demos/random/move_image.h"
 #include "machine/machine.h"
 #include "screen_probe.h"
 

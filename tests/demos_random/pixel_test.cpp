@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "screen_probe.h"
 
 namespace qdv {

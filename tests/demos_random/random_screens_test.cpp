@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "screen_probe.h"
 
 namespace qdv {

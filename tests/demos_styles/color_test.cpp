@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "styles_watch.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "styles_watch.h"
 
 namespace qdv {

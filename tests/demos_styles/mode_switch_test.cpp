@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 #include "styles_watch.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "demos_text/page_capture.h"
-#include "frame/frame.h"
+#include "program/frame/frame.h"
 #include "support/test_machine.h"
 
 namespace qdv {

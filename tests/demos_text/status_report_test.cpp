@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
-#include "demos/text/name_tables.h"
+#include "program/demos/demos.h"
+#include "program/demos/text/name_tables.h"
 #include "demos_text/page_capture.h"
-#include "frame/frame.h"
+#include "program/frame/frame.h"
 #include "support/test_machine.h"
 
 namespace qdv {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "demos_text/page_capture.h"
-#include "frame/frame.h"
+#include "program/frame/frame.h"
 #include "support/test_machine.h"
 
 namespace qdv {

@@ -1,6 +1,6 @@
 // The hosts' own keys: which host takes which key (a key a host does not take reaches the
 // program as the PC's key), and the README's key table and --help written from that table.
-#include "hosts/host_keys.h"
+#include "hosts/common/host_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "hosts/options.h"
+#include "hosts/common/options.h"
 #include "support/paths.h"
 
 namespace qdv {

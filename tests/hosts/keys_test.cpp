@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/pc_keys.h"
-#include "hosts/term_keys.h"
+#include "hosts/common/pc_keys.h"
+#include "hosts/terminal/term_keys.h"
 #ifdef QDV_HAVE_SDL2
-#include "hosts/sdl_keys.h"
+#include "hosts/window/sdl_keys.h"
 #endif
 
 namespace qdv {

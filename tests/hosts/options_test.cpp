@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/host_keys.h"
-#include "hosts/options.h"
+#include "hosts/common/host_keys.h"
+#include "hosts/common/options.h"
 #include "machine/keyboard.h"
 
 namespace qdv {

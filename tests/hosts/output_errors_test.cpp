@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/exit_codes.h"
+#include "hosts/common/exit_codes.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "hosts/sharp_scaling.h"
-#include "hosts/term_screen.h"
+#include "hosts/common/sharp_scaling.h"
+#include "hosts/terminal/term_screen.h"
 
 namespace qdv {
 namespace {

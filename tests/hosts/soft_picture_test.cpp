@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "hosts/sharp_scaling.h"
-#include "hosts/soft_picture.h"
+#include "hosts/common/sharp_scaling.h"
+#include "hosts/window/soft_picture.h"
 
 namespace qdv {
 namespace {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hosts/atomic_file.h"
-#include "hosts/exit_codes.h"
-#include "hosts/standard_output.h"
+#include "hosts/common/atomic_file.h"
+#include "hosts/common/exit_codes.h"
+#include "hosts/common/standard_output.h"
 #include "support/process_util.h"
 #include "support/test_machine.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/study_panel.h"
+#include "hosts/common/study_panel.h"
 #include "window_fixture.h"
 
 namespace qdv::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/term_color.h"
-#include "hosts/term_pictures.h"
-#include "hosts/term_probe.h"
+#include "hosts/terminal/term_color.h"
+#include "hosts/terminal/term_pictures.h"
+#include "hosts/terminal/term_probe.h"
 
 namespace qdv {
 namespace {

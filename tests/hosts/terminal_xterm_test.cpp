@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/term_pictures.h"
+#include "hosts/terminal/term_pictures.h"
 #include "hosts/window_fixture.h"
 #include "support/process_util.h"
 

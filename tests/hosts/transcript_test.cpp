@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/transcript.h"
+#include "hosts/common/transcript.h"
 #include "machine/machine.h"
 
 namespace qdv {

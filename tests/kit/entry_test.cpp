@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/options.h"
+#include "hosts/common/options.h"
 #include "support/paths.h"
 #include "support/process_util.h"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <map>
 
-#include "demos/demos.h"
+#include "program/demos/demos.h"
 #include "pace/pace_watch.h"
 
 namespace qdv::test {

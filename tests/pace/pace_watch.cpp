@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "program/program.h"
-#include "program/variables.h"
+#include "program/base/variables.h"
 #include "runner/run_program.h"
 
 namespace qdv::test {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "program/program.h"
-#include "program/variables.h"
+#include "program/base/variables.h"
 #include "platform/platform.h"
 #include "runner/run_program.h"
 

@@ -1,6 +1,6 @@
 // The page's host without a browser: the program runs on the test's thread and hands it to
 // a scripted "page" at every wait; the page types its keys when the program waits for one.
-#include "web_host/page_host.h"
+#include "hosts/web/page_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The page's key table: KeyboardEvent.code names to PC keys, and what a key event does.
-#include "web_host/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "animation.h"
 
-#include "hosts/render.h"
+#include "hosts/common/render.h"
 #include "machine/machine.h"
 
 namespace qdv {

@@ -1,6 +1,6 @@
 #include "apng.h"
 
-#include "hosts/atomic_file.h"
+#include "hosts/common/atomic_file.h"
 
 #include <zlib.h>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "hosts/png_writer.h"
+#include "hosts/common/png_writer.h"
 #include "machine/rom_fonts.h"
 
 namespace qdv {

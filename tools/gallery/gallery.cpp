@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "hosts/png_writer.h"
-#include "hosts/render.h"
+#include "hosts/common/png_writer.h"
+#include "hosts/common/render.h"
 #include "machine/machine.h"
 
 namespace qdv {

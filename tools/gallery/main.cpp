@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/data_location.h"
+#include "hosts/common/data_location.h"
 #include "run_gallery.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "hosts/transcript.h"
+#include "hosts/common/transcript.h"
 #include "runner/session.h"
 #include "trace_files.h"
 

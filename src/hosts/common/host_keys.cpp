@@ -1,0 +1,40 @@
+#include "hosts/common/host_keys.h"
+
+#include <utility>
+
+namespace qdv {
+
+std::string KeyHostNames(const HostKey& key) {
+  std::string names;
+  for (const auto& [host, name] : {std::pair{KeyHost::Window, "window"}, std::pair{KeyHost::Terminal, "terminal"},
+                                   std::pair{KeyHost::Page, "page"}})
+    if (Takes(key, host)) names += (names.empty() ? "" : ", ") + std::string(name);
+  return names;
+}
+
+std::string HelpColumns(const std::string& key, const std::string& hosts, const std::string& what) {
+  std::string line = "  " + key;
+  line.resize(13, ' ');
+  line += hosts;
+  line.resize(37, ' ');
+  return line + what + "\n";
+}
+
+std::string HelpKeyRow(const HostKey& key) { return HelpColumns(key.name, KeyHostNames(key), key.what); }
+
+HostAction HostActionFor(uint16_t bios_word, KeyHost host) {
+  for (const HostKey& key : kHostKeys)
+    if (key.bios_word == bios_word && Takes(key, host)) return key.action;
+  return HostAction::None;
+}
+
+KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost host) {
+  if (break_key) return {KeyAction::Break, 0, HostAction::None};
+  const auto word = BiosWord(key, mods);
+  if (!word) return {};
+  if (const HostAction action = HostActionFor(*word, host); action != HostAction::None)
+    return {KeyAction::Host, 0, action};
+  return {KeyAction::Key, *word, HostAction::None};
+}
+
+}  // namespace qdv

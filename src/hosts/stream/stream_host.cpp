@@ -1,0 +1,83 @@
+#include "hosts/stream/stream_host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "hosts/common/host.h"
+#include "hosts/common/standard_output.h"
+#include "hosts/common/stop_signals.h"
+#include "hosts/common/transcript.h"
+#include "runner/session.h"
+
+namespace qdv {
+
+int ReadStandardInputByte() {
+  for (;;) {
+    if (StopSignalPending()) return -1;
+    unsigned char b = 0;
+    const ssize_t n = read(STDIN_FILENO, &b, 1);
+    if (n == 1) return b;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+bool ByteKeySource::Feed(Keyboard& keyboard, int byte) {
+  if (byte < 0) {
+    ended_ = true;
+    keyboard.PushBreak();
+    return false;
+  }
+  const uint8_t b = static_cast<uint8_t>(byte);
+  const bool after_cr = after_cr_;
+  after_cr_ = false;
+  if (extended_) {
+    extended_ = false;
+    keyboard.Push(ExtendedKeyWord(b));
+  } else if (b == 0) {
+    extended_ = true;
+  } else if (b == 3) {
+    keyboard.PushBreak();
+  } else if (b == '\n') {
+    if (!after_cr) keyboard.Push(KeyWordForChar('\r'));
+  } else {
+    after_cr_ = (b == '\r');
+    keyboard.Push(KeyWordForChar(b));
+  }
+  return true;
+}
+
+void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
+  // Reads until a key is waiting: a pipe's keys arrive in order whatever the program polls.
+  while (keyboard.Count() == 0) {
+    if (ended_ || StopSignalPending()) {
+      keyboard.PushBreak();
+      return;
+    }
+    Feed(keyboard, read_byte_());
+  }
+}
+
+int RunStreamHost(const HostSettings& settings, std::string_view graphics_note) {
+  InstallStopSignals(BlockedCalls::Interrupt);
+  Session session(SessionFor(settings, SessionConfig{}));  // virtual time, unpaced
+  Machine& machine = session.machine();
+  StandardOutput out(machine.runtime());
+  Transcript transcript(machine.video(), [&out](std::string_view bytes) { out.Write(bytes); });
+  bool noted = graphics_note.empty();
+  ByteKeySource keys([&] {
+    if (!noted && machine.video().Mode() != VideoMode::Text80x25) {
+      noted = true;
+      transcript.EndLine();
+      out.Write(graphics_note);
+    }
+    return ReadStandardInputByte();
+  });
+  machine.keyboard().SetSource(&keys);
+  machine.console().SetSink([&](std::string_view bytes) { transcript.Write(bytes); });
+  const int code = settings.program ? session.RunRoutine(settings.program) : session.Run();
+  return out.ExitCode(code, settings.program_name.c_str());
+}
+
+}  // namespace qdv

@@ -1,0 +1,178 @@
+// The kitty graphics protocol and sixel encoders.
+#include "hosts/terminal/term_pictures.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace qdv {
+namespace {
+
+void MoveTo(std::string& s, int row, int col) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
+  s += buf;
+}
+
+void AppendBase64(std::string& out, const uint8_t* data, size_t n) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  size_t i = 0;
+  for (; i + 2 < n; i += 3) {
+    const uint32_t v = uint32_t{data[i]} << 16 | uint32_t{data[i + 1]} << 8 | data[i + 2];
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += kDigits[(v >> 6) & 63];
+    out += kDigits[v & 63];
+  }
+  if (i < n) {
+    const uint32_t v = uint32_t{data[i]} << 16 | (i + 1 < n ? uint32_t{data[i + 1]} << 8 : 0);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+}
+
+uint8_t Channel(const DacTable& dac, int reg, int c) { return Expand6To8(dac[reg * 3 + c]); }
+
+void AppendSixelRun(std::string& s, char c, int n) {
+  if (n >= 4) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "!%d", n);
+    s += buf;
+    s += c;
+  } else {
+    s.append(static_cast<size_t>(n), c);
+  }
+}
+
+}  // namespace
+
+PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h) {
+  PicturePlace p;
+  if (cols <= 0 || rows <= 1 || cell_w <= 0 || cell_h <= 0) return p;
+  const int64_t avail_w = int64_t{cols} * cell_w, avail_h = int64_t{rows - 1} * cell_h;
+  int64_t w = avail_w, h = avail_w * 3 / 4;
+  if (h > avail_h) {
+    h = avail_h;
+    w = avail_h * 4 / 3;
+  }
+  if (w > max_w) {
+    w = max_w;
+    h = w * 3 / 4;
+  }
+  if (h > max_h) {
+    h = max_h;
+    w = h * 4 / 3;
+  }
+  if (w < 1 || h < 1) return p;
+  p.width = static_cast<int>(w);
+  p.height = static_cast<int>(h);
+  p.cols = static_cast<int>((w + cell_w - 1) / cell_w);
+  p.rows = static_cast<int>((h + cell_h - 1) / cell_h);
+  p.col = (cols - p.cols) / 2;
+  p.row = (rows - 1 - p.rows) / 2;
+  return p;
+}
+
+std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
+  std::string s;
+  if (frame.width <= 0 || frame.height <= 0 || place.cols <= 0) return s;
+  const int kx = std::clamp(place.width / frame.width, 1, kMaxKittyFactor);
+  const int ky = std::clamp(place.height / frame.height, 1, kMaxKittyFactor);
+  const int w = frame.width * kx, h = frame.height * ky;
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  uint8_t* p = rgb.data();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = frame.pixels.data() + (y / ky) * frame.width;
+    for (int x = 0; x < w; ++x) {
+      const int reg = src[x / kx];
+      *p++ = Channel(frame.dac, reg, 0);
+      *p++ = Channel(frame.dac, reg, 1);
+      *p++ = Channel(frame.dac, reg, 2);
+    }
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<uint8_t> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) return s;
+  std::string b64;
+  AppendBase64(b64, packed.data(), packed_size);
+  MoveTo(s, place.row, place.col);
+  constexpr size_t kChunk = 4096;
+  char head[160];
+  for (size_t at = 0; at < b64.size() || at == 0; at += kChunk) {
+    const bool more = at + kChunk < b64.size();
+    if (at == 0) {
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=1,p=1,c=%d,r=%d,C=1,q=2,m=%d;", w, h, place.cols,
+                    place.rows, more ? 1 : 0);
+    } else {
+      std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
+    }
+    s += head;
+    s.append(b64, at, kChunk);
+    s += "\x1b\\";
+    if (b64.empty()) break;
+  }
+  return s;
+}
+
+std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
+  std::string s;
+  const int w = place.width, h = place.height;
+  if (frame.width <= 0 || frame.height <= 0 || w <= 0 || h <= 0) return s;
+  std::vector<int> sx(w);
+  for (int x = 0; x < w; ++x) sx[x] = static_cast<int>(int64_t{x} * frame.width / w);
+  MoveTo(s, place.row, place.col);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "\x1bP0;1;0q\"1;1;%d;%d", w, h);
+  s += buf;
+  // The registers the frame uses, defined once.
+  bool used[256] = {};
+  for (int i = 0; i < frame.width * frame.height; ++i) used[frame.pixels[i]] = true;
+  for (int reg = 0; reg < 256; ++reg) {
+    if (!used[reg]) continue;
+    auto pct = [&](int c) { return (frame.dac[reg * 3 + c] * 100 + 31) / 63; };
+    std::snprintf(buf, sizeof buf, "#%d;2;%d;%d;%d", reg, pct(0), pct(1), pct(2));
+    s += buf;
+  }
+  // Each band of six rows: for each register in it, its sixels, run-length coded.
+  std::vector<uint8_t> bits(static_cast<size_t>(256) * w, 0);
+  std::vector<int> regs;
+  for (int y0 = 0; y0 < h; y0 += 6) {
+    regs.clear();
+    bool in_band[256] = {};
+    for (int k = 0; k < 6 && y0 + k < h; ++k) {
+      const uint8_t* src = frame.pixels.data() + static_cast<int64_t>(y0 + k) * frame.height / h * frame.width;
+      for (int x = 0; x < w; ++x) {
+        const int reg = src[sx[x]];
+        if (!in_band[reg]) {
+          in_band[reg] = true;
+          regs.push_back(reg);
+        }
+        bits[static_cast<size_t>(reg) * w + x] |= static_cast<uint8_t>(1 << k);
+      }
+    }
+    for (size_t i = 0; i < regs.size(); ++i) {
+      uint8_t* row = bits.data() + static_cast<size_t>(regs[i]) * w;
+      int end = w;
+      while (end > 0 && row[end - 1] == 0) --end;
+      std::snprintf(buf, sizeof buf, "#%d", regs[i]);
+      s += buf;
+      for (int x = 0; x < end;) {
+        int n = 1;
+        while (x + n < end && row[x + n] == row[x]) ++n;
+        AppendSixelRun(s, static_cast<char>(63 + row[x]), n);
+        x += n;
+      }
+      std::fill(row, row + w, 0);
+      if (i + 1 < regs.size()) s += '$';
+    }
+    if (y0 + 6 < h) s += '-';
+  }
+  s += "\x1b\\";
+  return s;
+}
+
+}  // namespace qdv

@@ -1,0 +1,46 @@
+// What the terminal can show, found at start: the environment, then a few queries the
+// terminal answers on standard input (the kitty graphics query, sixel's colour registers,
+// the cell size in pixels, and last the primary device attributes, which every terminal
+// answers; a reply "4" among them means sixel). The wait for the replies is short; bytes
+// that are no reply are keys typed meanwhile, kept for the host. (Inside GNU screen the
+// kitty query is not sent: screen would show its string as its status line.)
+//
+// The method: QDVDEMO_GRAPHICS=kitty|sixel|quadrants|halfblocks forces one; else kitty or
+// sixel when the terminal says it can (sixel with at least 256 colour registers), half
+// blocks for the Linux console (TERM=linux, whose fonts have no quadrants), else quadrants.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "hosts/terminal/term_color.h"
+
+namespace qdv {
+
+enum class GraphicsMethod : uint8_t { Kitty, Sixel, Quadrants, HalfBlocks };
+const char* GraphicsMethodName(GraphicsMethod method);
+
+struct ProbeReplies {
+  bool answered = false;  // the device attributes came
+  bool kitty = false;
+  bool sixel = false;
+  int color_registers = -1;  // -1: not told
+  int cell_w = 0, cell_h = 0;
+  std::string rest;  // bytes that were no reply (keys)
+};
+
+// Reads the replies out of what the terminal sent.
+ProbeReplies ParseProbeReplies(std::string_view bytes);
+
+// The method for the environment (`forced` is QDVDEMO_GRAPHICS) and the replies; false in
+// `valid` when `forced` names no method (the choice is then made as if it were unset).
+GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeReplies& replies, bool* valid = nullptr);
+
+// True when the terminal is worth asking (not the Linux console, not a forced cell method).
+bool ShouldProbe(const char* forced, const char* term);
+
+// Sends the queries (through TermOutput, which must be open) and reads the replies from
+// `in_fd` for at most `timeout_ms`.
+ProbeReplies ProbeTerminal(int in_fd, int timeout_ms);
+
+}  // namespace qdv

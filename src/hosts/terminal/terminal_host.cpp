@@ -1,0 +1,377 @@
+// The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
+// text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
+// term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only
+// what changed, and never faster than the terminal reads (term_output.h).
+//
+// The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
+// character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
+// the process stopped; continued in the foreground it enters the full screen again and
+// redraws it all, continued in the background (bg) it stops again with SIGTTOU, as
+// "Stopped (tty output)". A stop signal ends a suspended or background program too. The
+// terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
+// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next
+// key wait, as in the window (the title shows the speed and "paused"). The host keys it
+// does not take (Alt+Enter, Ctrl+F1) reach the program as the PC's keys.
+// A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
+// the graphics would be. After restoring, the console's copy is printed: the same bytes as
+// the stream host's transcript (code page 437 shown as UTF-8), its last line ended so that
+// the shell's prompt starts a line of its own; the host's messages follow on standard error.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/common/cp437.h"
+#include "hosts/common/host.h"
+#include "hosts/common/host_keys.h"
+#include "hosts/common/screenshot.h"
+#include "hosts/common/stop_signals.h"
+#include "hosts/terminal/term_keys.h"
+#include "hosts/terminal/term_mode.h"
+#include "hosts/terminal/term_output.h"
+#include "hosts/terminal/term_pictures.h"
+#include "hosts/terminal/term_probe.h"
+#include "hosts/terminal/term_screen.h"
+#include "hosts/common/transcript.h"
+#include "machine/machine.h"
+#include "runner/program_runner.h"
+
+namespace qdv {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kFrameInterval = std::chrono::milliseconds(33);
+constexpr auto kPictureInterval = std::chrono::milliseconds(50);
+constexpr auto kEscTimeout = std::chrono::milliseconds(30);
+constexpr auto kIdleLook = std::chrono::milliseconds(10);
+constexpr int kProbeTimeoutMs = 300;
+constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
+constexpr char kNoGraphicsNote[] =
+    "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
+
+struct TermSize {
+  int cols = 80, rows = 25, cell_w = 0, cell_h = 0;
+};
+
+TermSize ReadSize(int fd, const TermSize& before) {
+  TermSize s = before;
+  struct winsize ws {};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    s.cols = ws.ws_col;
+    s.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      s.cell_w = ws.ws_xpixel / ws.ws_col;
+      s.cell_h = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  return s;
+}
+
+bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
+  return a.mode == b.mode && a.width == b.width && a.height == b.height && a.dac == b.dac &&
+         std::memcmp(a.pixels.data(), b.pixels.data(), static_cast<size_t>(a.width) * a.height) == 0;
+}
+
+// Messages for the person, on standard error (bounded: the terminal may not read).
+void Tell(const std::string& text) { TermOutput::WriteMessage(STDERR_FILENO, text.data(), text.size(), 300); }
+
+class TerminalHost {
+ public:
+  TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles)
+      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles) {}
+
+  int Run(TermSize size, const std::string& typed_early);
+
+ private:
+  void ReadInput();
+  void HandleKeys();
+  void HostKey(HostAction action);
+  void Stop();
+  void Suspend();
+  void Draw();
+  void SetTitle(const std::string& extra = {});
+
+  const HostSettings& settings_;
+  TermOutput& out_;
+  GraphicsMethod method_;
+  ColorMapper colors_;
+  bool titles_;
+  std::unique_ptr<ProgramRunner> runner_;
+  TermSize size_;
+  TermKeyDecoder decoder_;
+  std::vector<TermKey> keys_;
+  SteadyClock::time_point last_byte_ = SteadyClock::now();
+  SteadyClock::time_point last_draw_{};
+  std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
+  std::unique_ptr<VideoSnapshot> picture_ = std::make_unique<VideoSnapshot>();  // the last picture sent
+  bool picture_shown_ = false;
+  PicturePlace picture_place_;
+  TermGrid shown_, next_;
+  TextView view_;
+  uint64_t shown_seq_ = 0;
+  bool redraw_ = true;
+  bool stopping_ = false;  // asked to end: not suspended any more
+  std::string extra_;  // escape output to send with the next frame (the title)
+  std::string messages_;
+  std::string console_;  // the console's copy, printed once the terminal is restored
+  std::unique_ptr<Transcript> transcript_;
+};
+
+void TerminalHost::SetTitle(const std::string& extra) {
+  if (!titles_) return;
+  const std::string held = runner_->study().Paused() ? " - paused" : "";
+  extra_ += "\x1b]0;" + settings_.program_name + " - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra +
+            "\x07";
+}
+
+void TerminalHost::HostKey(HostAction action) {
+  Pacer& pacer = runner_->machine().pacer();
+  switch (action) {
+    case HostAction::Screenshot: {
+      runner_->machine().video().CopySnapshot(*frame_);
+      const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory, settings_.program_name);
+      const std::string note = path ? "screenshot saved as " + path->string() : "could not write the screenshot";
+      messages_ += settings_.program_name + ": " + note + "\n";
+      SetTitle(" - " + note);
+      break;
+    }
+    case HostAction::Slower:
+    case HostAction::Faster:
+      pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
+      SetTitle();
+      break;
+    case HostAction::StudyPause:
+      runner_->study().TogglePause();
+      SetTitle();
+      break;
+    case HostAction::StudyStep:
+      runner_->study().Step();
+      SetTitle();
+      break;
+    case HostAction::StudyRunToKeyWait:
+      runner_->study().RunToKeyWait();
+      SetTitle();
+      break;
+    default:  // the terminal takes no other host key (HostActionFor)
+      break;
+  }
+}
+
+void TerminalHost::HandleKeys() {
+  Keyboard& keyboard = runner_->machine().keyboard();
+  for (const TermKey& k : keys_) {
+    if (k.is_break) {
+      keyboard.PushBreak();
+    } else if (const HostAction action = HostActionFor(k.word, KeyHost::Terminal); action != HostAction::None) {
+      HostKey(action);
+    } else {
+      keyboard.Push(k.word);
+    }
+  }
+  keys_.clear();
+}
+
+void TerminalHost::ReadInput() {
+  uint8_t buf[256];
+  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n == 0) Stop();  // the terminal went away
+  if (n <= 0) return;
+  const int suspend = term_mode::SuspendChar();
+  size_t start = 0;
+  for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+    if (suspend < 0 || buf[i] != suspend) continue;
+    decoder_.Feed(buf + start, i - start, keys_);
+    HandleKeys();
+    Suspend();
+    start = i + 1;
+  }
+  decoder_.Feed(buf + start, static_cast<size_t>(n) - start, keys_);
+  HandleKeys();
+  last_byte_ = SteadyClock::now();
+}
+
+void TerminalHost::Stop() {
+  stopping_ = true;
+  runner_->RequestStop();
+}
+
+void TerminalHost::Suspend() {
+  Clock& clock = runner_->machine().clock();
+  clock.Pause();
+  out_.Abort();
+  const bool back = term_mode::StopUntilForeground();
+  term_mode::TakeContinued();
+  clock.Resume();
+  if (!back) return;  // a stop signal: the host ends
+  term_mode::Reenter();
+  size_ = ReadSize(STDOUT_FILENO, size_);
+  redraw_ = true;
+  shown_ = TermGrid{};
+  SetTitle();
+}
+
+void TerminalHost::Draw() {
+  Video& video = runner_->machine().video();
+  const uint64_t seq = video.PublishedSeq();
+  if (seq == shown_seq_ && !redraw_ && extra_.empty()) return;
+  shown_seq_ = video.CopySnapshot(*frame_);
+  const bool graphics = frame_->mode != VideoMode::Text80x25;
+  const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
+  const CellMethod cells = method_ == GraphicsMethod::HalfBlocks ? CellMethod::HalfBlocks : CellMethod::Quadrants;
+  ComposeGrid(*frame_, size_.cols, size_.rows, cells, view_, next_, pixels);
+  std::string output;
+  const bool full = !next_.SameShape(shown_);
+  if (full || !(next_ == shown_)) output = DiffGrids(shown_, next_, colors_);
+  if (graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
+      next_.term_rows >= kMinPictureRows) {
+    const bool sixel = method_ == GraphicsMethod::Sixel;
+    const PicturePlace place =
+        PlacePicture(size_.cols, size_.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
+                     sixel ? kMaxSixelHeight : kMaxPictureHeight);
+    const bool changed = full || !picture_shown_ || !(place == picture_place_) || !SamePicture(*frame_, *picture_);
+    if (changed && SteadyClock::now() - last_draw_ < kPictureInterval && !full) {
+      redraw_ = true;  // sent a little later
+      return;
+    }
+    if (changed) {
+      output += sixel ? EncodeSixel(*frame_, place) : EncodeKitty(*frame_, place);
+      *picture_ = *frame_;
+      picture_place_ = place;
+      picture_shown_ = true;
+    }
+  } else if (picture_shown_) {
+    picture_shown_ = false;
+    if (!full) {  // the cells under a sixel picture are drawn again
+      shown_ = TermGrid{};
+      output = DiffGrids(shown_, next_, colors_);
+    }
+    if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll + output;
+  }
+  redraw_ = false;
+  if (output.empty() && extra_.empty()) return;
+  out_.Submit(extra_ + output);
+  extra_.clear();
+  std::swap(shown_, next_);
+  last_draw_ = SteadyClock::now();
+}
+
+int TerminalHost::Run(TermSize size, const std::string& typed_early) {
+  size_ = size;
+  const SessionConfig session = SessionFor(settings_, ProgramRunner::RealTimeSession());
+  runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
+  runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
+  // Program thread; console_ is read once the program thread has been joined.
+  transcript_ = std::make_unique<Transcript>(runner_->machine().video(),
+                                             [this](std::string_view bytes) { console_ += bytes; });
+  runner_->machine().console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
+  SetTitle();
+  sigset_t mask;
+  term_mode::BlockHostSignals(&mask);  // the program's thread leaves them to this one
+  runner_->Start();
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  decoder_.Feed(reinterpret_cast<const uint8_t*>(typed_early.data()), typed_early.size(), keys_);
+  HandleKeys();
+
+  while (!runner_->Finished()) {
+    // Sleep until the next frame may be drawn; when it may be drawn already, look for a
+    // new one every 10 ms.
+    const auto now = SteadyClock::now();
+    SteadyClock::duration wait = kFrameInterval - (now - last_draw_);
+    if (wait <= SteadyClock::duration::zero()) wait = kIdleLook;
+    if (decoder_.Pending()) wait = std::min<SteadyClock::duration>(wait, kEscTimeout - (now - last_byte_));
+    const int timeout_ms =
+        std::max(1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+    // In the background (only while ending) the terminal is neither read nor written.
+    const bool foreground = term_mode::Foreground();
+    pollfd fds[2] = {{STDIN_FILENO, static_cast<short>(foreground ? POLLIN : 0), 0},
+                     {out_.fd(), static_cast<short>(foreground && out_.Busy() ? POLLOUT : 0), 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+      ReadInput();
+    } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      Stop();
+    }
+    if (out_.Busy()) out_.Pump();
+    if (out_.Failed()) Stop();
+    if (decoder_.Pending() && SteadyClock::now() - last_byte_ >= kEscTimeout) {
+      decoder_.Timeout(keys_);
+      HandleKeys();
+    }
+    if (TakeStopSignal()) Stop();
+    const bool suspend = term_mode::TakeSuspendRequest();
+    if (!stopping_ && (suspend || !term_mode::Foreground())) Suspend();
+    if (term_mode::TakeContinued() && term_mode::Foreground()) {  // stopped from outside (SIGSTOP): the shell may have reset it
+      term_mode::Reenter();
+      redraw_ = true;
+      shown_ = TermGrid{};
+    }
+    if (runner_->StopOverdue()) {
+      term_mode::Restore();
+      Tell("qdvdemo: the program did not stop; ended.\n");
+      ProgramRunner::Abandon();
+    }
+    if (term_mode::TakeResized()) {
+      size_ = ReadSize(STDOUT_FILENO, size_);
+      redraw_ = true;
+    }
+    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground()) continue;
+    Draw();
+  }
+
+  const int code = runner_->Join();
+  term_mode::Restore();
+  transcript_->EndLine();
+  const std::string copy = ConsoleTextToUtf8(console_);
+  TermOutput::EmergencyWrite(copy.data(), copy.size(), 300);
+  const std::string crash = runner_->CrashMessage();
+  if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
+  Tell(messages_);
+  return code;
+}
+
+}  // namespace
+
+int RunTerminalHost(const HostSettings& settings) {
+  // A terminal that cannot place its cursor ("dumb") gets the plain stream, its lines as
+  // typed (with their echo), and a word where the graphics would be.
+  const char* term = std::getenv("TERM");
+  const bool dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+  if (dumb) return RunStreamHost(settings, kNoGraphicsNote);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return RunStreamHost(settings);
+  TermOutput out;
+  if (!out.Open(STDOUT_FILENO) || !term_mode::Enter(STDIN_FILENO)) {
+    out.Close();
+    return RunStreamHost(settings);
+  }
+  InstallStopSignals(BlockedCalls::Restart);
+
+  const char* forced = std::getenv("QDVDEMO_GRAPHICS");
+  ProbeReplies replies;
+  if (ShouldProbe(forced, term)) replies = ProbeTerminal(STDIN_FILENO, kProbeTimeoutMs);
+  bool valid = true;
+  const GraphicsMethod method = ChooseGraphics(forced, term, replies, &valid);
+  if (method == GraphicsMethod::Kitty) term_mode::SetLeaveExtra(kKittyDeleteAll);
+  TermSize size = ReadSize(STDOUT_FILENO, TermSize{});
+  if (size.cell_w <= 0 || size.cell_h <= 0) {
+    size.cell_w = replies.cell_w > 0 ? replies.cell_w : kDefaultCellW;
+    size.cell_h = replies.cell_h > 0 ? replies.cell_h : kDefaultCellH;
+  }
+  const bool linux_console = std::strcmp(term, "linux") == 0;
+  TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console);
+  const int code = host.Run(size, replies.rest);
+  if (!valid) {
+    Tell(std::string("qdvdemo: QDVDEMO_GRAPHICS=") + forced + " is none of kitty, sixel, quadrants, halfblocks; used " +
+         GraphicsMethodName(method) + "\n");
+  }
+  out.Close();
+  return code;
+}
+
+}  // namespace qdv

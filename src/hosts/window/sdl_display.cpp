@@ -1,0 +1,107 @@
+// The X display's error handlers and the window manager check (see sdl_display.h).
+#include "hosts/window/sdl_display.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "runner/program_runner.h"
+
+// NOTE: after every other header: Xlib's macros (None, Success, ...) clash with names there.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace qdv {
+namespace {
+
+std::atomic<bool> lost{false};
+std::atomic<unsigned long> watched_window{0};
+ProgramRunner* watched_runner = nullptr;
+XErrorHandler previous_error = nullptr;
+XIOErrorHandler previous_io = nullptr;
+bool installed = false;
+
+Display* X11Display(SDL_Window* window, ::Window* id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (id) *id = info.info.x11.window;
+  return info.info.x11.display;
+}
+
+int OnXError(Display*, XErrorEvent* error) {
+  // A request about our window that is no more: it was destroyed. Other errors are not
+  // ours to end on (a stale window of a window manager check, say).
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == watched_window.load()) {
+    lost.store(true);
+  }
+  return 0;
+}
+
+// Xlib ends the process when this returns, so it does not: the program ends here, through
+// its exit handler, as after Ctrl-Break.
+[[noreturn]] void EndWithoutDisplay() {
+  int code = 255;
+  if (watched_runner) {
+    watched_runner->RequestStop();
+    const auto give_up = std::chrono::steady_clock::now() + ProgramRunner::kBreakGrace;
+    while (!watched_runner->Finished() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (watched_runner->Finished()) code = watched_runner->Join();
+  }
+  std::fflush(stdout);
+  _exit(code);
+}
+
+int OnXIOError(Display*) { EndWithoutDisplay(); }
+
+}  // namespace
+
+void WatchDisplay(SDL_Window* window, ProgramRunner* runner) {
+  ::Window id = 0;
+  if (!X11Display(window, &id)) return;
+  watched_window.store(id);
+  watched_runner = runner;
+  previous_error = XSetErrorHandler(OnXError);
+  previous_io = XSetIOErrorHandler(OnXIOError);
+  installed = true;
+}
+
+void UnwatchDisplay() {
+  if (!installed) return;
+  // The window is destroyed after this: errors about it stay quiet, a dead server too.
+  XSetIOErrorHandler(previous_io);
+  watched_runner = nullptr;
+  installed = false;
+}
+
+bool DisplayLost() { return lost.load(); }
+
+bool HasWindowManager(SDL_Window* window) {
+  Display* display = X11Display(window, nullptr);
+  if (!display) return true;
+  // EWMH: the root window names a child window that carries the same property.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  auto child_of = [&](::Window w, ::Window& out) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool ok = XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                       &after, &data) == Success &&
+                    data && count == 1 && format == 32;
+    if (ok) out = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return ok;
+  };
+  ::Window child = 0, again = 0;
+  return child_of(DefaultRootWindow(display), child) && child_of(child, again) && again == child;
+}
+
+}  // namespace qdv

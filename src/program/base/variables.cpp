@@ -1,0 +1,7 @@
+#include "program/base/variables.h"
+
+namespace qdv {
+
+ProgramVariables Variables;
+
+}  // namespace qdv

@@ -1,7 +1,0 @@
-#include "program/variables.h"
-
-namespace qdv {
-
-ProgramVariables Variables;
-
-}  // namespace qdv
