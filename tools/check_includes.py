@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Holds every source file to the arrows between the layers: a file may include (with
-quotes) only headers of the folders its own folder may see, or a header beside it.
+"""Holds every source file to the arrows between the layers: a file may include only
+headers of the folders its own folder may see, or a header beside it. Both forms are read:
+"machine/video.h" and <machine/video.h>; an angle include of anything that is not a folder
+of the project (<cstdint>, <SDL.h>) is a system header and is not checked.
 
     check_includes.py SOURCE_DIR    exit 0 when every include follows the arrows
 
 The arrows (docs/ARCHITECTURE.md draws them):
-    program (start-up, demos, frame, base) -> platform -> graphics -> machine
+    program -> platform -> graphics -> machine, and inside the program, from the top down:
+        start-up and sequence (program/) -> screens (demos/) -> frame (frame/)
+        -> program-wide variables (base/)
     runner -> program, platform, graphics, machine
-    hosts and tools -> runner, machine (and the call trace of the platform)
+    hosts -> common -> runner, machine (and the call trace of the platform)
+    tools -> the hosts' common room, runner, machine
     the kit's entry (kit) -> hosts, the gallery's run
 Tests see the layer they test and what it sees; bench/ and fuzz/ may see everything.
+The build's include roots (cmake/include_roots.cmake) make the compiler refuse the same
+includes across layers; this file also keeps the rooms inside the program and the hosts.
 """
 import os
 import re
@@ -19,9 +26,18 @@ MACHINE = {'machine'}
 FORMATS = {'graphics/formats'}
 GRAPHICS = {'graphics'} | MACHINE
 PLATFORM = {'platform'} | GRAPHICS
-PROGRAM = {'program', 'platform'}
+PROGRAM_BASE = {'program/base', 'platform'}
+PROGRAM_FRAME = PROGRAM_BASE | {'program/frame'}
+PROGRAM_DEMOS = PROGRAM_FRAME | {'program/demos'}
+PROGRAM = {'program'} | PROGRAM_DEMOS
 RUNNER = {'runner'} | PROGRAM | PLATFORM
-HOSTS = {'hosts', 'runner', 'machine', 'platform/trace.h'}
+COMMON = {'hosts/common', 'runner', 'machine', 'platform/trace.h'}
+HOSTS = COMMON | {'hosts'}
+
+
+def host(room):
+    return COMMON | {'hosts/' + room}
+
 
 # Folder (the longest matching prefix wins) -> what its files may include.
 ALLOWED = {
@@ -30,9 +46,17 @@ ALLOWED = {
     'src/graphics': GRAPHICS,
     'src/platform': PLATFORM,
     'src/program': PROGRAM,
+    'src/program/demos': PROGRAM_DEMOS,
+    'src/program/frame': PROGRAM_FRAME,
+    'src/program/base': PROGRAM_BASE,
     'src/runner': RUNNER,
     'src/hosts': HOSTS,
-    'tools/gallery': HOSTS,
+    'src/hosts/common': COMMON,
+    'src/hosts/window': host('window'),
+    'src/hosts/terminal': host('terminal'),
+    'src/hosts/stream': host('stream'),
+    'src/hosts/web': host('web'),
+    'tools/gallery': COMMON,
     'src/kit': HOSTS | {'kit', 'run_gallery.h'},
     'tools/mkdata': FORMATS,
     'tests/support': RUNNER | {'support'},
@@ -47,15 +71,18 @@ ALLOWED = {
     'tests/robust': RUNNER | {'support'},
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
-    'tests/web_host': HOSTS | {'support'},
+    'tests/web_host': host('web') | {'support'},
     'tests/gallery': {'support', 'apng.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
     'tests/kit': RUNNER | HOSTS | {'support'},
     'tests/kit/probe': set(),
 }
 UNCHECKED = ('bench', 'fuzz', 'web')
+# The top folders of the project's headers: an angle include starting with one of them is
+# the project's, not the system's.
+PROJECT_FOLDERS = ('machine', 'graphics', 'platform', 'program', 'runner', 'hosts', 'kit', 'support')
 SOURCE = re.compile(r'\.(c|cc|cpp|h|hpp)$')
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def rule_for(rel):
@@ -70,11 +97,19 @@ def allowed(header, seen):
     return any(header == s or header.startswith(s + '/') for s in seen)
 
 
-def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '.')
+def project_header(match):
+    """The included path if it names a project header, else None (a system header)."""
+    quoted, angled = match.groups()
+    if quoted is not None:
+        return quoted
+    return angled if angled.split('/', 1)[0] in PROJECT_FOLDERS and '/' in angled else None
+
+
+def wrong_includes(root):
+    """Every include against the arrows under root, as messages 'file:line: ...'."""
     wrong = []
     for top in ('src', 'tools', 'tests'):
-        for folder, _, files in os.walk(os.path.join(root, top)):
+        for folder, _, files in sorted(os.walk(os.path.join(root, top))):
             for name in sorted(files):
                 if not SOURCE.search(name):
                     continue
@@ -89,13 +124,21 @@ def main():
                 with open(path, encoding='utf-8', errors='replace') as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
-                        if not m:
+                        header = project_header(m) if m else None
+                        if header is None:
                             continue
-                        header = m.group(1)
-                        if os.path.exists(os.path.join(folder, header)) and '/' not in header:
+                        if '/' not in header and os.path.exists(os.path.join(folder, header)):
                             continue  # a header beside the file
-                        if not allowed(header, ALLOWED[prefix]):
+                        if '..' in header.split('/'):
+                            wrong.append(f'{rel}:{number}: includes "{header}": name a header from its layer, not by ..')
+                        elif not allowed(header, ALLOWED[prefix]):
                             wrong.append(f'{rel}:{number}: includes "{header}", against the arrows of {prefix}')
+    return wrong
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '.')
+    wrong = wrong_includes(root)
     for line in wrong:
         print(line, file=sys.stderr)
     if wrong:
@@ -104,4 +147,5 @@ def main():
     return 0
 
 
-sys.exit(main())
+if __name__ == '__main__':
+    sys.exit(main())
