@@ -1,5 +1,5 @@
 // The page's script: the emulated screen on a canvas, the page's keys and buttons, and the
-// program's runs (qdvdemo.js and qdvdemo.wasm, see src/web_host/web_main.cpp).
+// program's runs (qdvdemo.js and qdvdemo.wasm, see src/hosts/web/web_main.cpp).
 //
 // The program runs on this thread. Whenever it waits (a key read, a delay, the pace of the
 // period machine) it suspends itself in Module.qdvPage.yield, and the browser runs: frames

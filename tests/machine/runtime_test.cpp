@@ -66,7 +66,7 @@ TEST_F(RuntimeTest, RuntimeErrorWritesItsMessageAfterTheHandlers) {
     log.push_back("message");
     machine.console().WriteMessage(text);
   });
-  EXPECT_EQ(RunUntilExit([&] { rt.Error(203, {"src/demos/random/image.cpp", 57}); }), 203);
+  EXPECT_EQ(RunUntilExit([&] { rt.Error(203, {"src/program/demos/random/image.cpp", 57}); }), 203);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "message", "message"}));
   EXPECT_EQ(console, "Runtime error 203 at image.cpp:57.\n");
   EXPECT_EQ(rt.FinalCode(), 203);

@@ -26,7 +26,7 @@ struct AnimationFrame {
 std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>& frames);
 
 // NOTE: every file the gallery writes besides libpng's goes through here; each is written
-// whole or not at all (hosts/atomic_file.h).
+// whole or not at all (hosts/common/atomic_file.h).
 bool WriteBytesToFile(const std::string& path, std::string_view bytes);
 
 }  // namespace qdv

@@ -1,3 +1,9 @@
+// HOSTS/COMMON: what every host shares, and the fixed list of hosts' entry points below.
+// DEPENDENCIES: runner (the session and the program thread), machine; libpng for PNG files
+// (not in the web page's build, whose script writes its pictures).
+// LIMITATIONS: shows nothing and reads no key by itself; a host of window/, terminal/,
+// stream/ or web/ does, each over this folder and never over another host's.
+//
 // The hosts: what shows the machine to a person (or a pipe) and feeds it keys.
 //   window   - an SDL2 window, chosen when a display can be opened;
 //   terminal - the terminal itself, when standard input and output are terminals;

@@ -1,3 +1,8 @@
+// HOST: stream (RunStreamHost).
+// DEPENDENCIES: standard input and output only; hosts/common, runner, machine.
+// LIMITATIONS: shows no picture (the console's text only), has no host keys, no study mode
+// and no pace: time is virtual.
+//
 // The stream host: keys are the bytes of standard input (27 Esc, 13 Enter, 0 then a scan
 // code for an extended key, 3 Ctrl-Break; a line feed counts as Enter unless it follows a
 // carriage return); the end of input acts as Ctrl-Break, so a run never hangs. Console

@@ -1,3 +1,10 @@
+// HOST: terminal (RunTerminalHost).
+// DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), zlib (the kitty pictures' compression),
+// hosts/common, runner, machine.
+// LIMITATIONS: pictures only as good as the terminal answers it can show (kitty, sixel,
+// else block characters); no study panel and no fullscreen (the window's); a dumb
+// terminal gets the stream host.
+//
 // The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
 // text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
 // term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only

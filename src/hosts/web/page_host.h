@@ -1,3 +1,9 @@
+// HOST: web page (PageHost; web_main.cpp binds it to the page's script).
+// DEPENDENCIES: runner (the session), machine, hosts/common (render, transcript, cp437,
+// the key tables); emscripten with Asyncify for the page itself.
+// LIMITATIONS: one thread, shared with the browser (see NOTE); screenshots and fullscreen
+// are the page script's; no terminal, no standard input.
+//
 // The web page's host, without the browser: the program on the page's own thread, the
 // screen as RGBA pixels for a canvas, the page's keys, the speed. web_main.cpp binds it to
 // the page's script; tests drive it with a yield of their own.
@@ -8,9 +14,6 @@
 // speed the program may not wait at all, so a key poll that finds no key also yields once
 // kPollYieldEvery has passed since the last yield: frames and key events keep flowing. A
 // poll the pacer found idle (a page's key wait) yields until a key, up to kIdleYield.
-//
-// DEPENDENCIES: runner (the session), machine, hosts' common part (render, transcript,
-// cp437, the key tables).
 #pragma once
 
 #include <chrono>

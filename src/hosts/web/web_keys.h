@@ -1,5 +1,5 @@
 // The page's key events to what the host does with them: a BIOS key word for the program,
-// Ctrl-Break, or one of the hosts' own keys (hosts/host_keys.h), by the same table as the
+// Ctrl-Break, or one of the hosts' own keys (hosts/common/host_keys.h), by the same table as the
 // window's.
 //
 // Keys are taken by their position (KeyboardEvent.code, "KeyA", "Digit1", "Numpad5",

@@ -1,3 +1,10 @@
+// HOST: window (RunWindowHost).
+// DEPENDENCIES: SDL2 (video and events; a renderer, or the software picture where there is
+// no GPU), Xlib (the display's errors), hosts/common, runner, machine.
+// LIMITATIONS: needs a display SDL2 can open (auto picks the terminal or the stream where
+// there is none, and a build without SDL2 has window_fallback.cpp instead); a lost display
+// ends the program as a Ctrl-Break, it cannot be reopened.
+//
 // The window host: the machine's screen in an SDL2 window, text mode (720 x 400, the
 // 8 x 16 font in 9 x 16 cells, blinking cursor) and both graphics modes alike, shown at
 // 4:3 in a resizable window, letterboxed, with vsync.
