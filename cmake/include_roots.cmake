@@ -8,6 +8,7 @@
 # finds no such file, and the build stops there.
 function(qdv_include_root target)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})  # links only (the sources they point to stay): none left over
   foreach(path ${ARGN})
     get_filename_component(parent ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})

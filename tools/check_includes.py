@@ -2,7 +2,8 @@
 """Holds every source file to the arrows between the layers: a file may include only
 headers of the folders its own folder may see, or a header beside it. Both forms are read:
 "machine/video.h" and <machine/video.h>; an angle include of anything that is not a folder
-of the project (<cstdint>, <SDL.h>) is a system header and is not checked.
+of the project (<cstdint>, <SDL.h>) is a system header and is not checked, nor are the
+kit's installed headers (<qdv/graph.h>), which every layer may include.
 
     check_includes.py SOURCE_DIR    exit 0 when every include follows the arrows
 
