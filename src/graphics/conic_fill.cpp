@@ -31,10 +31,41 @@ void FillArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const A
   }
 }
 
+// Whether row y's fill pattern paints every pixel in `color`: the outline's runs in that
+// colour, which lie within the row's fill, then change nothing. They are still counted, so
+// that a call's work is the same either way.
+inline bool CoversOutline(const Fill& fill, int64_t y, uint8_t color) {
+  return fill.rows[y & 7] == 0xFF && fill.color == color;
+}
+
 template <class Rows>
 void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill, uint8_t color) {
   Rows rows(rx, ry);
-  const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
+  const Rect& clip = t.clip;
+  if (cx - rx >= clip.x1 && cx + rx <= clip.x2 && cy - ry >= clip.y1 && cy + ry <= clip.y2) {
+    // Inside the clip rectangle: the rows a below and above the centre, unclipped.
+    uint64_t written = 0;
+    for (int64_t a = 0; a <= ry; ++a) {
+      int64_t inner = 0, outer = 0, runs[2][2];
+      rows.At(a, inner, outer);
+      const int run_count = OutlineRuns(inner, outer, runs);
+      for (int64_t y : {cy + a, cy - a}) {
+        uint8_t* row = t.Row(y);
+        PatternRun(row, y, cx - outer, cx + outer, fill);
+        written += static_cast<uint64_t>(2 * outer + 1);
+        const bool covered = CoversOutline(fill, y, color);
+        for (int k = 0; k < run_count; ++k) {
+          const auto n = static_cast<size_t>(runs[k][1] - runs[k][0] + 1);
+          if (!covered) FillBytes(row + cx + runs[k][0], n, color);
+          written += n;
+        }
+        if (a == 0) break;
+      }
+    }
+    t.written += written;
+    return;
+  }
+  const RowRange visible(cy, ry, clip.y1, clip.y2);
   for (int64_t a = visible.first; a <= visible.last; ++a) {
     int64_t inner = 0, outer = 0, ys[2], runs[2][2];
     rows.At(a, inner, outer);
@@ -71,10 +102,13 @@ void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t 
       for (int k = 0; k < count; ++k) t.FillSpan(y, cx + runs[k][0], cx + runs[k][1], fill);
       if (y == cy && !has_centre && cx >= xa && cx <= xb) t.FillSpan(y, cx, cx, fill);  // the centre belongs
       // The outline's runs, where they lie in the wedge.
+      const bool covered = CoversOutline(fill, y, color);
       for (int j = 0; j < ring_count; ++j)
         for (int k = 0; k < count; ++k) {
           const int64_t lo = std::max(ring[j][0], runs[k][0]), hi = std::min(ring[j][1], runs[k][1]);
-          if (lo <= hi) t.SolidSpan(y, cx + lo, cx + hi, color);
+          if (lo > hi) continue;
+          if (!covered) t.SolidSpan(y, cx + lo, cx + hi, color);
+          else t.written += static_cast<uint64_t>(hi - lo + 1);  // inside the clip rectangle, as the runs are
         }
     }
   }

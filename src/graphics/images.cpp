@@ -88,18 +88,25 @@ void Graphics::PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode)
     t.written += bytes;
     return;
   }
-  for (int64_t row = ya; row <= yb; ++row) {
-    const uint8_t* src = in + (row - upper) * width + (xa - left);
-    uint8_t* dst = t.Row(row) + xa;
-    switch (mode) {
-      case CopyPut: std::memcpy(dst, src, n); break;
-      case XorPut: for (size_t i = 0; i < n; ++i) dst[i] ^= src[i]; break;
-      case OrPut: for (size_t i = 0; i < n; ++i) dst[i] |= src[i]; break;
-      case AndPut: for (size_t i = 0; i < n; ++i) dst[i] &= src[i]; break;
-      default: for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(~src[i]); break;
-    }
-    t.written += n;
+  const uint8_t* src = in + (ya - upper) * width + (xa - left);
+  uint8_t* dst = t.Row(ya) + xa;
+  const int64_t rows = yb - ya + 1, stride = t.width;
+  // One loop per mode, so that each compiles to its own word-wide loop.
+  auto each_row = [&](auto combine) {
+    for (int64_t row = 0; row < rows; ++row, src += width, dst += stride) combine(dst, src);
+  };
+  switch (mode) {
+    case CopyPut: each_row([n](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, n); }); break;
+    case XorPut: each_row([n](uint8_t* d, const uint8_t* s) { raster::XorBytes(d, s, n); }); break;
+    case OrPut: each_row([n](uint8_t* d, const uint8_t* s) { for (size_t i = 0; i < n; ++i) d[i] |= s[i]; }); break;
+    case AndPut: each_row([n](uint8_t* d, const uint8_t* s) { for (size_t i = 0; i < n; ++i) d[i] &= s[i]; }); break;
+    default:
+      each_row([n](uint8_t* d, const uint8_t* s) {
+        for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(~s[i]);
+      });
+      break;
   }
+  t.written += n * static_cast<uint64_t>(rows);
 }
 
 }  // namespace qdv

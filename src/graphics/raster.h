@@ -93,6 +93,26 @@ inline void FillBytes(uint8_t* p, size_t n, uint8_t value) {
   }
 }
 
+// dst[i] ^= src[i] for n bytes: 16 at a time, then 8, 4, 2 and 1 as the rest needs (no
+// block overlaps another, so that no load waits for the store before it).
+inline void XorBytes(uint8_t* dst, const uint8_t* src, size_t n) {
+  using Block = uint8_t __attribute__((vector_size(16)));
+  auto flip = [](uint8_t* d, const uint8_t* s, auto bytes) {
+    using Word = decltype(bytes);
+    Word a, b;
+    std::memcpy(&a, d, sizeof(Word));
+    std::memcpy(&b, s, sizeof(Word));
+    a ^= b;
+    std::memcpy(d, &a, sizeof(Word));
+  };
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) flip(dst + i, src + i, Block{});
+  if (n & 8) flip(dst + i, src + i, uint64_t{}), i += 8;
+  if (n & 4) flip(dst + i, src + i, uint32_t{}), i += 4;
+  if (n & 2) flip(dst + i, src + i, uint16_t{}), i += 2;
+  if (n & 1) dst[i] ^= src[i];
+}
+
 // How a drawing's pixels are charged (see CallWork).
 enum class Work : uint8_t { kFigure, kCurve, kBlock };
 

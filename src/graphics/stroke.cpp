@@ -81,6 +81,12 @@ uint64_t Walk(const LineSteps& line, int64_t width, uint16_t pattern, Put&& put)
 }  // namespace
 
 void Stroker::Segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (!thick_ && pattern_ == 0xFFFF && !(xor_ && !direct_) && t_.clip.Contains(x1, y1) && t_.clip.Contains(x2, y2)) {
+    // Thin, solid and inside: the same steps, unclipped.
+    t_.written += xor_ ? InsideLine<true>(t_.pixels, t_.width, x1, y1, x2, y2, color_)
+                       : InsideLine<false>(t_.pixels, t_.width, x1, y1, x2, y2, color_);
+    return;
+  }
   int64_t parts[3][4];
   const int count = ThickLineParts(x1, y1, x2, y2, thick_, parts);
   uint8_t* const base = t_.pixels;

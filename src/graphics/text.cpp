@@ -205,7 +205,11 @@ class TextPainter {
       if (stroke.size() == 1) t_.Plot(x1, y1, color_);
       for (size_t i = 1; i < stroke.size(); ++i) {
         point(i, x2, y2);
-        raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, t_.clip, [&](int64_t x, int64_t y) { t_.Plot(x, y, color_); });
+        if (t_.clip.Contains(x1, y1) && t_.clip.Contains(x2, y2)) {
+          t_.written += raster::InsideLine<false>(t_.pixels, t_.width, x1, y1, x2, y2, color_);
+        } else {
+          raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, t_.clip, [&](int64_t x, int64_t y) { t_.Plot(x, y, color_); });
+        }
         x1 = x2;
         y1 = y2;
       }
