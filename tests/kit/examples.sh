@@ -1,11 +1,11 @@
 #!/bin/sh
 # The examples against an installed kit, as a user builds them: the kit is installed from
-# BUILD into a staging folder and moved (an installed tree must work wherever it lies), the
-# examples are configured with find_package(qdv) and the C one is built once more with
-# pkg-config; each runs with --gallery on a virtual clock (the keys below on its standard
-# input), ends with exit code 0, and its pages must match examples/golden/NAME/ pixel for
-# pixel (the installed qdv-compare-pictures writes NAME-ACTUAL.png and NAME-DIFF.png
-# otherwise).
+# BUILD into a staging folder (stripped, as packages are) and moved (an installed tree must
+# work wherever it lies), the examples are configured with find_package(qdv) and the C one
+# is built once more with pkg-config; each runs with --gallery on a virtual clock (the keys
+# below on its standard input), ends with exit code 0, and its pages must match
+# examples/golden/NAME/ pixel for pixel (the installed qdv-compare-pictures writes
+# NAME-ACTUAL.png and NAME-DIFF.png otherwise).
 #
 #   tests/kit/examples.sh BUILD WORK     BUILD: a built tree; WORK: a scratch folder (emptied)
 set -u
@@ -29,7 +29,7 @@ check() {  # check NAME COMMAND...: one case, its verdict on a line of its own
 }
 
 install_kit() {
-  cmake --install "$build" --prefix "$work/stage" && mv "$work/stage" "$work/kit"
+  cmake --install "$build" --prefix "$work/stage" --strip && mv "$work/stage" "$work/kit"
 }
 build_with_cmake() {
   cmake -S "$source_dir/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$work/kit" \
