@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/options.h"
+#include "hosts/common/options.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "platform/trace.h"
