@@ -175,10 +175,27 @@ std::map<std::string, std::string> Files(const fs::path& dir) {
   return files;
 }
 
+// A PNG file as RGB rows.
+std::vector<uint8_t> ReadRgb(const std::string& file, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgb;
+}
+
+// Every file plays four seconds at 640 x 480 (4:3) and starts on its own page: its first
+// frame (what a viewer without APNG shows) has the page's title line, pixel for pixel as
+// the still page of the same number shows it, each emulated row as whole rows of the file.
 TEST(GalleryAnimate, EveryAnimatedScreenPlaysFourSecondsAndTheSameSeedGivesTheSameBytes) {
   test::TempDir dir;
   ASSERT_EQ(RunGallery("--animate --seed 7 --out " + dir.File("a")), 0);
   ASSERT_EQ(RunGallery("--animate --seed 7 --out " + dir.File("b")), 0);
+  ASSERT_EQ(RunGallery("--seed 7 --out " + dir.File("still")), 0);
   const auto a = Files(dir.File("a")), b = Files(dir.File("b"));
   EXPECT_EQ(a, b);
   std::set<std::string> names;
@@ -194,8 +211,29 @@ TEST(GalleryAnimate, EveryAnimatedScreenPlaysFourSecondsAndTheSameSeedGivesTheSa
     SCOPED_TRACE(name);
     const Decoded d = Decode(bytes);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.width, 320);
-    EXPECT_EQ(d.height, 200);
+    EXPECT_EQ(d.width, 640);
+    EXPECT_EQ(d.height, 480);
+    int w = 0, h = 0;
+    const std::string still_name = name.substr(0, name.size() - std::string("-animated.png").size()) + ".png";
+    const std::vector<uint8_t> still = ReadRgb(test::ReadFile(dir.File("still/" + still_name)), w, h);
+    ASSERT_EQ(w, 320) << still_name;
+    ASSERT_EQ(h, 200);
+    ASSERT_FALSE(d.frames.empty());
+    const std::vector<uint8_t>& first = d.frames[0].rgb;
+    int title_differs = 0, lit = 0;
+    for (int y = 0; y < 12; ++y) {           // the title line, above the work area's border
+      for (int row = y * 480 / 200; row < (y + 1) * 480 / 200 + ((y + 1) * 480 % 200 != 0); ++row) {
+        if (row * 200 / 480 != y) continue;  // the file's rows that show emulated row y
+        for (int x = 0; x < 640; ++x) {
+          const uint8_t* got = &first[(row * 640 + x) * 3];
+          const uint8_t* want = &still[(y * 320 + x / 2) * 3];
+          title_differs += !std::equal(got, got + 3, want);
+          lit += got[0] || got[1] || got[2];
+        }
+      }
+    }
+    EXPECT_EQ(title_differs, 0);
+    EXPECT_GT(lit, 0);
     EXPECT_GE(d.frames.size(), 20u);  // at 20 frames a second, most of them differing
     uint32_t millis = 0;
     for (const AnimationFrame& f : d.frames) millis += f.millis;

@@ -8,6 +8,13 @@
 // may poll three times in a row). A poll followed by another call is a turn of an
 // animation loop, and a page of at least kMinTurns turns is animated. Only frames of the
 // page's first frame size are kept (a mode switch inside a page ends its animation).
+// A page's file starts on its first drawn frame: frames published before the page began
+// (the previous page) and the blank screen it starts from are left out, and its
+// kLengthMicros count from that frame.
+// Frames are written at 4:3 as a window shows them, kWidth x kHeight: each pixel one
+// emulated pixel (nearest, so every row of the file is a whole emulated row), the 320 pixels
+// of a row twice each, the 200 rows of the 320 x 200 mode two or three times each, the 400
+// of the 320 x 400 mode once or twice.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +34,7 @@ class AnimationRecorder {
   static constexpr uint64_t kLengthMicros = 4'000'000;  // four seconds of each screen
   static constexpr int kMinTurns = 3;
   static constexpr int kIdlePolls = 4;
+  static constexpr int kWidth = 640, kHeight = 480;
 
   explicit AnimationRecorder(Machine& machine) : machine_(machine) {}
 
@@ -47,8 +55,10 @@ class AnimationRecorder {
 
   Machine& machine_;
   std::vector<AnimationFrame> frames_;
+  std::vector<uint8_t> before_;  // the picture shown when the page began
   int width_ = 0, height_ = 0;
   uint64_t start_us_ = 0, last_frame_us_ = 0, last_seq_ = 0;
+  bool started_ = false;  // the page's first drawn frame is recorded
   int turns_ = 0;
   int calls_since_poll_ = 0;
   int polls_in_a_row_ = 0;
