@@ -1,9 +1,12 @@
 // The kit's entry: the gallery's options on the command line, the help of a program of the
 // kit, and end to end a program built on the entry (tests/kit/probe/kit_probe.cpp) that misuses
 // the library, and qdvdemo's --gallery against qdvdemo-gallery.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +123,38 @@ TEST(EntryProgram, QdvdemosGalleryIsTheGallerysFiles) {
   }
   EXPECT_GT(files, 30u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("entry")), {}), static_cast<long>(files));
+}
+
+// The same program in a window: its title names it, its console output is echoed, and a
+// stop from outside (SIGTERM) ends it through its exit handler with 255.
+TEST(EntryProgram, RunsInAWindowNamedForItAndStopsThroughItsHandler) {
+#ifndef QDV_HAVE_SDL2
+  GTEST_SKIP() << "built without SDL2";
+#endif
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << x.output();
+  const std::string display = "DISPLAY=" + x.display();
+  TempDir dir;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  Child probe({BinDir() + "/kit_probe", "--host", "window"}, {},
+              {display, "SDL_RENDER_DRIVER=software",
+               std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+              dir.File("out"));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::string ids;
+        return RunCommand({"xdotool", "search", "--name", "^kit_probe - speed"}, &ids, 5s, {display}) == 0 &&
+               !ids.empty();
+      },
+      20s))
+      << "no window titled for the program";
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir.File("out")).find("huge figures") != std::string::npos; }, 20s))
+      << ReadFile(dir.File("out"));
+  kill(probe.pid(), SIGTERM);
+  EXPECT_EQ(probe.Wait(20s), 255);
+  EXPECT_NE(ReadFile(dir.File("out")).find("exit handler ran"), std::string::npos) << ReadFile(dir.File("out"));
 }
 
 }  // namespace
