@@ -249,6 +249,45 @@ TEST(TermPictures, SixelFramesDecodeToTheScreen) {
   EXPECT_EQ(big.height, kMaxSixelHeight);
 }
 
+// A sixel picture smaller than the screen keeps every row and column: thin lines become
+// fainter lines, averaged in linear light (white and black half and half: 50 % light,
+// 188 of 255, 74 %), never dropped by nearest pixels.
+TEST(TermPictures, SmallSixelPicturesAverageRowsAndColumns) {
+  struct Case {
+    const char* name;
+    bool rows;  // lines along rows (else columns)
+    int width, height;
+  };
+  const Case cases[] = {
+      {"every other row white, half the height", true, 400, 200},
+      {"every other column white, half the width", false, 160, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = TestPicture(320, 400);
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 320; ++x) f->pixels[y * 320 + x] = ((c.rows ? y : x) % 2 == 0) ? 15 : 0;
+    }
+    PicturePlace place;
+    place.cols = place.rows = 1;
+    place.width = c.width;
+    place.height = c.height;
+    const SixelImage img = DecodeSixel(EncodeSixel(*f, place));
+    ASSERT_EQ(img.width, c.width);
+    ASSERT_EQ(img.height, c.height);
+    int wrong = 0;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const int reg = img.regs[static_cast<size_t>(y) * img.width + x];
+        const bool grey = reg >= 0 && img.defined[reg][0] == 74 && img.defined[reg][1] == 74 && img.defined[reg][2] == 74;
+        // Along the other axis the picture is enlarged: whole source pixels, still grey.
+        wrong += !grey;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(TermProbe, RepliesAndTheMethodChosen) {
   struct Case {
     const char* what;

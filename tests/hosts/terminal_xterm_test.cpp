@@ -1,10 +1,12 @@
 // The terminal host in xterm as a VT340 with 256 colour registers, on a virtual X display:
-// the terminal answers that it shows sixel pictures, and the status report appears at the
-// full resolution of the window's pixels, as the gallery's page scaled to the same size.
+// the terminal answers that it shows sixel pictures, and the status report appears as the
+// gallery's page scaled to the picture's size: enlarged at the full resolution of a large
+// window's pixels, averaged into a small one.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +18,6 @@
 
 namespace qdv::test {
 namespace {
-
-constexpr int kCols = 100, kRows = 40;
 
 bool ReadRgbPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
   png_image image{};
@@ -36,6 +36,53 @@ bool Near(uint32_t a, const uint8_t* b) {
          close(static_cast<int>(a & 0xFF), b[2]);
 }
 
+
+// The gallery's page at w x h as a terminal picture shows it: along an axis where the
+// picture is smaller each pixel is the average of the area it covers, in linear light,
+// else the nearest pixel. (Written plainly here, in doubles, to check the host's own.)
+std::vector<uint8_t> Filtered(const std::vector<uint8_t>& page, int pw, int ph, int w, int h) {
+  auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  auto srgb = [](double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; };
+  // The source span of target pixel i of n over s: [a, b) in source pixels.
+  auto span = [](int i, int n, int s, double& a, double& b) {
+    if (n >= s) {
+      a = static_cast<double>(static_cast<int64_t>(i) * s / n);
+      b = a + 1;
+    } else {
+      a = static_cast<double>(i) * s / n;
+      b = static_cast<double>(i + 1) * s / n;
+    }
+  };
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    double ya, yb;
+    span(y, h, ph, ya, yb);
+    for (int x = 0; x < w; ++x) {
+      double xa, xb;
+      span(x, w, pw, xa, xb);
+      double sum[3] = {0, 0, 0};
+      for (int sy = static_cast<int>(ya); sy < yb && sy < ph; ++sy) {
+        const double wy = std::min<double>(yb, sy + 1) - std::max<double>(ya, sy);
+        for (int sx = static_cast<int>(xa); sx < xb && sx < pw; ++sx) {
+          const double wx = std::min<double>(xb, sx + 1) - std::max<double>(xa, sx);
+          for (int k = 0; k < 3; ++k) sum[k] += wx * wy * linear(page[(static_cast<size_t>(sy) * pw + sx) * 3 + k] / 255.0);
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        const double v = srgb(sum[k] / ((xb - xa) * (yb - ya)));
+        out[(static_cast<size_t>(y) * w + x) * 3 + k] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+      }
+    }
+  }
+  return out;
+}
+
+struct XtermCase {
+  int mode;        // the graphics mode
+  int cols, rows;  // the terminal
+  std::vector<std::string> font;  // xterm's font options (empty: its default)
+};
+
 // The window's virtual display, with xterm in place of the window.
 class TerminalXterm : public WindowHost {
  protected:
@@ -43,26 +90,34 @@ class TerminalXterm : public WindowHost {
     if (!HaveTool("xterm")) GTEST_SKIP() << "xterm is not installed";
     WindowHost::SetUp();
   }
+  // Shows the status report of `c.mode` in xterm and waits until the picture equals the
+  // gallery's page filtered to its size; `place` is the picture's place.
+  void ShowStatusReport(const XtermCase& c, PicturePlace& place);
 };
 
-TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
+void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
   const TempDir& dir = dir_;
-  // The page as the gallery draws it.
-  ASSERT_EQ(RunCommand({std::string(QDV_BIN_DIR) + "/qdvdemo-gallery", "--mode", "0", "--out", dir.File("gallery")},
+  ASSERT_EQ(RunCommand({std::string(QDV_BIN_DIR) + "/qdvdemo-gallery", "--mode", std::to_string(c.mode), "--out",
+                        dir.File("gallery")},
                        nullptr, std::chrono::seconds(60)),
             0);
   int ref_w = 0, ref_h = 0;
   std::vector<uint8_t> ref;
   ASSERT_TRUE(ReadRgbPng(dir.File("gallery/02-status-report-after-initgraph.png"), ref_w, ref_h, ref));
   ASSERT_EQ(ref_w, 320);
-  ASSERT_EQ(ref_h, 200);
+  ASSERT_EQ(ref_h, c.mode == 1 ? 400 : 200);
 
   const std::string env = "DISPLAY=" + display_;
-  const std::string run = "cd '" + std::string(QDV_BIN_DIR) + "' && exec ./qdvdemo --host terminal --data . --mode 0 --speed max";
-  Child xterm({"xterm", "-name", "qdvterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm",
-               "XTerm*numColorRegisters: 256", "-b", "0", "-geometry", std::to_string(kCols) + "x" + std::to_string(kRows),
-               "-e", "sh", "-c", run},
-              "", {env}, dir.File("xterm.txt"));
+  const std::string run = "cd '" + std::string(QDV_BIN_DIR) + "' && exec ./qdvdemo --host terminal --data . --mode " +
+                          std::to_string(c.mode) + " --speed max";
+  std::vector<std::string> argv = {"xterm", "-name", "qdvterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
+                                   "-xrm", "XTerm*numColorRegisters: 256", "-b", "0"};
+  argv.insert(argv.end(), c.font.begin(), c.font.end());
+  for (const std::string& a : {std::string("-geometry"), std::to_string(c.cols) + "x" + std::to_string(c.rows),
+                               std::string("-e"), std::string("sh"), std::string("-c"), run}) {
+    argv.push_back(a);
+  }
+  Child xterm(argv, "", {env}, dir.File("xterm.txt"));
   ASSERT_TRUE(xterm.Started());
   std::string window;
   // xterm's first start on a new machine (its fonts looked up and cached) can take long.
@@ -77,12 +132,12 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
   window = window.substr(0, window.find('\n'));
   XwdImage shot;
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, shot) && shot.width > 0; }, std::chrono::seconds(10)));
-  const int cell_w = shot.width / kCols, cell_h = shot.height / kRows;
-  const PicturePlace place = PlacePicture(kCols, kRows, cell_w, cell_h, kMaxSixelWidth, kMaxSixelHeight);
-  ASSERT_GT(place.width, 320) << "larger than the screen: at the window's resolution";
+  const int cell_w = shot.width / c.cols, cell_h = shot.height / c.rows;
+  place = PlacePicture(c.cols, c.rows, cell_w, cell_h, kMaxSixelWidth, kMaxSixelHeight);
+  const std::vector<uint8_t> want = Filtered(ref, ref_w, ref_h, place.width, place.height);
 
-  // The share of the picture's pixels that differ from the page scaled to its size, at its
-  // cell or a pixel or two from it (the dump may include the window's border).
+  // The share of the picture's pixels that differ from the filtered page, at its cell or a
+  // pixel or two from it (the dump may include the window's border).
   auto mismatch = [&]() {
     double best = 1;
     for (int dy = 0; dy <= 2; ++dy) {
@@ -92,8 +147,7 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
         int wrong = 0;
         for (int y = 0; y < place.height; ++y) {
           for (int x = 0; x < place.width; ++x) {
-            const uint8_t* want = ref.data() + ((y * 200 / place.height) * 320 + x * 320 / place.width) * 3;
-            wrong += !Near(shot.At(x0 + x, y0 + y), want);
+            wrong += !Near(shot.At(x0 + x, y0 + y), want.data() + (static_cast<size_t>(y) * place.width + x) * 3);
           }
         }
         best = std::min(best, static_cast<double>(wrong) / (static_cast<double>(place.width) * place.height));
@@ -108,6 +162,20 @@ TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
   EXPECT_TRUE(shown) << "the picture differs from the page in " << mismatch() * 100 << " % of its pixels";
   TypeKey(window, "Escape");
   EXPECT_EQ(xterm.Wait(std::chrono::seconds(10)), 0);
+}
+
+// A large terminal: the page enlarged, at the full resolution of the window's pixels.
+TEST_F(TerminalXterm, ShowsTheStatusReportAsSixelPixels) {
+  PicturePlace place;
+  ShowStatusReport({0, 100, 40, {}}, place);
+  EXPECT_GT(place.width, 320);
+}
+
+// xterm's default size and font: the 400 rows of mode 1 in fewer, every row averaged in.
+TEST_F(TerminalXterm, ShowsModeOneInASmallXtermWithEveryRow) {
+  PicturePlace place;
+  ShowStatusReport({1, 80, 25, {}}, place);
+  EXPECT_LT(place.height, 400);
 }
 
 }  // namespace

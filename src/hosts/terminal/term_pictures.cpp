@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "hosts/terminal/term_scale.h"
+
 namespace qdv {
 namespace {
 
@@ -118,24 +120,78 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   return s;
 }
 
+namespace {
+
+void AppendColor(std::string& s, int reg, int r, int g, int b) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "#%d;2;%d;%d;%d", reg, r, g, b);
+  s += buf;
+}
+
+// The frame at its place's size by nearest pixels, in the DAC's registers (the ones it uses).
+void NearestRegisters(const VideoSnapshot& frame, int w, int h, std::vector<uint8_t>& regs, std::string& s) {
+  std::vector<int> sx(w);
+  for (int x = 0; x < w; ++x) sx[x] = static_cast<int>(int64_t{x} * frame.width / w);
+  regs.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = frame.pixels.data() + static_cast<int64_t>(y) * frame.height / h * frame.width;
+    for (int x = 0; x < w; ++x) regs[static_cast<size_t>(y) * w + x] = src[sx[x]];
+  }
+  bool used[256] = {};
+  for (int i = 0; i < frame.width * frame.height; ++i) used[frame.pixels[i]] = true;
+  for (int reg = 0; reg < 256; ++reg) {
+    auto pct = [&](int c) { return (frame.dac[reg * 3 + c] * 100 + 31) / 63; };
+    if (used[reg]) AppendColor(s, reg, pct(0), pct(1), pct(2));
+  }
+}
+
+// The averaged colours in at most 256 registers. Sixel colours are percentages: exact
+// ones when the picture has no more, else each channel on a coarser grid until it fits
+// (a grid of 20 gives 6 x 6 x 6).
+void AveragedRegisters(const std::vector<uint32_t>& rgb, std::vector<uint8_t>& regs, std::string& s) {
+  static thread_local std::vector<int16_t> slot(1 << 21, -1);
+  std::vector<uint32_t> keys;
+  regs.resize(rgb.size());
+  for (int step = 1;; ++step) {
+    auto q = [step](uint32_t c) { return std::min<uint32_t>(100, ((c * 100 + 127) / 255 + step / 2) / step * step); };
+    bool fits = true;
+    keys.clear();
+    for (size_t i = 0; i < rgb.size() && fits; ++i) {
+      const uint32_t key = q(rgb[i] >> 16) << 14 | q((rgb[i] >> 8) & 0xFF) << 7 | q(rgb[i] & 0xFF);
+      if (slot[key] < 0) {
+        fits = keys.size() < 256;
+        slot[key] = static_cast<int16_t>(keys.size());
+        keys.push_back(key);
+      }
+      regs[i] = static_cast<uint8_t>(slot[key]);
+    }
+    for (uint32_t key : keys) slot[key] = -1;
+    if (fits) break;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) {
+    AppendColor(s, static_cast<int>(i), static_cast<int>(keys[i] >> 14), static_cast<int>((keys[i] >> 7) & 127),
+                static_cast<int>(keys[i] & 127));
+  }
+}
+
+}  // namespace
+
 std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
   std::string s;
   const int w = place.width, h = place.height;
   if (frame.width <= 0 || frame.height <= 0 || w <= 0 || h <= 0) return s;
-  std::vector<int> sx(w);
-  for (int x = 0; x < w; ++x) sx[x] = static_cast<int>(int64_t{x} * frame.width / w);
   MoveTo(s, place.row, place.col);
   char buf[64];
   std::snprintf(buf, sizeof buf, "\x1bP0;1;0q\"1;1;%d;%d", w, h);
   s += buf;
-  // The registers the frame uses, defined once.
-  bool used[256] = {};
-  for (int i = 0; i < frame.width * frame.height; ++i) used[frame.pixels[i]] = true;
-  for (int reg = 0; reg < 256; ++reg) {
-    if (!used[reg]) continue;
-    auto pct = [&](int c) { return (frame.dac[reg * 3 + c] * 100 + 31) / 63; };
-    std::snprintf(buf, sizeof buf, "#%d;2;%d;%d;%d", reg, pct(0), pct(1), pct(2));
-    s += buf;
+  // Each pixel's register, the registers defined once.
+  std::vector<uint8_t> pixels;
+  if (w >= frame.width && h >= frame.height) {
+    NearestRegisters(frame, w, h, pixels, s);
+  } else {
+    std::vector<uint32_t> rgb;
+    ScaleFrame(frame, w, h, rgb);
+    AveragedRegisters(rgb, pixels, s);
   }
   // Each band of six rows: for each register in it, its sixels, run-length coded.
   std::vector<uint8_t> bits(static_cast<size_t>(256) * w, 0);
@@ -144,9 +200,9 @@ std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
     regs.clear();
     bool in_band[256] = {};
     for (int k = 0; k < 6 && y0 + k < h; ++k) {
-      const uint8_t* src = frame.pixels.data() + static_cast<int64_t>(y0 + k) * frame.height / h * frame.width;
+      const uint8_t* src = pixels.data() + static_cast<size_t>(y0 + k) * w;
       for (int x = 0; x < w; ++x) {
-        const int reg = src[sx[x]];
+        const int reg = src[x];
         if (!in_band[reg]) {
           in_band[reg] = true;
           regs.push_back(reg);

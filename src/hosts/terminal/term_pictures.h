@@ -6,7 +6,9 @@
 // kMaxHeight pixels so a huge terminal costs no more than a large picture, centred on whole
 // cells. Scaling is sharp: kitty gets the frame enlarged by whole multiples with nearest
 // pixels (at most kMaxKittyFactor) and scales it to the cells itself; sixel gets nearest
-// pixels at the final size, each DAC register one of 256 colour registers.
+// pixels at the final size, each DAC register one of 256 colour registers. A sixel picture
+// smaller than the frame (in either direction) gets its rows and columns averaged instead
+// (term_scale.h), in up to 256 registers of its own colours.
 #pragma once
 
 #include <cstdint>
