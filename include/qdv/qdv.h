@@ -4,6 +4,7 @@
 #pragma once
 
 #include <qdv/graph.h>
+#include <qdv/names.h>
 #include <qdv/records.h>
 #include <qdv/run.h>
 #include <qdv/system.h>

@@ -1,7 +1,8 @@
 // Forwarding of the program-facing operations to the bound library and machine. Each
 // operation is one traced call (Forward for a library method, an Op for the others): it
 // reports itself to the observer (when one is set) and charges the pacer for the call, of
-// its kind, with the work the library and the video hardware did for it.
+// its kind, with the work the library and the video hardware did for it. Every call's name
+// is a row of the operations table (operations.h), checked as this file compiles.
 #include "platform/platform.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
+#include "platform/operations.h"
 
 namespace qdv {
 namespace {
@@ -55,11 +57,11 @@ CallWork WorkSoFar() { return G().Work() + M().video().Work(); }
 class Op {
  public:
   template <class... A>
-  explicit Op(std::string_view name, const A&... args) : Op(ChargeKind::kWork, name, args...) {}
+  explicit Op(OperationName name, const A&... args) : Op(ChargeKind::kWork, name, args...) {}
   template <class... A>
-  Op(ChargeKind kind, std::string_view name, const A&... args) : kind_(kind), work_before_(WorkSoFar()) {
+  Op(ChargeKind kind, OperationName name, const A&... args) : kind_(kind), work_before_(WorkSoFar()) {
     if (bound.observer) {
-      call_.emplace(TraceCall{name, {}, {}, std::nullopt});
+      call_.emplace(TraceCall{name.name, {}, {}, std::nullopt});
       (Show(*call_, args), ...);
       bound.observer->Before(*call_);
     }
@@ -101,7 +103,7 @@ class Op {
 
 // One traced call of the library's `method` with `args`, shown as they are passed.
 template <class Method, class... A>
-auto Forward(std::string_view name, Method method, const A&... args) {
+auto Forward(OperationName name, Method method, const A&... args) {
   return Op(name, args...).Run([&] { return std::invoke(method, G(), args...); });
 }
 
@@ -301,7 +303,7 @@ void Delay(uint16_t ms) {
 // ---- Program end, heap, random generator, interrupts ---------------------------------------
 void TerminateProgram(uint16_t code) {
   if (bound.observer) {
-    TraceCall call{"TerminateProgram", {code}, {}, std::nullopt};
+    TraceCall call{OperationName("TerminateProgram").name, {code}, {}, std::nullopt};
     bound.observer->Before(call);
     bound.observer->After(call);
   }

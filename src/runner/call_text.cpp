@@ -3,20 +3,21 @@
 
 #include <array>
 #include <cstdio>
-#include <span>
 #include <string_view>
 
-#include "program/demos/text/name_tables.h"
+#include <qdv/names.h>
+
+#include "platform/operations.h"
 
 namespace qdv {
 namespace {
 
-// How one shown value reads. The program passes these codes as the library's names.
+// How one shown value reads: the letters of the operations table (platform/operations.h).
 enum class Kind : char {
   Number = 'n',
-  Flag = 'b',      // true / false
-  Hex16 = 'h',     // 0x00FF: a line pattern, a register
-  Hex8 = 'x',      // 0xAA: a fill pattern byte, an interrupt number
+  Flag = 'b',
+  Hex16 = 'h',
+  Hex8 = 'x',
   LineStyle = 'L',
   Thickness = 'W',
   FillStyle = 'F',
@@ -25,64 +26,15 @@ enum class Kind : char {
   Horiz = 'H',
   Vert = 'V',
   PutMode = 'P',
-  Points = 'p',    // the rest as (x, y) pairs
+  Points = 'p',
 };
 
-// What a call shows: the kinds of the values it is given, then of those it gives back
-// through its arguments; whether its text is given ("in"), given back ("out") or absent;
-// and how its result reads.
-struct Shape {
-  std::string_view name;
-  std::string_view in;
-  std::string_view out;
-  char text = 0;     // 'i' given, 'o' given back
-  char result = 'n'; // 'n' number, 'b' flag, 'k' key
-};
-
-constexpr std::array kShapes = {
-    Shape{"DetectGraph", "", "nn"},
-    Shape{"RegisterUserDriver", "", "", 'i'},
-    Shape{"InitGraph", "nn", "nn", 'i'},
-    Shape{"GraphErrorText", "n", "", 'o'},
-    Shape{"GetDriverName", "", "", 'o'},
-    Shape{"GetModeName", "n", "", 'o'},
-    Shape{"SetViewPort", "nnnnb", ""},
-    Shape{"GetViewPort", "", "nnnnb"},
-    Shape{"SetLineStyle", "LhW", ""},
-    Shape{"GetLineStyle", "", "LhW"},
-    Shape{"SetFillStyle", "Fn", ""},
-    Shape{"SetFillPattern", "xxxxxxxxn", ""},
-    Shape{"GetFillStyle", "", "Fn"},
-    Shape{"SetWriteMode", "P", ""},
-    Shape{"GetPalette", "", "n"},
-    Shape{"GetAspectRatio", "", "nn"},
-    Shape{"GetArcCoords", "", "nnnnnn"},
-    Shape{"Bar3D", "nnnnnb", ""},
-    Shape{"FillPoly", "np", ""},  // NOTE: the points are shown once the call ran
-    Shape{"PutImage", "nnP", ""},
-    Shape{"SetTextStyle", "fdn", ""},
-    Shape{"SetTextJustify", "HV", ""},
-    Shape{"GetTextStyle", "", "fdnHV"},
-    Shape{"DrawTextAt", "nn", "", 'i'},
-    Shape{"DrawText", "", "", 'i'},
-    Shape{"TextWidth", "", "", 'i'},
-    Shape{"TextHeight", "", "", 'i'},
-    Shape{"WriteText", "", "", 'i'},
-    Shape{"WriteLine", "", "", 'i'},
-    Shape{"ReadLine", "", "", 'o'},
-    Shape{"KeyPressed", "", "", 0, 'b'},
-    Shape{"ReadKey", "", "", 0, 'k'},
-    Shape{"CallInterrupt", "xhhhhh", ""},
-};
-
-constexpr std::array<std::string_view, 5> kPutModeNames = {"CopyPut", "XorPut", "OrPut", "AndPut", "NotPut"};
-constexpr std::array<std::string_view, 4> kThicknessNames = {"0", "NormWidth", "2", "ThickWidth"};
 constexpr std::array<std::string_view, 6> kRegisterNames = {"", "AX=", "BX=", "CX=", "DX=", "ES="};
 
-Shape ShapeOf(std::string_view name) {
-  for (const Shape& s : kShapes)
-    if (s.name == name) return s;
-  return Shape{name, "*", ""};  // every value a number
+// The operation's row; a name without one (a call made up by a test) shows every value as a number.
+Operation ShapeOf(std::string_view name) {
+  if (const Operation* op = FindOperation(name)) return *op;
+  return Operation{name, "*", "", 0, 'n', ""};
 }
 
 std::string Hex(int32_t v, int digits) {
@@ -91,7 +43,8 @@ std::string Hex(int32_t v, int digits) {
   return buf;
 }
 
-std::string Named(std::span<const std::string_view> names, int32_t v) {
+template <size_t N>
+std::string Named(const std::array<std::string_view, N>& names, int32_t v) {
   return NameOfCode(names, static_cast<uint16_t>(v));
 }
 
@@ -101,13 +54,13 @@ std::string Value(Kind kind, int32_t v) {
     case Kind::Hex16: return Hex(v, 4);
     case Kind::Hex8: return Hex(v, 2);
     case Kind::LineStyle: return Named(LineStyleNames, v);
-    case Kind::Thickness: return Named(kThicknessNames, v);
-    case Kind::FillStyle: return v == 12 ? "UserFill" : Named(FillStyleNames, v);
+    case Kind::Thickness: return Named(ThicknessNames, v);
+    case Kind::FillStyle: return v == UserFill ? std::string(UserFillName) : Named(FillStyleNames, v);
     case Kind::Font: return Named(FontNames, v);
     case Kind::Direction: return Named(TextDirectionNames, v);
     case Kind::Horiz: return Named(HorizJustifyNames, v);
     case Kind::Vert: return Named(VertJustifyNames, v);
-    case Kind::PutMode: return Named(kPutModeNames, v);
+    case Kind::PutMode: return Named(PutModeNames, v);
     default: return std::to_string(v);
   }
 }
@@ -175,7 +128,7 @@ std::string KeyText(int32_t key) {
 }
 
 std::string Format(const CallRecorder::Stored& call, bool done) {
-  const Shape shape = ShapeOf(call.name);
+  const Operation shape = ShapeOf(call.name);
   const bool registers = call.name == "CallInterrupt";
   std::string s = call.name + "(";
   bool first = true;

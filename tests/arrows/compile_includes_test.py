@@ -56,11 +56,11 @@ CASES = [
 # clang-format on
 
 
-def compile_one(target, include):
+def compile_one(target, include, body=''):
     with open(os.path.join(DIRS, target + '.txt')) as f:
         flags = ['-I' + d for d in f.read().split('\n') if d]
     run = subprocess.run([CXX, '-std=c++20', '-fsyntax-only', '-x', 'c++', *flags, '-'],
-                         input=f'#include {include}\n', capture_output=True, text=True, cwd=DIRS)
+                         input=f'#include {include}\n{body}\n', capture_output=True, text=True, cwd=DIRS)
     return run.returncode, run.stderr
 
 
@@ -77,6 +77,16 @@ class CompileIncludes(unittest.TestCase):
                     self.assertNotEqual(code, 0, f'{target} compiled #include {include}')
                     # Refused because the header is out of sight, not for another fault.
                     self.assertRegex(errors, f'{header}.*(No such file|not found)')
+
+
+    def test_a_traced_call_needs_a_row_of_the_operations_table(self):
+        # platform.cpp names its calls through OperationName, checked as it compiles.
+        row = 'constexpr qdv::OperationName kName = "Circle";'
+        no_row = 'constexpr qdv::OperationName kName = "Circel";'
+        self.assertEqual(compile_one('qdv_platform', '"platform/operations.h"', row), (0, ''))
+        code, errors = compile_one('qdv_platform', '"platform/operations.h"', no_row)
+        self.assertNotEqual(code, 0)
+        self.assertIn('NoRowInTheOperationsTableFor', errors)
 
 
 if __name__ == '__main__':

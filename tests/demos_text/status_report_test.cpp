@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <qdv/names.h>
+
 #include "program/demos/demos.h"
-#include "program/demos/text/name_tables.h"
 #include "demos_text/page_capture.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
@@ -123,7 +124,7 @@ TEST(StatusReport, CodesOutsideTheirTablesShowTheirNumber) {
       {HorizJustifyNames, 3, "3"},           {VertJustifyNames, 1, "CenterText"},
       {VertJustifyNames, 3, "3"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NameOfCode(c.table, c.code), c.text) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(NameOfCode(c.table.data(), c.table.size(), c.code), c.text) << c.code;
 }
 
 // What the user sees: the lines in colour 15 down the work area; in the 320 x 200 mode the

@@ -1,6 +1,10 @@
 // The study panel's lines: calls as the program writes them, and the library's state.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
+#include "platform/operations.h"
 #include "runner/call_text.h"
 
 namespace qdv {
@@ -47,6 +51,25 @@ TEST(CallText, ReadsLikeTheProgram) {
   // About to run, a call shows only what it was given.
   EXPECT_EQ(PendingCallText(Call("FillPoly", {5})), "FillPoly(5, ...)");
   EXPECT_EQ(PendingCallText(Call("Bar", {1, 2, 3, 4})), "Bar(1, 2, 3, 4)");
+}
+
+// The operations table that the trace, the panel and the trace files share: one row per
+// name, each value of a kind the text knows how to show.
+TEST(Operations, OneRowPerNameAndEveryValueOfAKnownKind) {
+  std::set<std::string_view> names;
+  for (const Operation& op : kOperations) {
+    SCOPED_TRACE(std::string(op.name));
+    EXPECT_TRUE(names.insert(op.name).second) << "a second row";
+    for (std::string_view kinds : {op.in, op.out}) {
+      EXPECT_EQ(kinds.find_first_not_of("nbhxLWFfdHVPp"), std::string_view::npos) << kinds;
+      const size_t points = kinds.find('p');
+      EXPECT_TRUE(points == std::string_view::npos || points + 1 == kinds.size()) << "points come last";
+    }
+    EXPECT_TRUE(op.text == 0 || op.text == 'i' || op.text == 'o');
+    EXPECT_TRUE(op.result == 'n' || op.result == 'b' || op.result == 'k');
+    EXPECT_EQ(FindOperation(op.name), &op);
+  }
+  EXPECT_EQ(FindOperation("NoSuchCall"), nullptr);
 }
 
 TEST(CallText, IdenticalCallsInARowAreOneLine) {

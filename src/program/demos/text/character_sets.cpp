@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include <qdv/names.h>
+
 #include "program/demos/demos.h"
-#include "program/demos/text/name_tables.h"
 #include "program/frame/frame.h"
 
 namespace qdv {
