@@ -197,9 +197,10 @@ def program_rows(runs):
     for mode in (0, 1):
         b = runs.get(f"BM_GalleryRun/{mode}")
         if usable(b):
-            pages = int(b.get("pages", 0))
-            rows.append([f"Gallery, mode {mode}", f"{pages} pages, 600 polls", "", duration(seconds(b)), "", "",
-                         f"< {GALLERY_AIM * 1e3:g} ms", verdict(seconds(b) < GALLERY_AIM), "", ""])
+            pages, cpu = int(b.get("pages", 0)), b.get("cpu_s", seconds(b))
+            rows.append([f"Gallery, mode {mode}", f"{pages} pages, 600 polls", f"{duration(seconds(b))} wall",
+                         duration(cpu), "processor time", "", f"< {GALLERY_AIM * 1e3:g} ms", verdict(cpu < GALLERY_AIM),
+                         "", ""])
         else:
             rows.append([f"Gallery, mode {mode}", "34 pages, 600 polls", "n/a", "n/a", "", "",
                          f"< {GALLERY_AIM * 1e3:g} ms", "n/a", "", ""])

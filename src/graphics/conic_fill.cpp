@@ -51,9 +51,10 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
       const int run_count = OutlineRuns(inner, outer, runs);
       for (int64_t y : {cy + a, cy - a}) {
         uint8_t* row = t.Row(y);
-        PatternRun(row, y, cx - outer, cx + outer, fill);
-        written += static_cast<uint64_t>(2 * outer + 1);
         const bool covered = CoversOutline(fill, y, color);
+        if (covered) FillBytes(row + cx - outer, static_cast<size_t>(2 * outer + 1), color);
+        else PatternRun(row, y, cx - outer, cx + outer, fill);
+        written += static_cast<uint64_t>(2 * outer + 1);
         for (int k = 0; k < run_count; ++k) {
           const auto n = static_cast<size_t>(runs[k][1] - runs[k][0] + 1);
           if (!covered) FillBytes(row + cx + runs[k][0], n, color);

@@ -24,6 +24,13 @@ namespace qdv {
 
 inline constexpr uint16_t kLastFont = 4;  // fonts 0 (bitmap) to 4
 
+// A stroked font's coordinates at one scale, as the text's layout rounds them: every font
+// unit along the text (x, -128..127) and across it (y), and every advance (0..255).
+struct FontScale {
+  int64_t x_num = 0, x_den = 0, y_num = 0, y_den = 0;  // x_den 0: none yet
+  std::array<int32_t, 256> along{}, across{}, advance{};
+};
+
 // A stroked font ready to draw.
 class StrokedFont {
  public:
@@ -33,8 +40,11 @@ class StrokedFont {
 
   const FontDesc& desc() const { return desc_; }
   const FontGlyph& Glyph(uint8_t code) const { return *glyphs_[code]; }
+  // The last scale the text drew at, kept with the font (text.cpp fills it).
+  FontScale& LastScale() const { return scale_; }
 
  private:
+  mutable FontScale scale_;
   FontDesc desc_;
   FontGlyph missing_;
   std::array<const FontGlyph*, 256> glyphs_{};

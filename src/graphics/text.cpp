@@ -57,12 +57,13 @@ int64_t ScaleRound(int64_t v, int64_t num, int64_t den) {
 // or a stroked font with its pixels per unit along (x) and across (y) the text.
 struct TextLayout {
   const StrokedFont* font = nullptr;  // nullptr: the bitmap font
+  const FontScale* scale = nullptr;   // the stroked font's coordinates at this layout's scale
   int64_t block = 1;                  // bitmap font: pixels per glyph pixel
   int64_t x_num = 1, x_den = 1, y_num = 1, y_den = 1;
 
   int64_t Advance(uint8_t code) const {
     if (!font) return 8 * block;
-    return ScaleRound(font->Glyph(code).advance, x_num, x_den);
+    return scale->advance[font->Glyph(code).advance];
   }
   int64_t Across() const { return font ? ScaleRound(font->desc().cap, y_num, y_den) + 1 : 8 * block; }
   int64_t Along(std::string_view text) const {
@@ -93,6 +94,18 @@ TextLayout LayoutOf(const GraphState& st, const FontSet& fonts) {
   }
   layout.x_num = std::min(layout.x_num, kMaxPixelsPerUnit * layout.x_den);
   layout.y_num = std::min(layout.y_num, kMaxPixelsPerUnit * layout.y_den);
+  // Each coordinate is rounded once per scale, not once per point drawn.
+  FontScale& scale = layout.font->LastScale();
+  if (scale.x_num != layout.x_num || scale.x_den != layout.x_den || scale.y_num != layout.y_num ||
+      scale.y_den != layout.y_den) {
+    scale = FontScale{layout.x_num, layout.x_den, layout.y_num, layout.y_den};
+    for (int v = 0; v < 256; ++v) {
+      scale.along[v] = static_cast<int32_t>(ScaleRound(v - 128, layout.x_num, layout.x_den));
+      scale.across[v] = static_cast<int32_t>(ScaleRound(v - 128, layout.y_num, layout.y_den));
+      scale.advance[v] = static_cast<int32_t>(ScaleRound(v, layout.x_num, layout.x_den));
+    }
+  }
+  layout.scale = &scale;
   return layout;
 }
 
@@ -195,8 +208,8 @@ class TextPainter {
     for (const auto& stroke : l.font->Glyph(code).strokes) {
       // Screen pixel of point i of the stroke.
       auto point = [&](size_t i, int64_t& x, int64_t& y) {
-        const int64_t along = pen + std::min(ScaleRound(stroke[i].x, l.x_num, l.x_den), last);
-        const int64_t across = ScaleRound(stroke[i].y, l.y_num, l.y_den);
+        const int64_t along = pen + std::min<int64_t>(l.scale->along[stroke[i].x + 128], last);
+        const int64_t across = l.scale->across[stroke[i].y + 128];
         x = ScreenX(along, across);
         y = ScreenY(along, across);
       };
