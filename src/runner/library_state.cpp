@@ -44,12 +44,14 @@ PixelBox PixelBox::United(const PixelBox& other) const {
   return PixelBox{std::min(x1, other.x1), std::min(y1, other.y1), std::max(x2, other.x2), std::max(y2, other.y2)};
 }
 
-PixelBox ChangedPixels::Take(const Video& video) {
+PixelBox ChangedPixels::Take(const Video& video, uint64_t writer) {
   const int w = video.Width(), h = video.Height();
   const uint8_t* screen = video.Pixels();
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (!valid_ || w != width_ || h != height_ || video.ModeSets() != mode_sets_) {
+    const bool mode_set = valid_;
     copy_.assign(screen, screen + bytes);
+    writers_.assign(bytes, mode_set ? writer : 0);
     width_ = w;
     height_ = h;
     mode_sets_ = video.ModeSets();
@@ -65,9 +67,17 @@ PixelBox ChangedPixels::Take(const Video& video) {
     while (now[left] == was[left]) ++left;
     while (now[right] == was[right]) --right;
     box = box.United(PixelBox{left, y, right, y});
+    uint64_t* writers = writers_.data() + static_cast<size_t>(y) * w;
+    for (int x = left; x <= right; ++x)
+      if (now[x] != was[x]) writers[x] = writer;
     std::memcpy(was + left, now + left, static_cast<size_t>(right - left + 1));
   }
   return box;
+}
+
+uint64_t ChangedPixels::WriterAt(int x, int y) const {
+  if (!valid_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return writers_[static_cast<size_t>(y) * width_ + x];
 }
 
 }  // namespace qdv

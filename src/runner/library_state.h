@@ -43,18 +43,24 @@ struct PixelBox {
 };
 
 // The box of the pixels that changed since the last look: keeps a copy of the graphics
-// screen and compares the screen with it. A mode set (a cleared screen of another size)
-// takes a new copy and reports no box.
+// screen and compares the screen with it, and for each pixel the number of the call that
+// last changed it. A mode set (a cleared screen of another size) takes a new copy, reports
+// no box and makes its call the writer of every pixel.
 class ChangedPixels {
  public:
-  // Program thread: the box of what changed since the previous call (or since Reset), and
-  // the copy brought up to date.
-  PixelBox Take(const Video& video);
-  // The next Take only takes a copy.
+  // Program thread: the box of what changed since the previous call (or since Reset), the
+  // copy brought up to date, and `writer` the last writer of each changed pixel.
+  PixelBox Take(const Video& video, uint64_t writer);
+  // The next Take only takes a copy; the pixels' writers are unknown (0) until changed.
   void Reset() { valid_ = false; }
+  // The call that last changed pixel (x, y) since the copy was taken (0: none, or outside).
+  uint64_t WriterAt(int x, int y) const;
+  // Every writer some pixel still names.
+  const std::vector<uint64_t>& Writers() const { return writers_; }
 
  private:
   std::vector<uint8_t> copy_;
+  std::vector<uint64_t> writers_;
   int width_ = 0, height_ = 0;
   uint32_t mode_sets_ = 0;
   bool valid_ = false;

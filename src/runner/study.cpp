@@ -87,7 +87,11 @@ void Study::After(const TraceCall& call) {
   if (tracking_ && machine_.video().IsGraphics()) {
     const bool drew = graphics_.PixelsWritten() != pixels_before_ || machine_.video().ModeSets() != mode_sets_before_ ||
                       MayWriteScreen(call.name);
-    if (drew) box = pixels_.Take(machine_.video());
+    if (drew) {
+      const uint64_t number = calls_done_ + 1;  // this call's (calls_done_ changes on this thread only)
+      box = pixels_.Take(machine_.video(), number);
+      KeepWriter(number, call);
+    }
   } else if (tracking_) {
     pixels_.Reset();
   }
@@ -114,6 +118,31 @@ void Study::After(const TraceCall& call) {
     if (calls_.size() > kKeptCalls) calls_.pop_front();
   }
   changed_.notify_all();
+}
+
+// The call's text for the pixels it wrote; the calls no pixel names any more go once there
+// are more of them than pixels.
+void Study::KeepWriter(uint64_t number, const TraceCall& call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  writers_[number] = Store(call);
+  if (writers_.size() <= pixels_.Writers().size() + 1024) return;
+  std::map<uint64_t, CallRecorder::Stored> named;
+  for (const uint64_t w : pixels_.Writers()) {
+    if (named.count(w)) continue;
+    const auto found = writers_.find(w);
+    if (found != writers_.end()) named.insert(*found);
+  }
+  writers_ = std::move(named);
+}
+
+void Study::Point(int x, int y) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pointed_ = std::make_pair(x, y);
+}
+
+void Study::Unpoint() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pointed_.reset();
 }
 
 void Study::Pause() {
@@ -182,6 +211,26 @@ StudyView Study::View() const {
   view.calls_started = calls_started_.load(std::memory_order_relaxed);
   view.last_changed = last_changed_;
   view.last_changed_number = last_changed_number_;
+  // Held, the program waits in Hold: its screen and the writers stand still.
+  const Video& video = machine_.video();
+  if (held_ && pointed_ && video.IsGraphics()) {
+    const auto [x, y] = *pointed_;
+    if (x >= 0 && y >= 0 && x < video.Width() && y < video.Height()) {
+      PointedPixel p;
+      p.x = x;
+      p.y = y;
+      p.view_x = x - state_.view_x1;
+      p.view_y = y - state_.view_y1;
+      p.colour = video.Pixels()[static_cast<size_t>(y) * video.Width() + x];
+      p.r = video.Dac()[p.colour * 3u];
+      p.g = video.Dac()[p.colour * 3u + 1];
+      p.b = video.Dac()[p.colour * 3u + 2];
+      p.writer = pixels_.WriterAt(x, y);
+      const auto found = writers_.find(p.writer);
+      if (found != writers_.end()) p.writer_call = found->second;
+      view.pointed = p;
+    }
+  }
   return view;
 }
 

@@ -22,9 +22,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/clock.h"
@@ -46,6 +48,16 @@ struct StudyCall {
   PixelBox changed;     // the pixels it changed (of all its repeats); empty: none, or not tracked
 };
 
+// A pixel of the picture pointed at while the program is held, and who drew it.
+struct PointedPixel {
+  int x = 0, y = 0;          // on the screen
+  int view_x = 0, view_y = 0;  // in the viewport
+  uint8_t colour = 0;
+  uint8_t r = 0, g = 0, b = 0;  // the DAC's 6-bit levels of that colour
+  uint64_t writer = 0;        // the call that last changed it (0: none since the panel showed)
+  std::optional<CallRecorder::Stored> writer_call;
+};
+
 // What a host shows: a consistent copy of the record.
 struct StudyView {
   std::string title;             // the page's title ("" until drawn)
@@ -59,6 +71,7 @@ struct StudyView {
   uint64_t calls_started = 0;    // every call the program has begun (a held one included)
   PixelBox last_changed;         // of the newest call that changed pixels
   uint64_t last_changed_number = 0;  // that call's number (0: none yet)
+  std::optional<PointedPixel> pointed;  // while held, the pixel a host points at
 };
 
 class Study : public CallObserver {
@@ -86,6 +99,11 @@ class Study : public CallObserver {
   // Whether to find the pixels each call changed (a compare of the screen after each
   // drawing call): a host turns it on while it shows the panel.
   void TrackChanges(bool on);
+  // A host points at screen pixel (x, y) of the picture; View() then says, while the
+  // program is held, what the pixel is and which call last changed it (kept while changes
+  // are tracked). Unpoint: pointing at nothing.
+  void Point(int x, int y);
+  void Unpoint();
   StudyView View() const;
   bool Paused() const;
   // Waits up to `timeout` until the program is held with at least `calls_done` calls done;
@@ -97,6 +115,7 @@ class Study : public CallObserver {
 
  private:
   void Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call);
+  void KeepWriter(uint64_t number, const TraceCall& call);
 
   Machine& machine_;
   const Graphics& graphics_;
@@ -117,11 +136,14 @@ class Study : public CallObserver {
   std::string title_;
   std::atomic<bool> gate_armed_{false};  // paused or running on to a key wait
   std::atomic<bool> track_{false};
+  std::optional<std::pair<int, int>> pointed_;
 
   // Program thread only.
   Yield yield_;
   PageTitle page_title_;
+  // Written on the program thread; read by View while the program is held.
   ChangedPixels pixels_;
+  std::map<uint64_t, CallRecorder::Stored> writers_;  // the calls some pixel's writer names
   bool tracking_ = false;
   uint64_t pixels_before_ = 0;
   uint32_t mode_sets_before_ = 0;

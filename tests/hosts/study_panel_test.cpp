@@ -34,10 +34,11 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   ASSERT_EQ(lines.size(), 45u);
   EXPECT_EQ(lines[0].text, " STUDY   paused before call 41");
   EXPECT_EQ(lines[1].text, " Page    Pre-defined fill styles");
-  // As many calls as fit (25 here), the oldest first, the newest last.
-  EXPECT_EQ(lines[4].text, "     16 PutPixel(16, 5, 4)");
-  EXPECT_EQ(lines[28].text, "     40 PutPixel(40, 5, 4)");
-  EXPECT_EQ(lines[30].text, "     41 Bar(1, 2, 3, 4)   <- next");
+  // As many calls as fit (22 here), the oldest first, the newest last.
+  EXPECT_EQ(lines[4].text, "     19 PutPixel(19, 5, 4)");
+  EXPECT_EQ(lines[25].text, "     40 PutPixel(40, 5, 4)");
+  EXPECT_EQ(lines[27].text, "     41 Bar(1, 2, 3, 4)   <- next");
+  EXPECT_EQ(lines[28].text, " Pixel   point at the picture to see which call drew it");
   EXPECT_EQ(lines[32].text, " State after call 40");
   EXPECT_EQ(lines[33].text, " Colour        15   background 0");
   // The keys as they are pressed (a plain F2 is the program's).
@@ -52,6 +53,28 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   ASSERT_EQ(short_lines.size(), 24u);
   EXPECT_EQ(short_lines[1].text, " Page    Pre-defined fill styles");
   EXPECT_EQ(short_lines[short_lines.size() - 4].text, " Aspect ratio  10000 : 10000");
+}
+
+// Pointed at while held: where the pixel is, its colour, the call that drew it, and that
+// call marked in the list.
+TEST(StudyPanel, APixelPointedAtNamesTheCallThatDrewIt) {
+  StudyView view = HeldAfterFortyCalls();
+  PointedPixel p;
+  p.x = 30, p.y = 20, p.view_x = 29, p.view_y = 7;
+  p.colour = 4, p.r = 42, p.g = 0, p.b = 0;
+  p.writer = 33;
+  p.writer_call = view.calls[32].call;
+  view.pointed = p;
+  const std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
+  EXPECT_EQ(lines[28].text, " Pixel   (30, 20) on the screen, (29, 7) in the viewport");
+  EXPECT_EQ(lines[29].text, " Colour  4   RGB 42, 0, 0 of 63 (#AA0000)");
+  EXPECT_EQ(lines[30].text, " Drawn by    33 PutPixel(33, 5, 4)");
+  ASSERT_EQ(lines[18].text, "     33 PutPixel(33, 5, 4)");
+  EXPECT_NE(lines[18].bg, lines[17].bg);  // marked
+  EXPECT_EQ(lines[17].bg, lines[19].bg);
+  view.pointed->writer = 0;
+  view.pointed->writer_call.reset();
+  EXPECT_EQ(StudyPanelLines(view, 64, 45)[30].text, " Drawn by  (no call since the panel was shown)");
 }
 
 // Below the picture: the largest characters with which all columns and 24 rows fit.
@@ -78,7 +101,7 @@ TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
   view.calls.push_back(Entry(1, "DrawText", {}));
   view.calls.back().call.text = std::string(100, 'x');
   const std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
-  const std::string& line = lines[4 + 24].text;
+  const std::string& line = lines[4 + 21].text;
   ASSERT_EQ(line.size(), 64u);
   EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xAF);
 }
@@ -111,7 +134,7 @@ TEST(StudyPanel, ARunOfPollsRepaintsOneLine) {
   }
   const std::vector<PanelLine> lines = StudyPanelLines(view, g.cols, g.rows);
   EXPECT_EQ(lines[0].text, " STUDY   running");
-  EXPECT_EQ(lines[28].text, "     41 KeyPressed() = false  x 4");
+  EXPECT_EQ(lines[25].text, "     41 KeyPressed() = false  x 4");
 }
 
 TEST(StudyPanel, OutlinesTheHeldCallsPixelsOrBrieflyTheLatestChange) {

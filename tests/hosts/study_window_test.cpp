@@ -118,6 +118,70 @@ TEST_F(StudyWindow, ThePanelWidensTheWindowShowsTheCallsAndAPauseHoldsTheWindowS
   EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
 }
 
+// The panel shown while a page is drawn, then held at its key wait: the mouse on a lit
+// pixel of the page's status line makes the panel name the DrawTextAt that drew it.
+TEST_F(StudyWindow, TheMouseOnAPixelNamesTheCallThatDrewIt) {
+  auto demo = StartDemo(QDV_BIN_DIR, {"--mode", "0"});
+  ASSERT_TRUE(demo->Started());
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared; its output:\n" << ReadFile(dir_.File("out.txt"));
+  XwdImage image;
+  ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, image) && IsWhite(image.At(0, image.height / 2)); },
+                        std::chrono::seconds(20)));
+  const int picture_w = image.width, height = image.height;
+  TypeKey(window, "ctrl+F1");
+  TypeKey(window, "space");  // the next page, drawn while the panel shows
+  TypeKey(window, "ctrl+F4");
+  // A lit pixel of the status line, "Esc aborts or press a key..." at (159, 189), centred.
+  const int sx = picture_w / 320, sy = height / 200;
+  int mx = -1, my = -1;
+  auto status_line = [&](const XwdImage& im) {
+    mx = my = -1;
+    for (int y = 189 * height / 200; y < 197 * height / 200 && mx < 0; ++y)
+      for (int x = 48 * picture_w / 320; x < 270 * picture_w / 320 && mx < 0; ++x)
+        if (IsWhite(im.At(x, y))) mx = x + sx / 2, my = y + sy / 2;
+    return mx >= 0;
+  };
+  StudyView title;
+  title.title = "SetAspectRatio demonstration";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Snapshot(window, image) &&
+               ImageRow(image, picture_w, PlanStudyPanel(height).width, height, 1) == PanelRow(title, height, 1) &&
+               status_line(image);
+      },
+      std::chrono::seconds(20)))
+      << "not held at the next page's key wait";
+  Xdo({"mousemove", "--window", window, std::to_string(mx), std::to_string(my)});
+
+  // The panel's "Drawn by" line as it must read, but for the call's number (not known here).
+  StudyView drawn;
+  drawn.held = true;
+  PointedPixel p;
+  p.writer = 1;
+  p.writer_call = CallRecorder::Stored{"DrawTextAt", {159, 189}, "Esc aborts or press a key...", std::nullopt};
+  drawn.pointed = p;
+  const PanelGeometry g = PlanStudyPanel(height);
+  const std::vector<PanelLine> lines = StudyPanelLines(drawn, g.cols, g.rows);
+  int row = 0;
+  while (row < g.rows && lines[static_cast<size_t>(row)].text.rfind(" Drawn by", 0) != 0) ++row;
+  ASSERT_LT(row, g.rows);
+  ASSERT_EQ(lines[static_cast<size_t>(row)].text.substr(16, 32), "DrawTextAt(159, 189, \"Esc aborts");
+  const int skip = 16 * g.cell_w * g.scale;  // " Drawn by" and the number
+  auto text_part = [&](std::vector<uint32_t> pixels) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (static_cast<int>(i % static_cast<size_t>(g.width)) >= skip) out.push_back(pixels[i]);
+    return out;
+  };
+  const std::vector<uint32_t> want = text_part(PanelRow(drawn, height, row));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Snapshot(window, image) && text_part(ImageRow(image, picture_w, g.width, height, row)) == want; },
+      std::chrono::seconds(20)))
+      << "the panel does not name the status line's DrawTextAt";
+  demo->Kill();
+}
+
 // On a 1024 x 768 display the window with the panel stays on the display: the picture
 // takes the room the panel leaves it, whole (its border shows at both sides), the panel
 // beside it shows the page's title; hidden, the window has its width again.

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kCols = 64;
 constexpr int kMinRows = 44;  // room for about 30 calls and the state
-constexpr int kFixedRows = 20;  // every row but the calls' (in a graphics mode)
+constexpr int kFixedRows = 23;  // every row but the calls' (in a graphics mode)
 
 constexpr uint32_t kBackground = 0x10182A;
 constexpr uint32_t kText = 0xC8CCD4;
@@ -23,6 +23,7 @@ constexpr uint32_t kNewestBar = 0x2A3A5C;
 constexpr uint32_t kNext = 0xF0D060;
 constexpr uint32_t kRunningBar = 0x1E5A32;
 constexpr uint32_t kPausedBar = 0x8A2020;
+constexpr uint32_t kWriterBar = 0x6A4A10;  // the call that drew the pixel pointed at
 constexpr unsigned char kCut = 0xAF;  // a cut line ends in a double arrow
 
 std::string Fit(std::string s, int cols) {
@@ -44,6 +45,23 @@ std::string Numbered(uint64_t number, const std::string& text) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%7llu ", static_cast<unsigned long long>(number));
   return buf + text;
+}
+
+// Three lines on the pixel pointed at while the program is held.
+std::vector<std::string> PixelLines(const StudyView& view) {
+  if (!view.pointed) return {view.held ? " Pixel   point at the picture to see which call drew it" : "", "", ""};
+  const PointedPixel& p = *view.pointed;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " Pixel   (%d, %d) on the screen, (%d, %d) in the viewport", p.x, p.y, p.view_x,
+                p.view_y);
+  std::string at = buf;
+  auto level = [](uint8_t v) { return (v & 63) * 255 / 63; };
+  std::snprintf(buf, sizeof buf, " Colour  %d   RGB %d, %d, %d of 63 (#%02X%02X%02X)", p.colour, p.r, p.g, p.b,
+                level(p.r), level(p.g), level(p.b));
+  std::string colour = buf;
+  std::string drawn = " Drawn by  (no call since the panel was shown)";
+  if (p.writer_call) drawn = " Drawn by" + Numbered(p.writer, CallText(*p.writer_call)).substr(1);
+  return {at, colour, drawn};
 }
 
 }  // namespace
@@ -92,13 +110,19 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   for (size_t i = view.calls.size() - shown; i < view.calls.size(); ++i) {
     const StudyCall& c = view.calls[i];
     const bool newest = i + 1 == view.calls.size();
+    const uint64_t first = c.number + 1 - c.repeats;
+    const bool writer = view.pointed && view.pointed->writer >= first && view.pointed->writer <= c.number;
     // Numbered by the first call of a run of repeats, which stays put while the run grows.
-    add(Numbered(c.number + 1 - c.repeats, CallText(c.call, c.repeats)), newest ? kNewest : kText,
-        newest ? kNewestBar : kBackground);
+    add(Numbered(first, CallText(c.call, c.repeats)), newest || writer ? kNewest : kText,
+        writer ? kWriterBar : newest ? kNewestBar : kBackground);
   }
   add("");
   if (view.held && view.next) add(Numbered(view.calls_done + 1, PendingCallText(*view.next)) + "   <- next", kNext);
   else add("         next: -", kDim);
+  for (std::string& line : PixelLines(view)) {
+    const bool writer = line.rfind(" Drawn by", 0) == 0;
+    add(std::move(line), writer ? kNewest : kText);
+  }
   add("");
   add(view.held ? " State after call " + std::to_string(view.calls_done) : " State after the newest call", kHeading);
   for (const std::string& s : StateLines(view.state)) add(" " + s);

@@ -69,8 +69,18 @@ void SdlStudyPanel::Resize(SDL_Window* window) {
   }
 }
 
+void SdlStudyPanel::PointAt(int x, int y, bool inside) {
+  if (!shown_) return;
+  const bool over = inside && src_w_ > 0 && src_h_ > 0 && x >= picture_.x && y >= picture_.y &&
+                    x < picture_.x + picture_.w && y < picture_.y + picture_.h;
+  if (over) study_.Point((x - picture_.x) * src_w_ / picture_.w, (y - picture_.y) * src_h_ / picture_.h);
+  else study_.Unpoint();
+  pointer_moved_ = true;
+}
+
 bool SdlStudyPanel::Due(std::chrono::steady_clock::time_point now) {
   if (!shown_) return false;
+  if (pointer_moved_) return true;
   const StudyView view = study_.View();
   const bool outline = !outline_.Box(view, now).Empty();
   if (view.held != drawn_held_ || drawn_calls_ == UINT64_MAX) return true;  // paused or going on: at once
@@ -83,6 +93,7 @@ bool SdlStudyPanel::Due(std::chrono::steady_clock::time_point now) {
 StudyView SdlStudyPanel::Look() {
   StudyView view = study_.View();
   drawn_at_ = std::chrono::steady_clock::now();
+  pointer_moved_ = false;
   paint_ = view.held || view.held != drawn_held_ || drawn_calls_ == UINT64_MAX || drawn_at_ - painted_at_ >= kRedrawEvery;
   if (paint_) painted_at_ = drawn_at_;
   drawn_calls_ = view.calls_done;
@@ -96,6 +107,9 @@ void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL
   const StudyView view = Look();
   const PixelBox box = outline_.Box(view, drawn_at_);
   drawn_outline_ = !box.Empty();
+  picture_ = picture;
+  src_w_ = graphics ? src_w : 0;
+  src_h_ = graphics ? src_h : 0;
   if (graphics && !box.Empty() && src_w > 0 && src_h > 0) {
     SDL_SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
     const std::vector<SDL_Rect> rects = OutlineRects(box, picture, src_w, src_h);
@@ -131,6 +145,9 @@ void SdlStudyPanel::DrawSoftly(uint32_t* fb, int pitch, int out_w, int out_h, co
   const StudyView view = Look();
   const PixelBox box = graphics && src_w > 0 && src_h > 0 ? outline_.Box(view, drawn_at_) : PixelBox{};
   drawn_outline_ = !box.Empty();
+  picture_ = picture;
+  src_w_ = graphics ? src_w : 0;
+  src_h_ = graphics ? src_h : 0;
   const PanelGeometry g = PlanStudyPanel(out_h);
   const int panel_x = out_w - g.width;
   if (panel_x < 0) return;

@@ -35,6 +35,9 @@ class SdlStudyPanel {
   bool Paused() const { return study_.Paused(); }
   // The panel's width in an output `out_h` pixels high (0 when hidden).
   int Width(int out_h) const { return shown_ ? PlanStudyPanel(out_h).width : 0; }
+  // The mouse at window pixel (x, y), or (outside: false) off the window: the pixel of the
+  // picture under it is the one the panel describes while the program is held.
+  void PointAt(int x, int y, bool inside);
   // True when the panel or the outline shows something new since the last Draw.
   bool Due(std::chrono::steady_clock::time_point now);
   // Draws the outline over the picture (`picture`: where a `src_w` x `src_h` graphics
@@ -61,6 +64,9 @@ class SdlStudyPanel {
   PanelPainter painter_;
   ChangeOutline outline_;
   PixelBox soft_outline_;  // the outline drawn into the framebuffer last
+  SDL_Rect picture_{};     // where the last draw put the picture, and the frame's size
+  int src_w_ = 0, src_h_ = 0;
+  bool pointer_moved_ = false;
   uint64_t drawn_calls_ = UINT64_MAX;
   bool drawn_held_ = false, drawn_outline_ = false;
   bool paint_ = true;  // this present paints the panel

@@ -185,7 +185,9 @@ int RunWindowHost(const HostSettings& settings) {
           case SDL_QUIT:
             runner->RequestStop();
             break;
+          case SDL_MOUSEMOTION: study.PointAt(event.motion.x, event.motion.y, true); break;
           case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) study.PointAt(0, 0, false);
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) runner->RequestStop();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen->KeepMinimumSize();
             screen->Invalidate();
