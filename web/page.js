@@ -12,7 +12,8 @@
 // Study mode (Ctrl+F1 to F4 or the Study buttons): the panel, drawn by the program's side at
 // the page's own pixel size, takes the right of the area, or its bottom on a narrow or
 // portrait screen, the picture the rest; the pixels
-// the newest call changed are outlined on #display (never on #screen).
+// the newest call changed are outlined on #display (never on #screen). Held, the pointer on
+// the picture shows in the panel which call drew the pixel under it.
 //
 // URL: ?speed=P (per cent of the period machine's speed) or ?speed=max (unlimited).
 'use strict';
@@ -269,6 +270,19 @@
     onButton($(id), () => sendKey(code, 2));
   }
   setInterval(() => { if (panelShown()) studyTick(); }, 200);  // the outline's moment ends
+  // The pointer (a mouse, or a finger) on the picture: the panel names the pixel's call.
+  function pointAt(e) {
+    if (!ready || !panelShown() || !screen.width) return;
+    const r = display.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * screen.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * screen.height / r.height);
+    const inside = x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+    Module._qdv_point(inside ? x : -1, inside ? y : -1);
+    studyTick();
+  }
+  display.addEventListener('pointermove', pointAt);
+  display.addEventListener('pointerdown', pointAt);
+  display.addEventListener('pointerleave', () => { if (ready) { Module._qdv_point(-1, -1); studyTick(); } });
   new ResizeObserver(layout).observe(area);
 
   // --- the runs ---------------------------------------------------------------------
@@ -317,6 +331,7 @@
       firstFrameMs,
       speed: $('speed').textContent,
       study: ready ? { shown: panelShown(), held: Module._qdv_study_held() === 1, calls: Module._qdv_study_calls(),
+                       writer: Module._qdv_study_writer(),
                        panelWidth: panel.hidden ? 0 : panel.width } : null,
       ended: $('ended').hidden ? '' : $('ended-text').textContent,
     }),

@@ -297,6 +297,29 @@ class PageTest(unittest.TestCase):
         self.key(Keys.ESCAPE)
         self.wait_for_end(0)
 
+    def test_study_pointer_names_the_call_that_drew_a_pixel(self):
+        """The panel shown from the prompt on, held at the status report's key wait: the
+        mouse on a lit pixel of its line "Current fill color : 255" names that line's
+        DrawTextAt, the 70th call of the program."""
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        self.click('study')
+        self.key('0')
+        self.wait_for_key_wait(1)
+        self.click('keywait')
+        self.wait('held at the key wait', lambda s: s['study']['held'])
+        (width, height), rgb = self.canvas_rgb()
+        # The line at y 124 of the work area (which starts at 1, 13), its first lit pixel.
+        lit = next((x, y) for y in range(137, 145) for x in range(11, 200) if rgb[(y * width + x) * 3] > 128)
+        rect = self.driver.find_element(By.ID, 'display').rect
+        point = {'type': 'mouseMoved', 'x': rect['x'] + (lit[0] + 0.5) * rect['width'] / width,
+                 'y': rect['y'] + (lit[1] + 0.5) * rect['height'] / height}
+        self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', point)
+        self.wait('the pixel named', lambda s: s['study']['writer'] == 70)
+        self.click('pause')
+        self.key(Keys.ESCAPE)
+        self.wait_for_end(0)
+
     def tap(self, selector):
         """A finger on the element's middle and off again (touch events, as a phone gives)."""
         rect = self.driver.find_element(By.CSS_SELECTOR, selector).rect

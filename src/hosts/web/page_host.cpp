@@ -96,6 +96,12 @@ void PageHost::Study(HostAction action) {
   }
 }
 
+void PageHost::PointAt(int x, int y) {
+  if (!study_) return;
+  if (x >= 0 && y >= 0) study_->Point(x, y);
+  else study_->Unpoint();
+}
+
 StudyView PageHost::StudyNow() const { return study_ ? study_->View() : StudyView{}; }
 
 void PageHost::UpdatePanel(int width, int height) {

@@ -103,6 +103,9 @@ class PageHost : private KeySource {
   const uint32_t* PanelPixels() const { return panel_pixels_.data(); }
   int PanelWidth() const { return panel_.width; }
   int PanelHeight() const { return panel_.height; }
+  // The pointer on screen pixel (x, y) of the picture (negative: off it); while held the
+  // panel says which call drew that pixel.
+  void PointAt(int x, int y);
   // The screen pixels to outline now (empty: none).
   PixelBox Outline();
   // The study record now (a default one before the first run).

@@ -131,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_panel(int width, int height) {
   Host().UpdatePanel(width, height);
   return Host().PanelPixels();
 }
+EMSCRIPTEN_KEEPALIVE void qdv_point(int x, int y) { Host().PointAt(x, y); }
 EMSCRIPTEN_KEEPALIVE int qdv_panel_width() { return Host().PanelWidth(); }
 EMSCRIPTEN_KEEPALIVE int qdv_panel_height() { return Host().PanelHeight(); }
 EMSCRIPTEN_KEEPALIVE const int* qdv_outline() {
@@ -141,5 +142,10 @@ EMSCRIPTEN_KEEPALIVE const int* qdv_outline() {
 }
 EMSCRIPTEN_KEEPALIVE int qdv_study_held() { return Host().StudyNow().held ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double qdv_study_calls() { return static_cast<double>(Host().StudyNow().calls_done); }
+// The call that drew the pixel pointed at (0: none known; -1: no pixel pointed at, or not held).
+EMSCRIPTEN_KEEPALIVE double qdv_study_writer() {
+  const qdv::StudyView view = Host().StudyNow();
+  return view.pointed ? static_cast<double>(view.pointed->writer) : -1;
+}
 
 }  // extern "C"
