@@ -7,8 +7,8 @@
 
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "program/base/variables.h"
 #include "program/program.h"
-#include "program/variables.h"
 #include "runner/call_text.h"
 #include "runner/program_runner.h"
 #include "support/paths.h"
