@@ -203,7 +203,8 @@ serve: web
 
 # The page in headless Chromium against the gallery's pictures of the native build.
 test-web: deps-test-web web build
-	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery
+	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery \
+	  --kit-pages $(WEB_BUILD)/examples
 
 # The kit: installed into a staging folder and moved, the examples built against it with
 # CMake and pkg-config, each run with --gallery and compared with examples/golden/ by pixels.

@@ -295,6 +295,7 @@
   }
 
   async function start() {
+    await null;  // after the program's main, which names a kit program's routine
     ready = true;
     const speed = speedFromUrl();
     if (speed !== null) Module._qdv_set_speed(speed);

@@ -3,13 +3,15 @@
 are real key events (and clicks on the page's buttons), and what the page shows is read
 from its canvas and its status line.
 
-    page_test.py --page build-web/page --gallery build/bin/qdvdemo-gallery [-v]
+    page_test.py --page build-web/page --gallery build/bin/qdvdemo-gallery
+                 [--kit-pages build-web/examples] [-v]
 
 For each mode: the banner and the prompt; the mode key shows the status report, whose
 pixels on the 1:1 canvas (and in the screenshot the page downloads) equal the gallery's
 PNG of that page; Space moves through every page to the program's end (exit code 0);
 "Run again" starts it anew, where Esc ends it with 0; and once more, where Ctrl-Break
-(Ctrl+Pause in mode 0, the button in mode 1) ends it with 255. The page runs at unlimited
+(Ctrl+Pause in mode 0, the button in mode 1) ends it with 255. The kit's examples, in
+pages of their own, show their golden pictures and end at a key. The page runs at unlimited
 speed (?speed=max), so the sequence is quick; every wait is bounded, none is timed.
 """
 import argparse
@@ -242,6 +244,27 @@ class PageTest(unittest.TestCase):
         self.wait_for_end(255)
         self.assertTrue(self.transcript().rstrip().endswith('^C'), self.transcript())
 
+    def test_pages_of_the_kits_examples(self):
+        """The examples' own pages (qdv_add_web_page): each shows the picture the gallery
+        keeps for it, takes a key and ends with 0."""
+        if not ARGS.kit_pages:
+            self.skipTest('no --kit-pages')
+        server = serve(os.path.abspath(ARGS.kit_pages))
+        try:
+            for name in ('hello', 'hello_c'):
+                with self.subTest(name):
+                    self.driver.get(f'http://127.0.0.1:{server.server_address[1]}/{name}-page/index.html?speed=max')
+                    self.wait(f'{name} waiting for its key', lambda s: s.get('running') and s.get('waiting'))
+                    golden = sorted(glob.glob(os.path.join(ARGS.source, 'examples', 'golden', name, '01-*.png')))
+                    self.assertTrue(golden, name)
+                    self.assert_same_pixels(golden[0], self.canvas_rgb(), f'{name}\'s canvas')
+                    self.assertEqual(self.driver.title, name)
+                    self.key(Keys.SPACE)
+                    self.wait_for_end(0)
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_folder_holds_only_the_page(self):
         """What a server publishes from the folder is the page and nothing of the build."""
         self.assertEqual(sorted(os.listdir(ARGS.page)),
@@ -372,6 +395,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--page', required=True, help='the folder of the built page')
     parser.add_argument('--gallery', required=True, help='the qdvdemo-gallery executable')
+    parser.add_argument('--kit-pages', help="the folder of the examples' built pages (NAME-page/)")
+    parser.add_argument('--source', default=os.path.join(os.path.dirname(__file__), '..', '..'),
+                        help='the source tree (for the examples\' golden pictures)')
     parser.add_argument('--chromedriver', default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
     parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     ARGS, rest = parser.parse_known_args()

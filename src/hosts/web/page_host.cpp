@@ -45,7 +45,7 @@ int PageHost::Run() {
 
   status_ = PageStatus{.running = true};
   last_yield_ = std::chrono::steady_clock::now();
-  const int code = session_->Run(study_.get());
+  const int code = program_ ? session_->RunRoutine(program_, study_.get()) : session_->Run(study_.get());
   video.Publish();  // the text screen the program leaves
   machine.keyboard().SetSource(nullptr);
   status_.running = false;

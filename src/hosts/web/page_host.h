@@ -62,6 +62,8 @@ class PageHost : private KeySource {
   // Runs the program from its start, on this thread, until it ends; returns its exit code.
   // The last screen stays readable until the next run.
   int Run();
+  // What Run runs: the routine of a program of the kit (nullptr, at first: qdvdemo's own).
+  void SetProgram(void (*program)()) { program_ = program; }
 
   // A key event of the page (KeyboardEvent.code and the shift state): keys and Ctrl-Break
   // go to the program, Ctrl+F11 / Ctrl+F12 change the speed here, and the other host keys
@@ -120,6 +122,7 @@ class PageHost : private KeySource {
 
   PageCallbacks callbacks_;
   std::filesystem::path data_directory_;
+  void (*program_)() = nullptr;
   std::unique_ptr<Session> session_;
   std::unique_ptr<qdv::Study> study_;
   bool panel_shown_ = false;

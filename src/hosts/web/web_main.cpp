@@ -37,6 +37,14 @@ qdv::PageHost& Host() {
 
 extern "C" {
 
+// The kit's entry on the page (<qdv/run.h>): the main of a program of the kit names its
+// routine and returns; the runtime stays, and the page's script runs the routine with
+// qdv_run. qdvdemo's page has no main and runs qdvdemo's own program.
+int qdv_run_in(int, char**, void (*program)(void), const char*) {
+  Host().SetProgram(program);
+  return 0;
+}
+
 // Runs the program from its start; its exit code.
 EMSCRIPTEN_KEEPALIVE int qdv_run() { return Host().Run(); }
 
