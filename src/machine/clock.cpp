@@ -102,8 +102,14 @@ void Clock::Sleep(std::chrono::nanoseconds duration) {
 }
 
 bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until, const std::function<bool()>& done) {
-  for (auto now = std::chrono::steady_clock::now(); !done() && now < until; now = std::chrono::steady_clock::now())
-    yield(std::chrono::ceil<std::chrono::microseconds>(until - now));
+  // The host gets the thread at least once, even when this thread was held up past `until`
+  // before its first look at the clock: a host on the same thread is never starved.
+  auto now = std::chrono::steady_clock::now();
+  do {
+    if (done()) return true;
+    yield(std::max(std::chrono::microseconds(1), std::chrono::ceil<std::chrono::microseconds>(until - now)));
+    now = std::chrono::steady_clock::now();
+  } while (now < until);
   return done();
 }
 

@@ -17,7 +17,8 @@ namespace qdv {
 
 // Hands the thread to the host for at most `max` (see above).
 using Yield = std::function<void(std::chrono::microseconds max)>;
-// Calls `yield` until `done()` or until the steady clock reaches `until`; returns done().
+// Calls `yield` until `done()` or until the steady clock reaches `until`, at least once unless
+// done() holds at the start; returns done().
 bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until, const std::function<bool()>& done);
 
 class Clock {
