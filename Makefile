@@ -14,7 +14,10 @@ WERROR     ?= ON
 # Debian 12 breaks the x11-utils that chromium needs later.
 RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
-                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils
+                 clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils \
+                 clang-format clang-tidy python3
+# make format and make lint (part of the test packages, for make test's lint part).
+LINT_PACKAGES := $(RUN_PACKAGES) clang-format clang-tidy python3
 
 # The web page (make web, make serve) and its test in headless Chromium (make test-web).
 WEB_PACKAGES      := $(RUN_PACKAGES) emscripten python3
@@ -32,7 +35,7 @@ FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
         deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
-        pictures
+        pictures format lint deps-lint
 
 all: build
 
@@ -258,3 +261,27 @@ bench:
 	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_(StartToFirstTextFrame|TerminalStartToBanner)/' \
 	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1
 	@python3 bench/table.py $(BENCH_RESULTS)/*.json
+
+# ---------------------------------------------------------------------------
+# The house style and the lints. make format formats every C and C++ file of the tree in
+# place with .clang-format (what lies between `// clang-format off` and `// clang-format on`
+# keeps its hand-laid layout). make lint changes nothing and fails on a file that make
+# format would change, on an include against the layers' arrows (tools/check_includes.py),
+# or on a finding of the small clang-tidy set of .clang-tidy in src/ and tools/ (over the
+# build's compile_commands.json).
+FORMAT_FILES = $(shell git ls-files '*.c' '*.cpp' '*.h' ':!:fuzz/corpus/*')
+TIDY_FILES   = $(shell git ls-files 'src/*.cpp' 'tools/*.cpp')
+
+deps-lint:
+	$(call install_missing,$(LINT_PACKAGES))
+
+format: deps-lint
+	@clang-format -i $(FORMAT_FILES)
+	@echo "make format: $(words $(FORMAT_FILES)) files in the house style"
+
+lint: deps-lint configure
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "make lint: every file is formatted"
+	@python3 tools/check_includes.py . && echo "make lint: every include follows the arrows"
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet $(TIDY_FILES) >$(BUILD)/lint-tidy.log 2>&1 || \
+	  { grep -E 'warning:|error:' -A3 $(BUILD)/lint-tidy.log; echo "make lint: clang-tidy found the above" >&2; exit 1; }
+	@echo "make lint: clang-tidy finds nothing in $(words $(TIDY_FILES)) files"

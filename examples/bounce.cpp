@@ -37,6 +37,7 @@ void Bounce() {
 
   int16_t x = 40, y = 30, dx = 3, dy = 2;
   PutImage(x, y, ball, XorPut);
+  // clang-format off
   while (!KeyPressed()) {            // KeyPressed only looks: the key stays waiting
     Delay(20);                       // about 50 pictures a second
     PutImage(x, y, ball, XorPut);    // off again: the background is as before
@@ -46,6 +47,7 @@ void Bounce() {
     y += dy;
     PutImage(x, y, ball, XorPut);    // on at the new place
   }
+  // clang-format on
   ReadKey();  // take the key that stopped the ball
 
   FreeBlock(ball, bytes);

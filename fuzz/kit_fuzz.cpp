@@ -78,6 +78,7 @@ void Program() {
   int16_t plane256 = RegisterUserDriver("PLANE256", nullptr);
   std::vector<uint8_t> image(65536 + 8);  // more than any image header can claim
   while (program_at < program_size) {
+    // clang-format off
     switch (Byte() % 32) {
       case 0: { int16_t d = Byte() & 1 ? plane256 : Word(), m = Word(); InitGraph(&d, &m, Text()); break; }
       case 1: CloseGraph(); break;
@@ -151,6 +152,7 @@ void Program() {
       }
       case 31: if (Byte() == 0xEE) TerminateProgram(Unsigned()); break;
     }
+    // clang-format on
   }
 }
 

@@ -66,18 +66,22 @@ typedef void (*ExitProc)(void);
 
 /* ---- Codes -------------------------------------------------------------------------------- */
 enum { kDetect = 0, kMcga = 2, kVga = 9 };
+// clang-format off
 enum {
   grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
   grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7, grFontNotFound = -8, grNoFontMem = -9,
   grInvalidMode = -10, grError = -11, grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14,
   grInvalidVersion = -18
 };
+// clang-format on
 enum { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
 enum { NormWidth = 1, ThickWidth = 3 };
+// clang-format off
 enum {
   EmptyFill = 0, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
   HatchFill, XHatchFill, InterleaveFill, WideDotFill, CloseDotFill, UserFill
 };
+// clang-format on
 enum { DefaultFont = 0, TriplexFont, SmallFont, SansSerifFont, GothicFont };
 enum { HorizDir = 0, VertDir = 1 };
 enum { LeftText = 0, CenterText = 1, RightText = 2 };

@@ -91,10 +91,12 @@ enum : int16_t {
 // Line styles, thickness, fill styles, fonts, directions, justification, put modes.
 enum : uint16_t { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
 enum : uint16_t { NormWidth = 1, ThickWidth = 3 };
+// clang-format off
 enum : uint16_t {
   EmptyFill = 0, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
   HatchFill, XHatchFill, InterleaveFill, WideDotFill, CloseDotFill, UserFill
 };
+// clang-format on
 enum : uint16_t { DefaultFont = 0, TriplexFont, SmallFont, SansSerifFont, GothicFont };
 enum : uint16_t { HorizDir = 0, VertDir = 1 };
 enum : uint16_t { LeftText = 0, CenterText = 1, RightText = 2 };

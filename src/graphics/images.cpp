@@ -95,6 +95,7 @@ void Graphics::PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode)
   auto each_row = [&](auto combine) {
     for (int64_t row = 0; row < rows; ++row, src += width, dst += stride) combine(dst, src);
   };
+  // clang-format off
   switch (mode) {
     case CopyPut: each_row([n](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, n); }); break;
     case XorPut: each_row([n](uint8_t* d, const uint8_t* s) { raster::XorBytes(d, s, n); }); break;
@@ -106,6 +107,7 @@ void Graphics::PutImage(int16_t x, int16_t y, const void* buffer, uint16_t mode)
       });
       break;
   }
+  // clang-format on
   t.written += n * static_cast<uint64_t>(rows);
 }
 

@@ -16,12 +16,16 @@ struct CallWork {
   uint64_t dac_registers = 0;  // DAC registers written
 
   friend CallWork operator+(const CallWork& a, const CallWork& b) {
+    // clang-format off
     return {a.drawings + b.drawings,       a.figure_pixels + b.figure_pixels, a.curve_pixels + b.curve_pixels,
             a.fill_rows + b.fill_rows,   a.block_bytes + b.block_bytes,     a.dac_registers + b.dac_registers};
+    // clang-format on
   }
   friend CallWork operator-(const CallWork& a, const CallWork& b) {
+    // clang-format off
     return {a.drawings - b.drawings,       a.figure_pixels - b.figure_pixels, a.curve_pixels - b.curve_pixels,
             a.fill_rows - b.fill_rows,   a.block_bytes - b.block_bytes,     a.dac_registers - b.dac_registers};
+    // clang-format on
   }
 };
 

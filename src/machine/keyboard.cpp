@@ -96,6 +96,7 @@ uint16_t KeyWordForChar(uint8_t ch) {
     char plain, shifted;
     uint8_t scan;
   };
+  // clang-format off
   static constexpr Key kKeys[] = {
       {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},
       {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B},
@@ -108,6 +109,7 @@ uint16_t KeyWordForChar(uint8_t ch) {
       {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
       {'.', '>', 0x34}, {'/', '?', 0x35}, {' ', ' ', 0x39},
   };
+  // clang-format on
   auto word = [ch](uint8_t scan) { return static_cast<uint16_t>(scan << 8 | ch); };
   switch (ch) {
     case 27: return word(0x01);

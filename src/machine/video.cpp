@@ -21,25 +21,31 @@ DacTable MakeDefaultDac() {
     dac[i * 3 + 1] = static_cast<uint8_t>(g);
     dac[i * 3 + 2] = static_cast<uint8_t>(b);
   };
+  // clang-format off
   static constexpr uint8_t kEga[16][3] = {
       {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},
       {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63},  {21, 63, 21}, {21, 63, 63},
       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  // clang-format on
   for (int i = 0; i < 16; ++i) set(i, kEga[i][0], kEga[i][1], kEga[i][2]);
 
   static constexpr uint8_t kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i) set(16 + i, kGrey[i], kGrey[i], kGrey[i]);
 
   // Five levels per block, lowest to highest; a hue is a level index per component.
+  // clang-format off
   static constexpr uint8_t kLevels[9][5] = {
       {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
       {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
       {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+  // clang-format on
   // Round the colour wheel: blue, magenta, red, yellow, green, cyan, back towards blue.
+  // clang-format off
   static constexpr uint8_t kHues[24][3] = {
       {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
       {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
       {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+  // clang-format on
   for (int block = 0; block < 9; ++block) {
     for (int h = 0; h < 24; ++h) {
       const uint8_t* lv = kLevels[block];
@@ -66,11 +72,13 @@ Video::Video(Memory& memory) : memory_(memory) {
 void Video::SetMode(VideoMode mode) {
   mode_ = mode;
   ++mode_sets_;
+  // clang-format off
   switch (mode) {
     case VideoMode::Text80x25: width_ = 0; height_ = 0; break;
     case VideoMode::Graphics320x200: width_ = 320; height_ = 200; break;
     case VideoMode::Graphics320x400: width_ = 320; height_ = 400; break;
   }
+  // clang-format on
   if (mode == VideoMode::Text80x25) {
     for (int row = 0; row < kTextRows; ++row)
       for (int col = 0; col < kTextCols; ++col) SetTextCell(row, col, 0x0720);

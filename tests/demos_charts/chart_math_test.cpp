@@ -14,6 +14,7 @@ TEST(ChartMath, AdjustForAspectTruncatesTowardZeroAndKeepsLow16Bits) {
     uint16_t xasp, yasp;
     int16_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {57, 1, 1, 57},         {-57, 1, 1, -57},  {3, 1, 2, 1},          {-3, 1, 2, -1},
       {57, 5, 6, 47},         {58, 5, 6, 48},    {-52, 5, 6, -43},      {86, 8333, 10000, 71},
@@ -21,6 +22,7 @@ TEST(ChartMath, AdjustForAspectTruncatesTowardZeroAndKeepsLow16Bits) {
       // The product needs 32 bits; the quotient's low 16 bits are returned.
       {32767, 65535, 65535, 32767}, {-32768, 65535, 65535, -32768}, {1000, 100, 1, -31072},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(AdjustForAspect(c.value, c.xasp, c.yasp), c.expected)
         << c.value << " x " << c.xasp << " / " << c.yasp;

@@ -121,6 +121,7 @@ struct FigureCase {
 
 TEST(RelativeFigureScreen, FrameFilledAroundTheFigureThenInnerEdges) {
   const FigureCase cases[] = {
+      // clang-format off
       {0, {0, 12, 319, 187}, 71, 24, 35, 21,
        {{71, 45}, {106, 24}, {246, 24}, {246, 129}, {211, 150}, {71, 150}, {71, 45}},
        {{106, 24}, {106, 129}, {176, 129}, {176, 66}, {211, 45}, {211, 150}, {211, 45}, {141, 45}, {141, 108},
@@ -129,6 +130,7 @@ TEST(RelativeFigureScreen, FrameFilledAroundTheFigureThenInnerEdges) {
        {{71, 95}, {106, 49}, {246, 49}, {246, 279}, {211, 325}, {71, 325}, {71, 95}},
        {{106, 49}, {106, 279}, {176, 279}, {176, 141}, {211, 95}, {211, 325}, {211, 95}, {141, 95}, {141, 233},
         {106, 279}, {141, 233}, {176, 233}, {176, 141}, {141, 141}}},
+      // clang-format on
   };
   for (const FigureCase& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -210,8 +212,10 @@ TEST(PieChartScreen, SlicesAndLabelsFollowTheAspectRatio) {
     std::vector<std::string> got;
     for (const auto& call : body) got.push_back(CallRecorder::Format(call));
 
+    // clang-format off
     std::vector<std::string> expected = {"SetTextStyle(1,0,4)", "SetTextJustify(1,2)",
                                          Text(c.cx, 0, "This is a pie chart!"), "SetTextStyle(1,0,3)"};
+    // clang-format on
     struct Slice {
       int pattern, x, y, start, end, horiz, vert, side;
       const char* text;
@@ -266,6 +270,7 @@ TEST(BarChartScreens, TicksBarsAndLabelsFromTheWorkAreaAndTheFontHeight) {
     for (size_t k = 0; k < tops.size(); ++k) out.push_back({x3d[k], tops[k], x3d[k] + 18, bottom});
     return out;
   };
+  // clang-format off
   const BarCase cases[] = {
       {"2-D, 320 x 200", BarDemo, 0, "These are 2D bars !", {51, 43, 268, 176}, {109, 92, 75, 58, 41, 24}, x2d,
        {{24, 92, 58, 108}, {58, 58, 92, 108}, {92, 24, 126, 108}, {126, 75, 160, 108}, {160, 41, 194, 108}},
@@ -279,6 +284,7 @@ TEST(BarChartScreens, TicksBarsAndLabelsFromTheWorkAreaAndTheFontHeight) {
       {"3-D, 320 x 400", Bar3DDemo, 1, "These are 3D bars !", {51, 53, 268, 376}, {299, 244, 189, 134, 79, 24}, x3d,
        bars3d({244, 134, 189, 24, 79, 189, 244}, 298), {1, 2, 3, 4, 5, 6, 7}, 0, 6},
   };
+  // clang-format on
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ChartRun run = RunChart(c.mode, c.screen);

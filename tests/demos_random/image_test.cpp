@@ -25,12 +25,14 @@ constexpr int kWidth = 43, kLeft = 79;
 int Top(int mode) { return mode == 0 ? 36 : 35; }
 int Height(int mode) { return 59 - Top(mode) + 1; }
 
+// clang-format off
 const std::vector<std::string> kFigureAndCapture = {
     "GetViewPort(1,13,318,MY-13,1)", "Ellipse(100,50,0,360,20,8)",   "Ellipse(100,46,190,357,20,6)",
     "Line(107,44,110,38)",           "Circle(110,38,2)",             "Line(93,44,90,38)",
     "Circle(90,38,2)",               "SetFillStyle(1,15)",           "GetColor()=15",
     "FloodFill(101,54,15)",          "GetAspectRatio(xa,ya)",        "ImageSize(79,T,121,59)=size",
     "AllocateBlock(size)",           "GetImage(79,T,121,59)",        "PutImage(79,T,1)"};
+// clang-format on
 const std::vector<std::string> kRandomPixel = {"Random(MX)=x", "Random(MY)=y", "Random(TC)=c", "PutPixel(x,y,c+1)"};
 const std::vector<std::string> kStep = {"PutImage(X,Y,1)", "Delay(70)",     "PutImage(X,Y,1)",
                                         "Random(40)=dx",   "Random(20)=dy", "KeyPressed()=k"};

@@ -26,6 +26,7 @@ struct ScreenCase {
 };
 
 const std::vector<ScreenCase>& Screens() {
+  // clang-format off
   static const std::vector<ScreenCase> cases = {
       {"FillEllipse", FillEllipseDemo, "FillEllipse demonstration", "Esc aborts or press a key",
        {"SetLineStyle(0,0,1)"},
@@ -58,6 +59,7 @@ const std::vector<ScreenCase>& Screens() {
         "Random(MX)=x2", "Random(MY)=y2", "Random(MX)=x3", "Random(MY)=y3", "Random(MX)=x4", "Random(MY)=y4",
         "Random(MX)=x5", "Random(MY)=y5", "FillPoly(5,x1,y1,x2,y2,x3,y3,x4,y4,x5,y5)", "KeyPressed()=k"}},
   };
+  // clang-format on
   return cases;
 }
 

@@ -99,9 +99,11 @@ Metrics ModeMetrics(int mode) {
 Bindings ModeBindings(int mode) {
   const Metrics m = ModeMetrics(mode);
   const int w = m.view_x2 - m.view_x1, h = m.view_y2 - m.view_y1;
+  // clang-format off
   return Bindings{{"MX", m.max_x}, {"MY", m.max_y}, {"TC", m.top_color}, {"R", m.max_y / 10},
                   {"W", w},        {"H", h},        {"XR", w - 1},       {"YR", h - 1},
                   {"HX", m.max_x / 2}, {"HY", m.max_y / 2}};
+  // clang-format on
 }
 
 std::string MatchCall(const CallRecorder::Stored& call, const std::string& pattern, Bindings& env) {

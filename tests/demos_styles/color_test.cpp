@@ -102,12 +102,14 @@ struct PaletteCase {
 
 void PrintTo(const PaletteCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
+// clang-format off
 const PaletteCase kPaletteCases[] = {
     {0, 21, 17, {{0, 0, 0}, {21, 17, 0}, {22, 0, 1}, {308, 0, 14}, {317, 0, 14}, {0, 18, 15}, {0, 162, 7},
                  {317, 173, 5}}},
     {1, 21, 37, {{0, 0, 0}, {21, 37, 0}, {22, 0, 1}, {308, 0, 14}, {317, 0, 14}, {0, 38, 15}, {0, 342, 7},
                  {317, 373, 5}}},
 };
+// clang-format on
 
 class Palette : public testing::TestWithParam<PaletteCase> {};
 

@@ -264,12 +264,14 @@ TEST_P(WholeProgram, RunsFromThePromptToExitCodeZero) {
   tm.Autopilot(600);
   ASSERT_EQ(tm.RunProgram(), 0);
 
+  // clang-format off
   const std::vector<std::string> ours = {
       "SetWriteMode demonstration", "256 Color demonstration", "SetRGBPalette demonstration",
       "Pre-defined line styles",    "User defined line styles", kTitle,
       kTitle,                       "Pre-defined fill styles",  "User defined fill styles",
       "",
   };
+  // clang-format on
   std::vector<std::string> titles;
   for (const auto& call : tm.calls.Named("DrawTextAt"))
     if (call.args == std::vector<int32_t>{159, 2} &&

@@ -38,6 +38,7 @@ TEST(Frame, WindowAndKeyWaitGeometry) {
     const std::string y2 = std::to_string(g.max_y);
     const std::string b2 = std::to_string(g.border_y2);
     const std::string w2 = std::to_string(g.work_y2);
+    // clang-format off
     const std::vector<std::string> expected = {
         // OpenDemoWindow
         "SetColor(15)", "ClearScreen()", "SetTextStyle(0,0,1)", "SetTextJustify(1,2)",
@@ -52,6 +53,7 @@ TEST(Frame, WindowAndKeyWaitGeometry) {
         "DrawTextAt(159," + std::to_string(g.status_text_y) + ",\"Esc aborts or press a key...\")",
         "SetViewPort(1,13,318," + w2 + ",1)", "KeyPressed()=1", "ReadKey()=32", "ClearScreen()",
         "TerminateProgram(0)", "CloseGraph()"};
+    // clang-format on
     EXPECT_EQ(tm.ScreenCallsExcept({"TextHeight"}), expected);
     // h is always the default font's "M", taken after the text style was set.
     for (const auto& call : tm.calls.Named("TextHeight")) EXPECT_EQ(call.text, "M");
@@ -66,6 +68,7 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
     test::TestMachine tm;
     test::PageCapture capture(tm);
     tm.PressAfterPolls(1);
+    // clang-format off
     ASSERT_EQ(tm.RunScreen(g.mode, [] {
       OpenDemoWindow("Title");
       ShowStatusLine("Hint");
@@ -76,6 +79,7 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
       Bar(0, static_cast<int16_t>(ScreenMaxY - 12), 319, static_cast<int16_t>(ScreenMaxY));  // the wait's status line clears it
       WaitForKey();
     }), 0);
+    // clang-format on
     ASSERT_EQ(capture.pages.size(), 1u);
     const test::Picture& p = capture.pages[0];
     ASSERT_EQ(p.height, g.max_y + 1);
@@ -125,10 +129,12 @@ TEST(Frame, ExtendedKeySecondByteGoesToTheNextWait) {
     const char* name;
     uint8_t scan;
     int waits_returned;  // waits that cleared the screen and returned
+  // clang-format off
   } cases[] = {
       {"F1", 0x3B, 2},
       {"Alt+]", 0x1B, 1},  // its second byte is 27: Esc for the next wait
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TestMachine tm;
@@ -157,11 +163,13 @@ TEST(Frame, IntToText) {
   struct Case {
     int32_t value;
     const char* text;
+  // clang-format off
   } cases[] = {
       {0, "0"},           {7, "7"},         {-1, "-1"},         {100, "100"},
       {32767, "32767"},   {-32768, "-32768"}, {65535, "65535"},
       {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(IntToText(c.value), c.text) << c.value;
 }
 

@@ -51,6 +51,7 @@ TEST(StatusReport, AfterStartUp) {
     ASSERT_EQ(tm.RunScreen(c.mode, ShowStatusReport), 0);
     const std::string screen = std::string("(0, 0, 319, ") + c.max_y + ")";
     EXPECT_EQ(ReportLines(tm),
+              // clang-format off
               Expected({"Graphics device    : PLANE256",
                         std::string("Graphics mode      : ") + c.mode_name,
                         "Screen resolution  : " + screen,
@@ -69,13 +70,16 @@ TEST(StatusReport, AfterStartUp) {
                         "Character size     : 1",
                         "Horizontal justify : LeftText",
                         "Vertical justify   : TopText"}));
+              // clang-format on
     // The names and the snapshot come before the window opens (its first call sets colour 15).
     std::vector<std::string> first;
     for (size_t i = tm.screen_start; i < tm.screen_start + 9 && i < tm.calls.calls().size(); ++i)
       first.push_back(tm.calls.calls()[i].name);
+    // clang-format off
     EXPECT_EQ(first, (std::vector<std::string>{"GetDriverName", "GetGraphMode", "GetModeName", "GetViewPort",
                                                "GetLineStyle", "GetFillStyle", "GetTextStyle", "GetPalette",
                                                "SetColor"}));
+    // clang-format on
     const std::vector<std::string> calls = tm.ScreenCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawTextAt(159,2,\"Status report after InitGraph\")"),
               calls.end());
@@ -99,6 +103,7 @@ TEST(StatusReport, ShowsTheStateFoundBeforeTheWindow) {
     SetTextJustify(RightText, BottomText);
     ShowStatusReport();
   }), 0);
+  // clang-format off
   EXPECT_EQ(ReportLines(tm), Expected({
       "Graphics device    : PLANE256", "Graphics mode      : 320 x 400 x 256",
       "Screen resolution  : (0, 0, 319, 399)", "Current view port  : (20, 30, 200, 150)",
@@ -108,6 +113,7 @@ TEST(StatusReport, ShowsTheStateFoundBeforeTheWindow) {
       "Current fill style : 12", "Current fill color : 9", "Current font       : SansSerifFont",
       "Text direction     : VertDir", "Character size     : 3", "Horizontal justify : RightText",
       "Vertical justify   : BottomText"}));
+  // clang-format on
 }
 
 TEST(StatusReport, CodesOutsideTheirTablesShowTheirNumber) {
@@ -115,6 +121,7 @@ TEST(StatusReport, CodesOutsideTheirTablesShowTheirNumber) {
     std::span<const std::string_view> table;
     uint16_t code;
     const char* text;
+  // clang-format off
   } cases[] = {
       {FontNames, 0, "DefaultFont"},         {FontNames, 4, "GothicFont"},
       {FontNames, 5, "5"},                   {LineStyleNames, 4, "UserBitLn"},
@@ -124,6 +131,7 @@ TEST(StatusReport, CodesOutsideTheirTablesShowTheirNumber) {
       {HorizJustifyNames, 3, "3"},           {VertJustifyNames, 1, "CenterText"},
       {VertJustifyNames, 3, "3"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(NameOfCode(c.table.data(), c.table.size(), c.code), c.text) << c.code;
 }
 

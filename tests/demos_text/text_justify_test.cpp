@@ -41,6 +41,7 @@ TEST(TextJustify, Anchors) {
     for (int32_t m : metric) EXPECT_GT(m, 0);
     const auto M = [](const char* op, int32_t v) { return std::string(op) + "=" + std::to_string(v); };
     const std::string y2 = std::to_string(13 + c.height);
+    // clang-format off
     std::vector<std::string> expected = {
         "GetViewPort(1,13,318," + y2 + ",1)",
         "SetTextStyle(1,1,4)", "SetTextJustify(1,0)", M("TextWidth(\"M\")", metric[0]),
@@ -48,6 +49,7 @@ TEST(TextJustify, Anchors) {
         "SetTextStyle(1,0,4)", "SetTextJustify(0,2)", M("TextWidth(\"M\")", metric[1]),
         "DrawTextAt(" + std::to_string(2 * metric[1]) + ",2,\"Horizontal\")",
         "SetTextJustify(1,1)", M("TextHeight(\"H\")", metric[2])};
+    // clang-format on
     int32_t y = metric[2];
     for (int s = 1; s <= 4; ++s) {
       const int32_t h = metric[2 + s];

@@ -57,10 +57,12 @@ TEST_F(CurvesTest, ArcEndsAreTheRecordedPointsAndLieInTheRange) {
     uint16_t start, end;
     double from, to;  // the expected angular range, degrees (to may exceed 360)
   };
+  // clang-format off
   const Case cases[] = {
       {0, 90, 0, 90}, {30, 200, 30, 200}, {300, 60, 300, 420}, {400, 450, 40, 90}, {45, 45, 45, 45},
       {0, 0, 0, 0},   {0, 360, 0, 360},
   };
+  // clang-format on
   const int cx = 160, cy = 100, rx = 40, ry = 25;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << ".." << c.end);
@@ -144,12 +146,14 @@ TEST_F(CurvesTest, AFullTurnOrMoreDrawsTheWholeFigure) {
     bool full;
     int recorded_start, recorded_end;  // degrees GetArcCoords reports
   };
+  // clang-format off
   const Case cases[] = {
       {0, 360, true, 0, 0},      {0, 720, true, 0, 0},       {90, 450, true, 90, 90},
       {10, 400, true, 10, 40},   {360, 720, true, 0, 0},     {1000, 65535, true, 280, 15},
       {0, 300, false, 0, 300},   {350, 649, false, 350, 289}, {720, 0, false, 0, 0},
       {65446, 270, false, 286, 270},  // -90 as the unsigned argument it is: reduced modulo 360
   };
+  // clang-format on
   for (const Call call : {kArc, kEllipse, kSector, kPieSlice}) {
     g.SetAspectRatio(1, 1);
     for (const Case& c : cases) {

@@ -75,8 +75,10 @@ TEST_F(FillsTest, Bar3DOrdersCornersAndDrawsDepthAndTop) {
 TEST_F(FillsTest, FillPolyIsEvenOddClosedAndOutlined) {
   // A frame: the outer square and the inner square joined by a doubled edge, as one
   // polygon; both rings run the same way, so only even-odd leaves the hole empty.
+  // clang-format off
   const PointType frame[] = {{0, 0},   {60, 0},  {60, 60}, {0, 60},  {0, 0}, {20, 20},
                              {40, 20}, {40, 40}, {20, 40}, {20, 20}};
+  // clang-format on
   g.SetColor(15);
   g.SetFillStyle(SolidFill, 2);
   g.FillPoly(10, frame);

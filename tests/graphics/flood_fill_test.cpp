@@ -108,11 +108,13 @@ TEST_F(FloodFillTest, FillsExactlyTheRegionOfRandomWallsInAnyClipRectangle) {
     int walls_percent;
     uint16_t pattern;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 0, 319, 199, 30, SolidFill}, {0, 5, 3, 67, 90, 25, HatchFill}, {0, 100, 50, 163, 120, 35, SolidFill},
       {0, 0, 0, 64, 199, 20, CloseDotFill}, {0, 7, 7, 7, 150, 10, SolidFill}, {1, 0, 0, 319, 399, 30, SolidFill},
       {1, 1, 13, 318, 386, 40, LtSlashFill}, {1, 200, 0, 319, 399, 15, EmptyFill},
   };
+  // clang-format on
   std::mt19937 rng(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " clip " << c.x1 << "," << c.y1 << " " << c.x2 << ","

@@ -25,9 +25,11 @@ TEST_F(LinesTest, ShallowLineStepsAlongXAndRoundsHalfwayAwayFromTheStart) {
   EXPECT_EQ(g.PixelsWritten(), 9u);
   g.ClearScreen();
   g.Line(3, 8, 0, 0);  // steep, drawn from the bottom end
+  // clang-format off
   EXPECT_EQ(Picture(0, 0, 3, 8), (std::vector<std::string>{
                                      "#...", "#...", ".#..", ".#..", ".#..", "..#.", "..#.", "...#", "...#",
                                  }));
+  // clang-format on
 }
 
 TEST_F(LinesTest, DashPatternsRunFromTheFirstEnd) {
@@ -35,6 +37,7 @@ TEST_F(LinesTest, DashPatternsRunFromTheFirstEnd) {
     uint16_t style, pattern;
     const char* pixels;  // 20 pixels from the first end
   };
+  // clang-format off
   const Case cases[] = {
       {SolidLn, 0, "####################"},
       {DottedLn, 0, "##..##..##..##..##.."},
@@ -43,6 +46,7 @@ TEST_F(LinesTest, DashPatternsRunFromTheFirstEnd) {
       {UserBitLn, 0x8001, "#..............##..."},
       {UserBitLn, 0, "...................."},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     g.ClearScreen();

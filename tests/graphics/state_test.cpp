@@ -125,6 +125,7 @@ TEST_F(StateTest, ColoursKeepTheLowByteAndPaletteIsMasked) {
 TEST(StateWithoutGraphics, DrawingDoesNothingAndReportsNoInit) {
   Machine machine;
   Graphics g(machine);
+  // clang-format off
   const std::function<void(Graphics&)> calls[] = {
       [](Graphics& g) { g.Line(0, 0, 10, 10); },
       [](Graphics& g) { g.Bar(0, 0, 10, 10); },
@@ -134,6 +135,7 @@ TEST(StateWithoutGraphics, DrawingDoesNothingAndReportsNoInit) {
       [](Graphics& g) { g.ClearScreen(); },
       [](Graphics& g) { PointType p[3] = {{0, 0}, {5, 0}, {0, 5}}; g.FillPoly(3, p); },
   };
+  // clang-format on
   for (const auto& call : calls) {
     call(g);
     EXPECT_EQ(g.GraphResult(), grNoInitGraph);

@@ -71,6 +71,7 @@ TEST_P(CommandLines, ExitCodeFirstLineAndHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLines,
+    // clang-format off
     testing::Values(
         LineCase{"Help", "--help", "", 0, "Usage: qdvdemo [OPTION]...", ""},
         LineCase{"ShortHelp", "-h", "", 0, "Usage: qdvdemo [OPTION]...", ""},
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WindowWithoutDisplay", "--host window", "2", 1, "", "qdvdemo: no display to open a window on (--host window)"},
         LineCase{"TerminalOnAPipe", "--host terminal", "2", 1, "",
                  "qdvdemo: standard input and output are not a terminal (--host terminal)"}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, AnEmptyDataFolderBringsTheDriverDialogue) {

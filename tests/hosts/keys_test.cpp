@@ -29,6 +29,7 @@ TEST(PcKeys, BiosWords) {
     KeyMods mods;
     int word;  // -1: no word
   };
+  // clang-format off
   const Case cases[] = {
       {PcKey::A, kPlain, 0x1E61},        {PcKey::A, kShift, 0x1E41},       {PcKey::A, kCaps, 0x1E41},
       {PcKey::A, kShiftCaps, 0x1E61},    {PcKey::A, kCtrl, 0x1E01},        {PcKey::A, kAlt, 0x1E00},
@@ -54,6 +55,7 @@ TEST(PcKeys, BiosWords) {
       {PcKey::KeypadMinus, kPlain, 0x4A2D}, {PcKey::KeypadPlus, kPlain, 0x4E2B}, {PcKey::KeypadSlash, kPlain, 0xE02F},
       {PcKey::KeypadEnter, kPlain, 0xE00D}, {PcKey::Keypad1, kAlt, -1}, {PcKey::None, kPlain, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key));
     auto word = BiosWord(c.key, c.mods);
@@ -95,6 +97,7 @@ TEST(TermKeys, SequencesGiveBiosWords) {
     std::vector<TermKey> keys;
   };
   const TermKey brk{true, 0};
+  // clang-format off
   const Case cases[] = {
       {"letters and digits", "aZ0", Words({0x1E61, 0x2C5A, 0x0B30})},
       {"punctuation", "!~/", Words({0x0221, 0x297E, 0x352F})},
@@ -126,6 +129,7 @@ TEST(TermKeys, SequencesGiveBiosWords) {
       {"Esc [ alone after the pause is Alt+[", "\x1b[", Words({0x1A00})},
       {"a key after a sequence", "\x1b[Aq", Words({0x4800, 0x1071})},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Decode(c.bytes), c.keys);

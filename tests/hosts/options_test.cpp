@@ -44,6 +44,7 @@ TEST_P(ParseTable, ParsesTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, ParseTable,
+    // clang-format off
     testing::Values(
         ParseCase{{}, Action::Run},
         ParseCase{{"--help"}, Action::Help}, ParseCase{{"-h"}, Action::Help},
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--speed", "%"}, Action::Error, {}, -1, 100, "", "bad speed"},
         ParseCase{{"--data="}, Action::Error, {}, -1, 100, "", "empty folder for --data"},
         ParseCase{{"--mode", "0", "--frob"}, Action::Error, {}, -1, 100, "", "'--frob'"}));
+    // clang-format on
 
 TEST(ChooseHost, AutoByWhatIsThereAndAnAskedHostAsAsked) {
   struct Case {
@@ -80,12 +82,14 @@ TEST(ChooseHost, AutoByWhatIsThereAndAnAskedHostAsAsked) {
     bool display, terminals;
     HostChoice chosen;
   };
+  // clang-format off
   const Case cases[] = {
       {HostChoice::Auto, true, true, HostChoice::Window},       {HostChoice::Auto, true, false, HostChoice::Window},
       {HostChoice::Auto, false, true, HostChoice::Terminal},    {HostChoice::Auto, false, false, HostChoice::Stream},
       {HostChoice::Stream, true, true, HostChoice::Stream},     {HostChoice::Terminal, true, false, HostChoice::Terminal},
       {HostChoice::Window, false, false, HostChoice::Window},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(ChooseHost(c.requested, c.display, c.terminals), c.chosen)
         << HostName(c.requested) << " display " << c.display << " terminals " << c.terminals;

@@ -126,6 +126,7 @@ TEST(TermScreen, GraphicsAsCellsAtFourToThree) {
     int cols, rows;
     PictureArea want;
   };
+  // clang-format off
   const Case cases[] = {
       {80, 30, {80, 60, 0, 0}},     // exactly 4:3
       {200, 30, {80, 60, 60, 0}},   // wide terminal: centred columns
@@ -133,6 +134,7 @@ TEST(TermScreen, GraphicsAsCellsAtFourToThree) {
       {1, 1, {1, 1, 0, 0}},
       {0, 0, {0, 0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const PictureArea a = FitPicture(c.cols, c.rows);
     EXPECT_EQ(a.width, c.want.width) << c.cols << "x" << c.rows;
@@ -199,6 +201,7 @@ TEST(SharpScaling, FourToThreeLetterboxedWithWholeMultiples) {
     int src_w, src_h, out_w, out_h;
     SharpScale want;
   };
+  // clang-format off
   const Case cases[] = {
       {320, 200, 1600, 1200, {0, 0, 1600, 1200, 1600, 1200, true}},   // whole multiples: 5 x 6
       {320, 400, 1600, 1200, {0, 0, 1600, 1200, 1600, 1200, true}},   // 5 x 3
@@ -207,6 +210,7 @@ TEST(SharpScaling, FourToThreeLetterboxedWithWholeMultiples) {
       {320, 200, 640, 900, {0, 210, 640, 480, 640, 400, false}},      // letterbox
       {720, 400, 320, 240, {0, 0, 320, 240, 720, 400, false}},        // smaller: one to one, then down
   };
+  // clang-format on
   for (const Case& c : cases) {
     const SharpScale s = PlanSharpScale(c.src_w, c.src_h, c.out_w, c.out_h);
     SCOPED_TRACE(testing::Message() << c.src_w << "x" << c.src_h << " in " << c.out_w << "x" << c.out_h);

@@ -110,8 +110,10 @@ void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
   const std::string env = "DISPLAY=" + display_;
   const std::string run = "cd '" + std::string(QDV_BIN_DIR) + "' && exec ./qdvdemo --host terminal --data . --mode " +
                           std::to_string(c.mode) + " --speed max";
+  // clang-format off
   std::vector<std::string> argv = {"xterm", "-name", "qdvterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
                                    "-xrm", "XTerm*numColorRegisters: 256", "-b", "0"};
+  // clang-format on
   argv.insert(argv.end(), c.font.begin(), c.font.end());
   for (const std::string& a : {std::string("-geometry"), std::to_string(c.cols) + "x" + std::to_string(c.rows),
                                std::string("-e"), std::string("sh"), std::string("-c"), run}) {

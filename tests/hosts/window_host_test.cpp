@@ -190,6 +190,7 @@ TEST_F(WindowHost, EndsOnEveryWayOut) {
     bool corrupt_driver;  // run where a corrupt driver file is
     int code;
   };
+  // clang-format off
   const Case cases[] = {
       {"2 at the prompt", false, "2", 0, false, 0},
       {"failed start-up", false, "0", 0, true, 1},
@@ -198,6 +199,7 @@ TEST_F(WindowHost, EndsOnEveryWayOut) {
       {"SIGINT", true, nullptr, SIGINT, false, 255},
       {"SIGHUP", true, nullptr, SIGHUP, false, 255},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir run;

@@ -21,6 +21,7 @@ namespace {
 TEST(CInterface, CodesAreTheCppCodes) {
   const struct {
     long c, cpp;
+  // clang-format off
   } codes[] = {
       {::kDetect, qdv::kDetect},          {::kMcga, qdv::kMcga},
       {::kVga, qdv::kVga},                {::grOk, qdv::grOk},
@@ -52,6 +53,7 @@ TEST(CInterface, CodesAreTheCppCodes) {
       {::AndPut, qdv::AndPut},            {::NotPut, qdv::NotPut},
       {::kCarryFlag, qdv::kCarryFlag},
   };
+  // clang-format on
   for (size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(codes[i].c, codes[i].cpp) << "code " << i;
 }
 

@@ -86,10 +86,12 @@ TEST(EntryProgram, MisuseGetsTheLibrarysResultsOnTheStream) {
   std::string out, err;
   const int code = RunWithInput({BinDir() + "/kit_probe", "--host", "stream"}, "x", out, err);
   EXPECT_EQ(code, 204) << out << err;
+  // clang-format off
   const std::vector<std::string> lines = {
       "line before graphics: -1",        "missing driver: -3 ",    "mode 7: -10", "mode 1: 0", "max y: 399",
       "line style 99: -11",              "no points: -11",         "huge figures: ",
       "exit handler ran",                "Runtime error 204 at "};
+  // clang-format on
   size_t at = 0;
   for (const std::string& line : lines) {
     const size_t found = out.find(line, at);

@@ -99,6 +99,7 @@ TEST(DefaultDac, StandardVgaPalette) {
   struct Entry {
     int reg, r, g, b;
   };
+  // clang-format off
   const Entry entries[] = {
       {0, 0, 0, 0},      {1, 0, 0, 42},     {6, 42, 21, 0},    {7, 42, 42, 42},  {8, 21, 21, 21},
       {15, 63, 63, 63},  {16, 0, 0, 0},     {23, 24, 24, 24},  {31, 63, 63, 63}, {32, 0, 0, 63},
@@ -107,6 +108,7 @@ TEST(DefaultDac, StandardVgaPalette) {
       {152, 20, 20, 28}, {176, 0, 0, 16},   {200, 8, 8, 16},   {224, 11, 11, 16}, {247, 11, 12, 16},
       {248, 0, 0, 0},    {255, 0, 0, 0},
   };
+  // clang-format on
   const DacTable& dac = DefaultDac();
   for (const Entry& e : entries) {
     EXPECT_EQ(dac[e.reg * 3], e.r) << e.reg;
@@ -199,6 +201,7 @@ TEST_F(BiosTest, TeletypeControlsInTextMode) {
     int row, col;      // cursor after the bytes, from row 2, column 0
     const char* text;  // row 2 afterwards
   };
+  // clang-format off
   const Case cases[] = {
       {"ab", 2, 2, "ab"},
       {"ab\rc", 2, 1, "cb"},
@@ -207,6 +210,7 @@ TEST_F(BiosTest, TeletypeControlsInTextMode) {
       {"ab\bc", 2, 2, "ac"},
       {"a\ab", 2, 2, "ab"},       // bell prints nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     machine.bios().ClearText();
     video.SetCursor(2, 0);

@@ -107,12 +107,14 @@ TEST_F(ConsoleTest, CtrlBreakEndsTheProgramAtTheNextReadOrWrite) {
     const char* name;
     void (*act)(Console&);
   };
+  // clang-format off
   const Case cases[] = {
       {"ReadKey", [](Console& c) { c.ReadKey(); }},
       {"WriteText", [](Console& c) { c.WriteText("never"); }},
       {"WriteLine", [](Console& c) { c.WriteLine("never"); }},
       {"ReadLine", [](Console& c) { std::string s; c.ReadLine(s); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     console.clear();
     machine.keyboard().Flush();

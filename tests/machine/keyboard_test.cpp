@@ -115,9 +115,11 @@ TEST(KeyWordForChar, UsLayout) {
     uint8_t ch;
     uint16_t word;
   };
+  // clang-format off
   const Case cases[] = {
       {'a', 0x1E61}, {'A', 0x1E41}, {'z', 0x2C7A}, {'q', 0x1071}, {'m', 0x326D}, {'1', 0x0231},
       {'0', 0x0B30}, {'!', 0x0221}, {')', 0x0B29}, {' ', 0x3920}, {13, 0x1C0D},  {27, 0x011B},
+  // clang-format on
       {8, 0x0E08},   {9, 0x0F09},   {'-', 0x0C2D}, {'/', 0x352F}, {'?', 0x353F}, {'"', 0x2822},
       {3, 0x2E03},   {0xE0, 0x00E0},
   };

@@ -78,6 +78,7 @@ const std::string kAgain = "\n" + kOptions + kPrompt;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Dialogue,
+    // clang-format off
     testing::Values(
         DialogueCase{"Quit", "2", 0, kFirst, false},
         DialogueCase{"WrongKeysThenQuit", "a9\r\x1b" "2", 0, kFirst + kAgain + kAgain + kAgain + kAgain, false},
@@ -90,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"Mode1", "1\x1b", 0, kFirst, true},
         // Ctrl-Break at the mode prompt.
         DialogueCase{"BreakAtPrompt", "\x03", 255, kFirst + "^C\n", false}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartUp, ModeKeyChoosesTheMode) {

@@ -40,6 +40,7 @@ class RandomOps {
   // Changes a setting or draws; returns true when it drew.
   bool Step() {
     last_kind_ = static_cast<int>(rng_() % 34);
+    // clang-format off
     switch (last_kind_) {
       case 0: {
         const int16_t x1 = static_cast<int16_t>(Small(330)), y1 = static_cast<int16_t>(Small(410));
@@ -103,6 +104,7 @@ class RandomOps {
         if (Small(50) == 0) g_.ClearScreen();
         return false;
     }
+    // clang-format on
   }
 
   // Which of the 34 kinds of step the last one was (0: a viewport ... 33: ClearScreen).

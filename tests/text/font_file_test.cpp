@@ -52,6 +52,7 @@ TEST(FontFile, SourceErrorsNameTheirLine) {
     std::string source;
     std::string error_start;
   };
+  // clang-format off
   const Case cases[] = {
       {"name lower\n", "line 1"},
       {head + "glyph 32 advance 10\nglyph 34 advance 10\n", "line 6"},
@@ -64,6 +65,7 @@ TEST(FontFile, SourceErrorsNameTheirLine) {
       {"name T\ncap 0\n", "line 2"},
       {"name T\ncap 21\nscale 0/5\n", "line 3"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     const Parsed<FontDesc> parsed = ParseFontSource(c.source);

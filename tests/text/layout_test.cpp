@@ -22,10 +22,12 @@ struct Style {
 };
 
 // Several fonts and sizes, the user size among them (SetUserCharSize 5/6 across, 3/2 down).
+// clang-format off
 const Style kStyles[] = {
     {DefaultFont, 1, "\xDB\xDB\xDB"}, {DefaultFont, 2, "HM"},  {TriplexFont, 1, "HIM"}, {TriplexFont, 4, "HIM"},
     {SmallFont, 7, "MH"},             {SansSerifFont, 3, "HEM"}, {GothicFont, 10, "MI"}, {TriplexFont, 0, "HIM"},
 };
+// clang-format on
 
 TEST_F(TextLayoutTest, JustificationPlacesTheBoxOnTheScreensAxesInBothDirections) {
   g.SetUserCharSize(5, 6, 3, 2);

@@ -110,11 +110,13 @@ TEST(PageHost, TheTranscriptIsTheStreamsBytes) {
     std::deque<std::string> page_keys;
     std::string stream_keys;
   };
+  // clang-format off
   const Case cases[] = {
       {{"Digit0", "!"}, "0\x03"},                   // "^C" on a new line after the mode change
       {{"Digit0", "Escape"}, "0\x1b"},              // ends on the open prompt line
       {{"KeyX", "F1", "Digit2"}, std::string("x\0;2", 4)},  // the prompt again for each wrong character
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stream_keys);
     ScriptedPage page(c.page_keys);

@@ -11,6 +11,7 @@ TEST(WebKeys, CodesNameThePcKeys) {
     const char* code;
     PcKey key;
   };
+  // clang-format off
   const Case cases[] = {
       {"KeyA", PcKey::A},           {"KeyZ", PcKey::Z},           {"KeyQ", PcKey::Q},
       {"Digit1", PcKey::Digit1},    {"Digit9", PcKey::Digit9},    {"Digit0", PcKey::Digit0},
@@ -36,6 +37,7 @@ TEST(WebKeys, CodesNameThePcKeys) {
       {"Digit", PcKey::None},       {"Digit10", PcKey::None},     {"Numpad", PcKey::None},
       {"Numpad10", PcKey::None},    {"", PcKey::None},            {"escape", PcKey::None},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(PcKeyForCode(c.code), c.key) << c.code;
 }
 

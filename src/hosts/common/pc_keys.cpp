@@ -103,12 +103,14 @@ constexpr std::array<KeyWords, kKeys> BuildTable() {
     char digit;
     uint8_t ctrl_scan;
   };
+  // clang-format off
   const Pad pads[] = {
       {PcKey::Keypad7, 0x47, '7', 0x77}, {PcKey::Keypad8, 0x48, '8', 0x8D}, {PcKey::Keypad9, 0x49, '9', 0x84},
       {PcKey::Keypad4, 0x4B, '4', 0x73}, {PcKey::Keypad5, 0x4C, '5', 0x8F}, {PcKey::Keypad6, 0x4D, '6', 0x74},
       {PcKey::Keypad1, 0x4F, '1', 0x75}, {PcKey::Keypad2, 0x50, '2', 0x91}, {PcKey::Keypad3, 0x51, '3', 0x76},
       {PcKey::Keypad0, 0x52, '0', 0x92}, {PcKey::KeypadPeriod, 0x53, '.', 0x93},
   };
+  // clang-format on
   for (const Pad& p : pads) {
     set(p.key, {static_cast<uint16_t>(p.scan << 8 | static_cast<uint8_t>(p.digit)), static_cast<uint16_t>(p.scan << 8),
                 static_cast<uint16_t>(p.ctrl_scan << 8), 0});
@@ -124,6 +126,7 @@ constexpr std::array<KeyWords, kKeys> BuildTable() {
 const std::array<KeyWords, kKeys> kTable = BuildTable();
 
 bool IsLetter(PcKey key) {
+  // clang-format off
   switch (key) {
     case PcKey::Q: case PcKey::W: case PcKey::E: case PcKey::R: case PcKey::T: case PcKey::Y: case PcKey::U:
     case PcKey::I: case PcKey::O: case PcKey::P: case PcKey::A: case PcKey::S: case PcKey::D: case PcKey::F:
@@ -133,6 +136,7 @@ bool IsLetter(PcKey key) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 bool IsKeypadDigit(PcKey key) {

@@ -13,6 +13,7 @@
 
 namespace qdv {
 
+// clang-format off
 enum class PcKey : uint8_t {
   None,
   Esc,
@@ -27,6 +28,7 @@ enum class PcKey : uint8_t {
   KeypadPeriod, KeypadStar, KeypadMinus, KeypadPlus, KeypadSlash, KeypadEnter,
   Count
 };
+// clang-format on
 
 struct KeyMods {
   bool shift = false;

@@ -42,6 +42,7 @@ PcKey KeyForFinal(char final) {
 
 // The key of "CSI n ~".
 PcKey KeyForTilde(int n) {
+  // clang-format off
   switch (n) {
     case 1: case 7: return PcKey::Home;
     case 2: return PcKey::Insert;
@@ -54,6 +55,7 @@ PcKey KeyForTilde(int n) {
     case 23: case 24: return FunctionKey(n - 12);
     default: return PcKey::None;
   }
+  // clang-format on
 }
 
 // SS3 keys of the keypad in application mode ("ESC O p" is keypad 0, ...).
@@ -98,6 +100,7 @@ size_t Utf8Length(uint8_t lead) {
 void TermKeyDecoder::PlainByte(uint8_t b, bool alt, std::vector<TermKey>& out) {
   KeyMods mods;
   mods.alt = alt;
+  // clang-format off
   switch (b) {
     case 3:
       if (!alt) {
@@ -118,6 +121,7 @@ void TermKeyDecoder::PlainByte(uint8_t b, bool alt, std::vector<TermKey>& out) {
     case 31: mods.ctrl = true; Emit(out, PcKey::Minus, mods); return;
     default: break;
   }
+  // clang-format on
   if (b < 27) {
     // Ctrl+letter: the byte is the letter's place in the alphabet.
     bool unused = false;

@@ -10,6 +10,7 @@ namespace {
 using Named = std::pair<std::string_view, PcKey>;
 
 // The keys whose names follow no pattern ("KeyA", "Digit1", "F1", "Numpad1" do).
+// clang-format off
 constexpr std::array kNamedKeys = {
     Named{"Escape", PcKey::Esc},           Named{"Minus", PcKey::Minus},
     Named{"Equal", PcKey::Equals},         Named{"Backspace", PcKey::Backspace},
@@ -29,6 +30,7 @@ constexpr std::array kNamedKeys = {
     Named{"NumpadAdd", PcKey::KeypadPlus}, Named{"NumpadDivide", PcKey::KeypadSlash},
     Named{"NumpadEnter", PcKey::KeypadEnter},
 };
+// clang-format on
 
 PcKey Offset(PcKey first, int n) { return static_cast<PcKey>(static_cast<int>(first) + n); }
 

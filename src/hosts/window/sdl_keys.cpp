@@ -18,6 +18,7 @@ PcKey PcKeyForScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
     return static_cast<PcKey>(static_cast<int>(PcKey::Keypad1) + (sc - SDL_SCANCODE_KP_1));
   }
+  // clang-format off
   switch (sc) {
     case SDL_SCANCODE_ESCAPE: return PcKey::Esc;
     case SDL_SCANCODE_MINUS: return PcKey::Minus;
@@ -55,6 +56,7 @@ PcKey PcKeyForScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_KP_ENTER: return PcKey::KeypadEnter;
     default: return PcKey::None;
   }
+  // clang-format on
 }
 
 }  // namespace

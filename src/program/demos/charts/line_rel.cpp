@@ -54,11 +54,13 @@ void DrawRelativeFigure() {
     bool draw;
     int du, dv;
   };
+  // clang-format off
   constexpr Edge kEdges[14] = {
       {false, 1, -1}, {true, 0, 5},  {true, 2, 0},    {true, 0, -3}, {true, 1, -1},
       {true, 0, 5},   {false, 0, -5}, {true, -2, 0},  {true, 0, 3},  {true, -1, 1},
       {false, 1, -1}, {true, 1, 0},  {false, 0, -2}, {true, -1, 0},
   };
+  // clang-format on
   for (const Edge& edge : kEdges) {
     if (edge.draw) {
       LineRel(times(edge.du, u), times(edge.dv, v));
