@@ -11,6 +11,7 @@
 #include "hosts/common/exit_codes.h"
 #include "hosts/common/host.h"
 #include "hosts/common/standard_output.h"
+#include "hosts/common/start_up.h"
 #include "hosts/stream/stream_host.h"
 #include "run_gallery.h"
 
@@ -66,6 +67,7 @@ GalleryRun GalleryFor(const CommandLine& line, void (*program)(), const ProgramT
 
 int RunEntry(int argc, char** argv, void (*program)(), const ProgramText& text,
              const std::filesystem::path& kit_data_directory) {
+  PrepareProcess();  // before anything opens a file or a connection
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine line = ParseCommandLine(args);
   const char* name = text.name.c_str();

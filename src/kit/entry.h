@@ -12,6 +12,8 @@ namespace qdv {
 
 // `program` nullptr runs qdvdemo's own; `kit_data_directory` is where the data files are
 // looked for last (empty: nowhere more). Returns the process exit code.
+// NOTE: call it first in main: it prepares the process (hosts/start_up.h) before anything
+// opens a file or a connection.
 int RunEntry(int argc, char** argv, void (*program)(), const ProgramText& text,
              const std::filesystem::path& kit_data_directory = {});
 

@@ -3,19 +3,20 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "hosts/common/exit_codes.h"
+#include "hosts/common/start_up.h"
 #include "machine/runtime.h"
 
 namespace qdv {
 namespace {
 
 // Writes all of `bytes` to `fd`, waiting while a non-blocking descriptor is full; the errno
-// of a failed write, or 0.
+// of a failed write, or 0. Standard output closed at the start is only held by /dev/null.
 int WriteAll(int fd, std::string_view bytes) {
+  if (StandardDescriptorClosed(fd) && !bytes.empty()) return EBADF;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -41,7 +42,7 @@ int FailedWriteCode(int error, const char* program) {
 
 }  // namespace
 
-StandardOutput::StandardOutput(Runtime& runtime, int fd) : runtime_(runtime), fd_(fd) { std::signal(SIGPIPE, SIG_IGN); }
+StandardOutput::StandardOutput(Runtime& runtime, int fd) : runtime_(runtime), fd_(fd) { IgnoreFailedWriteSignals(); }
 
 void StandardOutput::Write(std::string_view bytes) {
   if (error_ == 0) error_ = WriteAll(fd_, bytes);
@@ -57,7 +58,7 @@ int StandardOutput::ExitCode(int code, const char* program) {
 }
 
 int WriteStandardOutput(std::string_view text, const char* program) {
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreFailedWriteSignals();
   const int error = WriteAll(STDOUT_FILENO, text);
   return error == 0 ? kExitNormal : FailedWriteCode(error, program);
 }

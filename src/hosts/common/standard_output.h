@@ -4,10 +4,12 @@
 // A failed write ends the output (later pieces are dropped) and ends the program through
 // its exit-handler chain, like every other way out: a reader gone away (EPIPE) quietly with
 // kExitReaderGone, any other error (ENOSPC, EIO, ...) with kExitOutputFailed and, once the
-// host is done, one message on standard error (see exit_codes.h). SIGPIPE is ignored for
-// the whole process from the first StandardOutput on, so that a reader gone away is a
-// failed write and not a kill past the exit handler.
-// DEPENDENCIES: machine/runtime.h (Terminate), exit_codes.h.
+// host is done, one message on standard error (see exit_codes.h). A standard output that
+// was closed at the start (start_up.h) fails every write with EBADF. SIGPIPE and SIGXFSZ
+// are ignored for the whole process from the first StandardOutput on, so that a reader
+// gone away or a file past its size limit (EFBIG) is a failed write and not a kill past the
+// exit handler.
+// DEPENDENCIES: machine/runtime.h (Terminate), exit_codes.h, start_up.h.
 #pragma once
 
 #include <unistd.h>

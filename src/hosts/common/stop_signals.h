@@ -1,5 +1,6 @@
 // Signals that end the program as Ctrl-Break (SIGINT, SIGTERM, SIGHUP): the handlers only
-// set a flag, which the host takes.
+// set a flag, which the host takes. They are blocked from main's start (start_up.h) until
+// a host installs them; one that came meanwhile is then handled at once.
 #pragma once
 
 namespace qdv {
@@ -9,6 +10,11 @@ enum class BlockedCalls {
   Interrupt,  // a blocked read returns, so that the break is seen at once
 };
 
+// Blocks the stop signals in the calling thread (and the threads it starts).
+void BlockStopSignals();
+// Unblocks them (their handlers, or their default action, take them from here on).
+void UnblockStopSignals();
+// Installs the handlers, then unblocks the signals.
 void InstallStopSignals(BlockedCalls calls);
 // A stop signal arrived (and is still pending).
 bool StopSignalPending();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <exception>
 
+#include "hosts/common/ending_signals.h"
+#include "hosts/common/start_up.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/terminal/term_output.h"
 
@@ -36,13 +38,10 @@ std::atomic<bool> resized{false};
 
 void WriteScreen(const char* s, size_t n) { TermOutput::EmergencyWrite(s, n, kRestoreTimeoutMs); }
 
-// The signal is blocked while its handler runs: raised again with its default action, it
-// ends the process as the handler returns.
 extern "C" void OnEndingSignal(int sig) {
   const int saved_errno = errno;
   Restore();
-  signal(sig, SIG_DFL);
-  raise(sig);
+  EndByDefault(sig);
   errno = saved_errno;
 }
 
@@ -123,16 +122,13 @@ void InstallSignalHandlers() {
   installed = true;
   std::atexit(RestoreAtExit);
   previous_terminate = std::set_terminate(OnTerminate);
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR, SIGPOLL, SIGSTKFLT}) {
-    Handle(sig, OnEndingSignal, false);
-  }
+  IgnoreFailedWriteSignals();
+  HandleEndingSignals(OnEndingSignal, false);
   Handle(SIGTSTP, OnSuspendSignal, true);
   // Not restarted: a call the terminal refuses in the background returns, the host looks.
   for (int sig : {SIGTTIN, SIGTTOU}) Handle(sig, OnSuspendSignal, false);
   Handle(SIGCONT, OnContinue, true);
   Handle(SIGWINCH, OnResize, true);
-  signal(SIGPIPE, SIG_IGN);
 }
 
 bool TakeSuspendRequest() { return suspend_request.exchange(false); }

@@ -5,11 +5,13 @@
 // Restore(): all of that undone; async-signal-safe and bounded in time (TermOutput's
 // EmergencyWrite), idempotent.
 //
-// Signals: every catchable signal whose default ends the process (QUIT, USR1, USR2, ALRM,
-// XCPU, XFSZ, VTALRM, PROF, PWR, POLL, STKFLT) and the crash signals (SEGV, BUS, ILL, FPE,
-// ABRT, TRAP, SYS) restore the terminal and are raised again with their default action.
-// INT, TERM and HUP are stop requests (stop_signals.h). TSTP, TTIN and TTOU ask the host to
-// suspend (TakeSuspendRequest); CONT and WINCH are reported to the host too.
+// Signals: every catchable signal whose default ends the process (ending_signals.h: QUIT,
+// USR1, USR2, ALRM, XCPU, VTALRM, PROF, PWR, POLL, STKFLT, the crash signals SEGV, BUS,
+// ILL, FPE, ABRT, TRAP, SYS, and the real-time signals) restores the terminal and is raised
+// again with its default action. INT, TERM and HUP are stop requests (stop_signals.h);
+// PIPE and XFSZ are ignored (start_up.h), as is any signal the process was started
+// ignoring. TSTP, TTIN and TTOU ask the host to suspend (TakeSuspendRequest); CONT and
+// WINCH are reported to the host too.
 //
 // Job control: in the background (the terminal's foreground process group is not ours)
 // the terminal is never touched, neither its settings nor its screen; the process stops

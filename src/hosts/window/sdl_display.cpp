@@ -20,10 +20,8 @@ namespace {
 
 std::atomic<bool> lost{false};
 std::atomic<unsigned long> watched_window{0};
-ProgramRunner* watched_runner = nullptr;
-XErrorHandler previous_error = nullptr;
-XIOErrorHandler previous_io = nullptr;
-bool installed = false;
+std::atomic<ProgramRunner*> watched_runner{nullptr};
+std::atomic<int> unwatched_code{255};
 
 Display* X11Display(SDL_Window* window, ::Window* id) {
   SDL_SysWMinfo info;
@@ -45,14 +43,15 @@ int OnXError(Display*, XErrorEvent* error) {
 // Xlib ends the process when this returns, so it does not: the program ends here, through
 // its exit handler, as after Ctrl-Break.
 [[noreturn]] void EndWithoutDisplay() {
-  int code = 255;
-  if (watched_runner) {
-    watched_runner->RequestStop();
+  int code = unwatched_code.load();
+  if (ProgramRunner* runner = watched_runner.load()) {
+    code = 255;
+    runner->RequestStop();
     const auto give_up = std::chrono::steady_clock::now() + ProgramRunner::kBreakGrace;
-    while (!watched_runner->Finished() && std::chrono::steady_clock::now() < give_up) {
+    while (!runner->Finished() && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (watched_runner->Finished()) code = watched_runner->Join();
+    if (runner->Finished()) code = runner->Join();
   }
   std::fflush(stdout);
   _exit(code);
@@ -62,22 +61,23 @@ int OnXIOError(Display*) { EndWithoutDisplay(); }
 
 }  // namespace
 
+void InstallDisplayHandlers() {
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIOError);
+}
+
 void WatchDisplay(SDL_Window* window, ProgramRunner* runner) {
   ::Window id = 0;
   if (!X11Display(window, &id)) return;
   watched_window.store(id);
-  watched_runner = runner;
-  previous_error = XSetErrorHandler(OnXError);
-  previous_io = XSetIOErrorHandler(OnXIOError);
-  installed = true;
+  watched_runner.store(runner);
+  InstallDisplayHandlers();  // in place of SDL's, which hands errors on to the ones it found
 }
 
-void UnwatchDisplay() {
-  if (!installed) return;
-  // The window is destroyed after this: errors about it stay quiet, a dead server too.
-  XSetIOErrorHandler(previous_io);
-  watched_runner = nullptr;
-  installed = false;
+void UnwatchDisplay(int exit_code) {
+  unwatched_code.store(exit_code);
+  watched_runner.store(nullptr);
+  watched_window.store(0);
 }
 
 bool DisplayLost() { return lost.load(); }

@@ -5,7 +5,10 @@
 // handler ends the program through its exit handler itself (EndWithoutDisplay) and the
 // process with the program's exit code. The default handlers would print an X error and
 // exit with code 1. Also: whether a window manager runs, for fullscreen without one.
-// Without X11 (another video driver) nothing is installed and no manager is assumed.
+// The handlers are the process's before SDL starts its video and stay until it ends: SDL
+// puts back at SDL_Quit the handler it found, before it closes its X connections, and an
+// error about the window after the host destroyed it (a late event sent to it) is no
+// error. Without X11 (another video driver) nothing is installed and no manager is assumed.
 #pragma once
 
 #include <SDL.h>
@@ -14,11 +17,13 @@ namespace qdv {
 
 class ProgramRunner;
 
-// Installs the handlers for `window` (after SDL_Init, which installs its own). `runner`
-// is the program the I/O error handler ends.
+// Installs the handlers (before SDL's video is started; again later is harmless).
+void InstallDisplayHandlers();
+// Watches `window`; `runner` is the program the I/O error handler ends.
 void WatchDisplay(SDL_Window* window, ProgramRunner* runner);
-// Removes them again (before SDL_Quit).
-void UnwatchDisplay();
+// Before the window is destroyed: errors about it are no more a lost display, and an I/O
+// error from here on ends the process with `exit_code`.
+void UnwatchDisplay(int exit_code);
 // True once a request about the window failed: the window is gone.
 bool DisplayLost();
 // True when the X display has a window manager (one that says so, as EWMH asks), or the

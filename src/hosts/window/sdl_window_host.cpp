@@ -28,6 +28,7 @@
 #include <string>
 #include <system_error>
 
+#include "hosts/common/exit_codes.h"
 #include "hosts/common/host.h"
 #include "hosts/common/screenshot.h"
 #include "hosts/common/standard_output.h"
@@ -134,6 +135,7 @@ void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& 
 bool WindowHostAvailable() {
   if (!DisplayConfigured()) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
+  InstallDisplayHandlers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
@@ -144,6 +146,7 @@ bool WindowHostAvailable() {
 
 int RunWindowHost(const HostSettings& settings) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallDisplayHandlers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "qdvdemo: no window (%s)\n", SDL_GetError());
     return RunTerminalHost(settings);
@@ -236,7 +239,7 @@ int RunWindowHost(const HostSettings& settings) {
     }
     if (TakeStopSignal() || DisplayLost()) runner->RequestStop();
     if (runner->StopOverdue()) {
-      UnwatchDisplay();
+      UnwatchDisplay(kExitBreak);
       screen.reset();
       SDL_Quit();
       std::fputs("qdvdemo: the program did not stop; ended.\n", stderr);
@@ -265,7 +268,7 @@ int RunWindowHost(const HostSettings& settings) {
   if (DisplayLost()) {
     (void)screen.release();  // its window is gone: taking it down would only fail
   } else {
-    UnwatchDisplay();
+    UnwatchDisplay(echo.ExitCode(code));
     screen.reset();
     SDL_Quit();
   }

@@ -1,0 +1,73 @@
+// The built qdvdemo started for the ways-out tests as a user starts it (no --host), where it
+// picks the host asked for: the stream (pipes), the terminal (a pseudo-terminal of its own,
+// as its controlling terminal) or the window (a given X display), optionally with standard
+// input, output or error closed. The child
+// starts with no signal blocked or ignored and no core file limit but 0.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace qdv::test {
+
+enum class Host { Stream, Terminal, Window };
+const char* HostName(Host host);
+
+struct LaunchSpec {
+  Host host = Host::Stream;
+  int closed_fd = -1;   // 0, 1 or 2: closed in the child; -1: none
+  std::string display;  // the window's X display
+  std::vector<std::string> args;
+};
+
+class Launched {
+ public:
+  // Returns once the child has exec'd the program (or failed to).
+  explicit Launched(const LaunchSpec& spec);
+  ~Launched();
+  Launched(const Launched&) = delete;
+  Launched& operator=(const Launched&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Reads its output (a pipe, or the terminal) until `text` came; false at its end or after
+  // `timeout`.
+  bool ReadUntil(const std::string& text, std::chrono::milliseconds timeout);
+  const std::string& output() const { return output_; }
+  std::string ErrorOutput() const;
+  // Whether SIGTERM is blocked, and whether it has a handler, now (/proc tells).
+  struct TermState {
+    bool blocked = false, caught = false, gone = false;
+  };
+  TermState SigtermState() const;
+
+  struct End {
+    bool exited = false;  // by exit(); else ended by `signal`
+    int code = -1;
+    int signal = 0;
+  };
+  // Waits up to `timeout`, reading its output meanwhile; false when it still runs.
+  bool Wait(std::chrono::milliseconds timeout, End& end);
+  // For the terminal host: the terminal's local modes now and when it started.
+  bool TerminalAsBefore();
+
+ private:
+  void Drain();
+  pid_t pid_ = -1;
+  int out_ = -1;  // read end of its output, or the terminal's master side
+  int in_ = -1;   // write end of its input (the stream and the window)
+  std::string err_file_;
+  std::string output_;
+  struct termios before_ {};
+  bool reaped_ = false;
+};
+
+// "ASAN_OPTIONS=..." for a child that must die of the signals it is sent, not by the
+// sanitizer's report, with leak checks off for the window (SDL keeps its allocations).
+std::string ChildSanitizerOptions();
+
+}  // namespace qdv::test

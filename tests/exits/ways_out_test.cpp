@@ -1,0 +1,260 @@
+// The ways out of the built program, on every host: with standard input, output or error
+// closed; with every signal; with a stop signal in the first milliseconds after main
+// starts. Each case ends as documented (exit_codes.h): by exit() with its code after the
+// exit handler, or killed by the signal whose default ends the process, the terminal
+// restored either way. Runs go in parallel, which also loads the machine as a user's might.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "launch.h"
+#include "support/process_util.h"
+
+namespace qdv::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using SteadyClock = std::chrono::steady_clock;
+
+// The exit codes of qdvdemo --help.
+constexpr int kExitOutputFailed = 74;
+constexpr int kExitBreak = 255;
+
+constexpr Host kHosts[] = {Host::Stream, Host::Terminal, Host::Window};
+constexpr auto kStart = seconds(30);  // bounds, not expectations
+constexpr auto kEnd = seconds(20);
+const char kLeaveScreen[] = "\x1b[?1049l";
+
+// The X display of the window cases, started once.
+const std::string& Display() {
+  static VirtualDisplay* display = new VirtualDisplay();
+  return display->display();
+}
+
+bool SkipHost(Host host, std::string* why) {
+#ifndef QDV_HAVE_SDL2
+  if (host == Host::Window) return *why = "built without SDL2", true;
+#endif
+  if (host == Host::Window && Display().empty()) return *why = "no Xvfb", true;
+  return false;
+}
+
+// Runs `count` jobs on `threads` threads; the failures they describe, one a line.
+std::string RunInParallel(int count, int threads, const std::function<std::string(int)>& job) {
+  std::atomic<int> next{0};
+  std::mutex mutex;
+  std::string failures;
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (int i; (i = next++) < count;) {
+        const std::string failure = job(i);
+        if (failure.empty()) continue;
+        std::lock_guard<std::mutex> lock(mutex);
+        failures += failure + "\n";
+      }
+    });
+  }
+  for (auto& t : pool) t.join();
+  return failures;
+}
+
+std::string Describe(const Launched::End& end) {
+  return end.exited ? "exit " + std::to_string(end.code) : std::string("killed by ") + strsignal(end.signal);
+}
+
+// ---- closed standard descriptors ----
+
+struct ClosedCase {
+  Host host;
+  int fd;
+  bool ends_by_itself;  // else a SIGTERM at the prompt ends it
+  int code;
+  const char* error;  // standard error (nullptr: not looked at)
+};
+
+const char kClosedOutput[] = "qdvdemo: cannot write to standard output: Bad file descriptor\n";
+
+// Closed input: the stream's end of input (a Ctrl-Break); closed output: the first write
+// fails (74, said on standard error); closed error: nothing changes.
+constexpr ClosedCase kClosedCases[] = {
+    {Host::Stream, 0, true, kExitBreak, ""},
+    {Host::Stream, 1, true, kExitOutputFailed, kClosedOutput},
+    {Host::Stream, 2, false, kExitBreak, nullptr},
+    // Not a terminal on both: the stream host, on the terminal's other side.
+    {Host::Terminal, 0, true, kExitBreak, nullptr},
+    {Host::Terminal, 1, true, kExitOutputFailed, kClosedOutput},
+    {Host::Terminal, 2, false, kExitBreak, nullptr},
+    {Host::Window, 0, false, kExitBreak, nullptr},
+    {Host::Window, 1, true, kExitOutputFailed, kClosedOutput},
+    {Host::Window, 2, false, kExitBreak, nullptr},
+};
+
+TEST(WaysOut, ClosedStandardDescriptors) {
+  const std::string failures = RunInParallel(std::size(kClosedCases), 9, [](int i) {
+    const ClosedCase& c = kClosedCases[i];
+    std::ostringstream name;
+    name << HostName(c.host) << " with descriptor " << c.fd << " closed: ";
+    std::string why;
+    if (SkipHost(c.host, &why)) return std::string();
+    Launched demo({c.host, c.fd, Display(), {}});
+    if (!demo.Started()) return name.str() + "not started";
+    if (!c.ends_by_itself) {
+      if (!demo.ReadUntil("Select", kStart)) return name.str() + "no prompt";
+      kill(demo.pid(), SIGTERM);
+    }
+    Launched::End end;
+    if (!demo.Wait(kEnd, end)) return name.str() + "still runs";
+    if (!end.exited || end.code != c.code) return name.str() + Describe(end) + ", not " + std::to_string(c.code);
+    if (c.error && demo.ErrorOutput() != c.error) return name.str() + "standard error: " + demo.ErrorOutput();
+    if (c.host == Host::Terminal && c.fd == 2 && !demo.TerminalAsBefore()) return name.str() + "terminal not restored";
+    return std::string();
+  });
+  EXPECT_EQ(failures, "");
+}
+
+// ---- every signal ----
+
+enum class Outcome { Break, Ignored, Killed };
+
+// What `sig` does to a running program; the job control signals (STOP, TSTP, TTIN, TTOU)
+// have tests of their own, KILL cannot be caught.
+Outcome OutcomeOf(int sig) {
+  switch (sig) {
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP: return Outcome::Break;
+    case SIGPIPE:  // failed writes are their own ways out
+    case SIGXFSZ:
+    case SIGCHLD:  // ignored by default
+    case SIGURG:
+    case SIGWINCH:
+    case SIGCONT: return Outcome::Ignored;
+    default: return Outcome::Killed;
+  }
+}
+
+std::vector<int> TableSignals() {
+  std::vector<int> out;
+  for (int sig = 1; sig < 32; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP && sig != SIGTSTP && sig != SIGTTIN && sig != SIGTTOU) out.push_back(sig);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) out.push_back(sig);
+  return out;
+}
+
+TEST(WaysOut, EverySignalOnEveryHost) {
+  const std::vector<int> signals = TableSignals();
+  std::atomic<long> worst_ms{0};
+  for (Host host : kHosts) {
+    std::string why;
+    if (SkipHost(host, &why)) {
+      std::printf("%s host skipped: %s\n", HostName(host), why.c_str());
+      continue;
+    }
+    const std::string failures = RunInParallel(static_cast<int>(signals.size()), 8, [&](int i) {
+      const int sig = signals[static_cast<size_t>(i)];
+      const std::string name = std::string(HostName(host)) + ", signal " + std::to_string(sig) + ": ";
+      Launched demo({host, -1, Display(), {}});
+      if (!demo.Started() || !demo.ReadUntil("Select", kStart)) return name + "no prompt";
+      const Outcome outcome = OutcomeOf(sig);
+      const auto sent = SteadyClock::now();
+      kill(demo.pid(), sig);
+      if (outcome == Outcome::Ignored) kill(demo.pid(), SIGTERM);  // it still runs: it ends as a break
+      Launched::End end;
+      if (!demo.Wait(kEnd, end)) return name + "still runs";
+      const long ms = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - sent).count();
+      for (long w = worst_ms.load(); ms > w && !worst_ms.compare_exchange_weak(w, ms);) {
+      }
+      const bool ok =
+          outcome == Outcome::Killed ? !end.exited && end.signal == sig : end.exited && end.code == kExitBreak;
+      if (!ok) return name + Describe(end);
+      if (host == Host::Terminal) {
+        if (!demo.TerminalAsBefore()) return name + "terminal settings not restored";
+        if (demo.output().rfind(kLeaveScreen) == std::string::npos) return name + "still in the full screen";
+      }
+      return std::string();
+    });
+    EXPECT_EQ(failures, "") << HostName(host);
+  }
+  std::printf("%zu signals on each host; worst time from the signal to the end: %ld ms\n", signals.size(),
+              worst_ms.load());
+}
+
+// ---- a stop signal in the first milliseconds ----
+
+// main blocks the stop signals before anything else and keeps them blocked until their
+// handlers are there: seen from outside, the block comes first. Only the window's start-up
+// (SDL's video and the window, before the handlers) is long enough to be seen every time.
+TEST(WaysOut, TheWindowBlocksStopSignalsUntilItsHandlersAreThere) {
+  std::string why;
+  if (SkipHost(Host::Window, &why)) GTEST_SKIP() << why;
+  Launched demo({Host::Window, -1, Display(), {}});
+  ASSERT_TRUE(demo.Started());
+  bool blocked_first = false;
+  const auto give_up = SteadyClock::now() + kStart;
+  for (Launched::TermState s; !(s = demo.SigtermState()).caught && !s.gone && SteadyClock::now() < give_up;) {
+    blocked_first |= s.blocked;
+  }
+  EXPECT_TRUE(blocked_first);
+  const Launched::TermState handled = demo.SigtermState();
+  EXPECT_TRUE(handled.caught && !handled.blocked) << "handled and no more blocked";
+}
+
+// SIGTERM 0 to 20 ms after the program was started (exec'd): it ends through the exit
+// handler with 255, or, sent while the system still loaded the program (before main
+// blocked it: /proc shows it neither blocked nor handled), by the signal itself, as any
+// program would.
+TEST(WaysOut, StopSignalInTheFirstMilliseconds) {
+  constexpr int kDelaysMs[] = {0, 1, 2, 5, 10, 20};
+  constexpr int kRuns = 10;
+  for (Host host : kHosts) {
+    std::string why;
+    if (SkipHost(host, &why)) {
+      std::printf("%s host skipped: %s\n", HostName(host), why.c_str());
+      continue;
+    }
+    std::atomic<long> worst_ms{0};
+    std::atomic<int> before_main{0};
+    const int count = static_cast<int>(std::size(kDelaysMs)) * kRuns;
+    const std::string failures = RunInParallel(count, 6, [&](int i) {
+      const int delay = kDelaysMs[i % std::size(kDelaysMs)];
+      const std::string name =
+          std::string(HostName(host)) + ", SIGTERM " + std::to_string(delay) + " ms after the start: ";
+      Launched demo({host, -1, Display(), {}});
+      if (!demo.Started()) return name + "not started";
+      std::this_thread::sleep_for(milliseconds(delay));
+      const Launched::TermState state = demo.SigtermState();
+      const auto sent = SteadyClock::now();
+      kill(demo.pid(), SIGTERM);
+      Launched::End end;
+      if (!demo.Wait(kEnd, end)) return name + "still runs";
+      const long ms = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - sent).count();
+      for (long w = worst_ms.load(); ms > w && !worst_ms.compare_exchange_weak(w, ms);) {
+      }
+      const bool in_main = state.blocked || state.caught;
+      if (!in_main && !end.exited && end.signal == SIGTERM) {
+        ++before_main;
+        return std::string();
+      }
+      if (!end.exited || end.code != kExitBreak) return name + Describe(end);
+      if (host == Host::Terminal && !demo.TerminalAsBefore()) return name + "terminal settings not restored";
+      return std::string();
+    });
+    EXPECT_EQ(failures, "") << HostName(host);
+    std::printf("%s host: %d runs, %d of them signalled before main; worst time from the signal to the end: %ld ms\n",
+                HostName(host), count, before_main.load(), worst_ms.load());
+  }
+}
+
+}  // namespace
+}  // namespace qdv::test
