@@ -89,6 +89,10 @@ Launched::Launched(const LaunchSpec& spec) {
     in_ = in[1];
     child_out = out[1];
     out_ = out[0];
+    if (!spec.out_file.empty()) {
+      close(child_out);
+      child_out = open(spec.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
   }
   std::vector<std::string> extra = {ChildSanitizerOptions()};
   if (spec.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
@@ -104,6 +108,8 @@ Launched::Launched(const LaunchSpec& spec) {
   for (auto& e : env_copy) envp.push_back(e.data());
   envp.push_back(nullptr);
   const struct rlimit no_core { 0, 0 };
+  const rlim_t size_limit = spec.file_size_limit < 0 ? RLIM_INFINITY : static_cast<rlim_t>(spec.file_size_limit);
+  const struct rlimit file_size { size_limit, size_limit };
   int exec_pipe[2];  // closed by the exec
   if (pipe2(exec_pipe, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -115,6 +121,7 @@ Launched::Launched(const LaunchSpec& spec) {
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < 65; ++sig) sigaction(sig, &dfl, nullptr);
     setrlimit(RLIMIT_CORE, &no_core);
+    setrlimit(RLIMIT_FSIZE, &file_size);
     if (chdir(QDV_BIN_DIR) != 0) _exit(127);
     if (spec.host == Host::Terminal) {
       setsid();

@@ -22,6 +22,8 @@ struct LaunchSpec {
   int closed_fd = -1;   // 0, 1 or 2: closed in the child; -1: none
   std::string display;  // the window's X display
   std::vector<std::string> args;
+  std::string out_file;       // standard output into this file (not for the terminal)
+  long file_size_limit = -1;  // bytes (RLIMIT_FSIZE, `ulimit -f`); -1: none
 };
 
 class Launched {

@@ -40,6 +40,14 @@ const std::string& Display() {
   return display->display();
 }
 
+LaunchSpec Spec(Host host, int closed_fd = -1) {
+  LaunchSpec spec;
+  spec.host = host;
+  spec.closed_fd = closed_fd;
+  spec.display = Display();
+  return spec;
+}
+
 bool SkipHost(Host host, std::string* why) {
 #ifndef QDV_HAVE_SDL2
   if (host == Host::Window) return *why = "built without SDL2", true;
@@ -106,7 +114,7 @@ TEST(WaysOut, ClosedStandardDescriptors) {
     name << HostName(c.host) << " with descriptor " << c.fd << " closed: ";
     std::string why;
     if (SkipHost(c.host, &why)) return std::string();
-    Launched demo({c.host, c.fd, Display(), {}});
+    Launched demo(Spec(c.host, c.fd));
     if (!demo.Started()) return name.str() + "not started";
     if (!c.ends_by_itself) {
       if (!demo.ReadUntil("Select", kStart)) return name.str() + "no prompt";
@@ -120,6 +128,29 @@ TEST(WaysOut, ClosedStandardDescriptors) {
     return std::string();
   });
   EXPECT_EQ(failures, "");
+}
+
+// ---- a file size limit (ulimit -f) on standard output ----
+
+// The console output into a file that may not grow past 64 bytes: the write that would
+// is a failed write (EFBIG), 74, not a kill by SIGXFSZ. (The terminal host writes to the
+// terminal, which has no size: there SIGXFSZ itself is ignored, see the signal table.)
+TEST(WaysOut, AFileSizeLimitIsAFailedWrite) {
+  for (Host host : {Host::Stream, Host::Window}) {
+    std::string why;
+    if (SkipHost(host, &why)) continue;
+    TempDir dir;
+    LaunchSpec spec = Spec(host);
+    spec.out_file = dir.File("out");
+    spec.file_size_limit = 64;
+    Launched demo(spec);
+    ASSERT_TRUE(demo.Started());
+    Launched::End end;
+    ASSERT_TRUE(demo.Wait(kEnd, end)) << HostName(host) << ": still runs";
+    EXPECT_TRUE(end.exited && end.code == kExitOutputFailed) << HostName(host) << ": " << Describe(end);
+    EXPECT_EQ(demo.ErrorOutput(), "qdvdemo: cannot write to standard output: File too large\n") << HostName(host);
+    EXPECT_EQ(ReadFile(dir.File("out")).size(), 64u) << HostName(host) << ": up to the limit";
+  }
 }
 
 // ---- every signal ----
@@ -164,7 +195,7 @@ TEST(WaysOut, EverySignalOnEveryHost) {
     const std::string failures = RunInParallel(static_cast<int>(signals.size()), 8, [&](int i) {
       const int sig = signals[static_cast<size_t>(i)];
       const std::string name = std::string(HostName(host)) + ", signal " + std::to_string(sig) + ": ";
-      Launched demo({host, -1, Display(), {}});
+      Launched demo(Spec(host));
       if (!demo.Started() || !demo.ReadUntil("Select", kStart)) return name + "no prompt";
       const Outcome outcome = OutcomeOf(sig);
       const auto sent = SteadyClock::now();
@@ -198,7 +229,7 @@ TEST(WaysOut, EverySignalOnEveryHost) {
 TEST(WaysOut, TheWindowBlocksStopSignalsUntilItsHandlersAreThere) {
   std::string why;
   if (SkipHost(Host::Window, &why)) GTEST_SKIP() << why;
-  Launched demo({Host::Window, -1, Display(), {}});
+  Launched demo(Spec(Host::Window));
   ASSERT_TRUE(demo.Started());
   bool blocked_first = false;
   const auto give_up = SteadyClock::now() + kStart;
@@ -230,7 +261,7 @@ TEST(WaysOut, StopSignalInTheFirstMilliseconds) {
       const int delay = kDelaysMs[i % std::size(kDelaysMs)];
       const std::string name =
           std::string(HostName(host)) + ", SIGTERM " + std::to_string(delay) + " ms after the start: ";
-      Launched demo({host, -1, Display(), {}});
+      Launched demo(Spec(host));
       if (!demo.Started()) return name + "not started";
       std::this_thread::sleep_for(milliseconds(delay));
       const Launched::TermState state = demo.SigtermState();

@@ -51,9 +51,8 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
   const std::string gallery = std::string(QDV_BIN_DIR) + "/qdvdemo-gallery";
   std::vector<std::string> argv = {gallery, "--out", out};
   if (c.folder == Folder::Full) {
-    // Writes past 8 blocks (4 or 8 KiB) fail with EFBIG; SIGXFSZ ignored, as a full disk
-    // sends no signal.
-    argv = {"sh", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$@\"", "sh", gallery, "--out", out};
+    // Writes past 8 blocks (4 or 8 KiB) fail with EFBIG (the gallery ignores SIGXFSZ).
+    argv = {"sh", "-c", "ulimit -f 8; exec \"$@\"", "sh", gallery, "--out", out};
   } else if (c.folder == Folder::NotWritable) {
     out = "/proc/self";
     argv = {gallery, "--out", out};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hosts/common/data_location.h"
+#include "hosts/common/start_up.h"
 #include "run_gallery.h"
 
 namespace {
@@ -72,6 +73,7 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qdv::PrepareProcess();  // a failed write (a closed pipe, `ulimit -f`) is a 2, not a kill
   qdv::GalleryOptions options;
   bool trace = false;
   for (int i = 1; i < argc; ++i) {

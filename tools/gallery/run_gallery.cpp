@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/transcript.h"
 #include "runner/session.h"
 #include "trace_files.h"
@@ -43,6 +44,7 @@ class FirstThenAutopilot : public KeySource {
 }  // namespace
 
 int RunGallery(GalleryRun run) {
+  RemoveTemporaryFileOnSignals();
   GalleryOptions& options = run.options;
   const char* name = options.name.c_str();
   std::error_code ec;

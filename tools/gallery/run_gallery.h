@@ -1,7 +1,8 @@
 // A whole gallery run, as qdvdemo-gallery and every program's --gallery make it: the
 // program on a virtual clock with the gallery's key autopilot, a PNG of every page in the
 // output folder (made if missing), the console transcript and one line per file on standard
-// output, and the contact sheet when asked for.
+// output, and the contact sheet when asked for. A signal that ends the process meanwhile
+// leaves no temporary file (atomic_file.h).
 #pragma once
 
 #include <filesystem>
