@@ -2,10 +2,13 @@
 // pictures of the kitty graphics protocol and sixel (decoded back to pixels), and the
 // terminal's answers to the start-up queries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/terminal/term_color.h"
@@ -327,6 +330,42 @@ TEST(TermProbe, RepliesAndTheMethodChosen) {
   EXPECT_FALSE(ShouldProbe(nullptr, "linux"));
   EXPECT_FALSE(ShouldProbe("quadrants", "xterm"));
   EXPECT_TRUE(ShouldProbe(nullptr, "xterm-256color"));
+}
+
+// The replies read from a line that brings them in pieces: `first` at once, `later` after
+// 100 ms (past the wait of 50 ms).
+ProbeReplies ReadInTwoPieces(const std::string& first, const std::string& later, int unfinished_timeout_ms) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  EXPECT_EQ(write(fds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  std::thread slow_line([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!later.empty()) {
+      EXPECT_EQ(write(fds[1], later.data(), later.size()), static_cast<ssize_t>(later.size()));
+    }
+  });
+  const ProbeReplies r = ReadProbeReplies(fds[0], 50, unfinished_timeout_ms);
+  slow_line.join();
+  close(fds[0]);
+  close(fds[1]);
+  return r;
+}
+
+TEST(TermProbe, AReplyCutByTheDeadlineIsReadWholeNotAsKeys) {
+  // The device attributes cut after "4": its "2" would be a key that quits at the prompt.
+  const ProbeReplies split = ReadInTwoPieces("1\x1b[6;16;8t\x1b[?62;4", ";22c", 10000);
+  EXPECT_TRUE(split.answered);
+  EXPECT_TRUE(split.sixel);
+  EXPECT_EQ(split.cell_w, 8);
+  EXPECT_EQ(split.rest, "1") << "the key typed before it is kept";
+  // A reply that never ends is dropped once the longer bound passes; keys stay.
+  const ProbeReplies never = ReadInTwoPieces("ab\x1b[?6", "", 200);
+  EXPECT_FALSE(never.answered);
+  EXPECT_EQ(never.rest, "ab");
+  // A lone Esc may begin a reply: waited for, then it is the key Esc.
+  EXPECT_EQ(ReadInTwoPieces("x\x1b", "", 200).rest, "x\x1b");
+  // An Esc followed by what no reply has is a key at once.
+  EXPECT_EQ(ParseProbeReplies("\x1b[A\x1bq\x1b[?63c").rest, "\x1b[A\x1bq");
 }
 
 }  // namespace

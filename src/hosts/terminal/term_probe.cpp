@@ -36,6 +36,19 @@ std::vector<int> Numbers(std::string_view s) {
   return out;
 }
 
+constexpr size_t kMostParameterBytes = 64;
+
+// True when `s` (ESC first) may still become a reply with more bytes.
+bool BegunReply(std::string_view s) {
+  if (s.size() < 2) return true;
+  if (s[1] == '_') return s.find("\x1b\\", 2) == std::string_view::npos && s.size() < 4096;
+  if (s[1] != '[') return false;
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (!((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == '?')) return false;
+  }
+  return s.size() - 2 <= kMostParameterBytes;
+}
+
 // One reply at the start of `s`; its length, or 0 when `s` starts no (complete) reply.
 size_t TakeReply(std::string_view s, ProbeReplies& r) {
   if (s.size() < 3 || s[0] != '\x1b') return 0;
@@ -52,7 +65,7 @@ size_t TakeReply(std::string_view s, ProbeReplies& r) {
   if (s[1] != '[') return 0;
   size_t i = 2;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == '?')) ++i;
-  if (i >= s.size() || i - 2 > 64) return 0;
+  if (i >= s.size() || i - 2 > kMostParameterBytes) return 0;
   const char final = s[i];
   const std::string_view params = s.substr(2, i - 2);
   const bool private_reply = !params.empty() && params[0] == '?';
@@ -91,10 +104,19 @@ ProbeReplies ParseProbeReplies(std::string_view bytes) {
     const size_t n = TakeReply(bytes.substr(i), r);
     if (n > 0) {
       i += n;
+    } else if (bytes[i] == '\x1b' && BegunReply(bytes.substr(i))) {
+      r.unfinished = bytes.substr(i);
+      break;
     } else {
       r.rest += bytes[i++];
     }
   }
+  return r;
+}
+
+ProbeReplies EndProbeReplies(ProbeReplies r) {
+  if (r.unfinished == "\x1b") r.rest += r.unfinished;  // Esc, typed
+  r.unfinished.clear();
   return r;
 }
 
@@ -122,10 +144,17 @@ ProbeReplies ProbeTerminal(int in_fd, int timeout_ms) {
   // GNU screen (STY set) takes the kitty query's string for its status line.
   if (!std::getenv("STY")) TermOutput::EmergencyWrite(kKittyQuery, sizeof kKittyQuery - 1, timeout_ms);
   TermOutput::EmergencyWrite(kQueries, sizeof kQueries - 1, timeout_ms);
+  return ReadProbeReplies(in_fd, timeout_ms, timeout_ms + kReplyEndMs);
+}
+
+ProbeReplies ReadProbeReplies(int in_fd, int timeout_ms, int unfinished_timeout_ms) {
   std::string got;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  ProbeReplies r;
+  const auto start = std::chrono::steady_clock::now();
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const int bound = r.unfinished.empty() ? timeout_ms : unfinished_timeout_ms;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + std::chrono::milliseconds(bound) -
+                                                                            std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{in_fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -133,9 +162,10 @@ ProbeReplies ProbeTerminal(int in_fd, int timeout_ms) {
     const ssize_t n = read(in_fd, buf, sizeof buf);
     if (n <= 0) break;
     got.append(buf, static_cast<size_t>(n));
-    if (ParseProbeReplies(got).answered || got.size() > 8192) break;
+    r = ParseProbeReplies(got);
+    if ((r.answered && r.unfinished.empty()) || got.size() > 8192) break;
   }
-  return ParseProbeReplies(got);
+  return EndProbeReplies(ParseProbeReplies(got));
 }
 
 }  // namespace qdv

@@ -2,7 +2,10 @@
 // terminal answers on standard input (the kitty graphics query, sixel's colour registers,
 // the cell size in pixels, and last the primary device attributes, which every terminal
 // answers; a reply "4" among them means sixel). The wait for the replies is short; bytes
-// that are no reply are keys typed meanwhile, kept for the host. (Inside GNU screen the
+// that are no reply are keys typed meanwhile, kept for the host. A reply begun before the
+// wait ends is waited for until it is complete (up to a second more), so that a reply cut
+// in two by a slow line never becomes keys; one still unfinished then is dropped (but a
+// lone Esc, which is a key). (Inside GNU screen the
 // kitty query is not sent: screen would show its string as its status line.)
 //
 // The method: QDVDEMO_GRAPHICS=kitty|sixel|quadrants|halfblocks forces one; else kitty or
@@ -26,11 +29,14 @@ struct ProbeReplies {
   bool sixel = false;
   int color_registers = -1;  // -1: not told
   int cell_w = 0, cell_h = 0;
-  std::string rest;  // bytes that were no reply (keys)
+  std::string rest;        // bytes that were no reply (keys)
+  std::string unfinished;  // the start of a reply still to be completed, at the end
 };
 
 // Reads the replies out of what the terminal sent.
 ProbeReplies ParseProbeReplies(std::string_view bytes);
+// The replies once no more bytes will come: an unfinished reply dropped, a lone Esc a key.
+ProbeReplies EndProbeReplies(ProbeReplies replies);
 
 // The method for the environment (`forced` is QDVDEMO_GRAPHICS) and the replies; false in
 // `valid` when `forced` names no method (the choice is then made as if it were unset).
@@ -39,8 +45,13 @@ GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeR
 // True when the terminal is worth asking (not the Linux console, not a forced cell method).
 bool ShouldProbe(const char* forced, const char* term);
 
+// How much longer than the wait a begun reply may take to end.
+inline constexpr int kReplyEndMs = 1000;
+
 // Sends the queries (through TermOutput, which must be open) and reads the replies from
-// `in_fd` for at most `timeout_ms`.
+// `in_fd` for `timeout_ms`, or up to kReplyEndMs more while a reply is unfinished.
 ProbeReplies ProbeTerminal(int in_fd, int timeout_ms);
+// The reading part of ProbeTerminal, with both bounds counted from the call.
+ProbeReplies ReadProbeReplies(int in_fd, int timeout_ms, int unfinished_timeout_ms);
 
 }  // namespace qdv
