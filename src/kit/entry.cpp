@@ -10,6 +10,7 @@
 #include "hosts/common/data_location.h"
 #include "hosts/common/exit_codes.h"
 #include "hosts/common/host.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/common/standard_output.h"
 #include "hosts/common/start_up.h"
 #include "hosts/stream/stream_host.h"
@@ -78,9 +79,9 @@ int RunEntry(int argc, char** argv, void (*program)(), const ProgramText& text,
     case CommandLine::Action::Run: break;
   }
   if (!line.data_directory.empty() && !IsFolder(line.data_directory))
-    return BadCommandLine(text, "no folder '" + line.data_directory.string() + "' for --data");
+    return BadCommandLine(text, "no folder '" + ShownText(line.data_directory.string()) + "' for --data");
   if (!line.screenshot_directory.empty() && !IsFolder(line.screenshot_directory))
-    return BadCommandLine(text, "no folder '" + line.screenshot_directory.string() + "' for --screenshots");
+    return BadCommandLine(text, "no folder '" + ShownText(line.screenshot_directory.string()) + "' for --screenshots");
   HostSettings settings = SettingsFor(line, DefaultDataDirectory(ExecutableDirectory(), kit_data_directory));
   settings.program = program;
   settings.program_name = text.name;

@@ -94,7 +94,8 @@ Launched::Launched(const LaunchSpec& spec) {
       child_out = open(spec.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
   }
-  std::vector<std::string> extra = {ChildSanitizerOptions()};
+  std::vector<std::string> extra = spec.env;  // the first of a name is the one seen
+  extra.push_back(ChildSanitizerOptions());
   if (spec.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
   if (spec.host == Host::Window) extra.insert(extra.end(), {"DISPLAY=" + spec.display, "SDL_RENDER_DRIVER=software"});
   const std::vector<std::string> env = ChildEnvironment(extra);

@@ -24,6 +24,7 @@ struct LaunchSpec {
   std::vector<std::string> args;
   std::string out_file;       // standard output into this file (not for the terminal)
   long file_size_limit = -1;  // bytes (RLIMIT_FSIZE, `ulimit -f`); -1: none
+  std::vector<std::string> env;  // "NAME=value", before the launcher's own
 };
 
 class Launched {

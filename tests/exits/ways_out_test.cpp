@@ -153,6 +153,28 @@ TEST(WaysOut, AFileSizeLimitIsAFailedWrite) {
   }
 }
 
+// ---- text from outside in messages ----
+
+// A variable, an option's value: their control bytes reach the terminal as escapes.
+TEST(WaysOut, MessagesShowControlBytesAsEscapes) {
+  LaunchSpec terminal = Spec(Host::Terminal);
+  terminal.env = {"QDVDEMO_GRAPHICS=\x1b]0;owned\x07\x1b[2J"};
+  Launched demo(terminal);
+  ASSERT_TRUE(demo.Started());
+  ASSERT_TRUE(demo.ReadUntil("Select", kStart));
+  kill(demo.pid(), SIGTERM);
+  Launched::End end;
+  ASSERT_TRUE(demo.Wait(kEnd, end));
+  EXPECT_NE(demo.ErrorOutput().find("QDVDEMO_GRAPHICS=\\x1B]0;owned\\x07\\x1B[2J is none of"), std::string::npos)
+      << demo.ErrorOutput();
+  LaunchSpec stream = Spec(Host::Stream);
+  stream.args = {"--data", "\x1b[2J"};
+  Launched bad(stream);
+  ASSERT_TRUE(bad.Wait(kEnd, end));
+  EXPECT_EQ(end.code, 2);
+  EXPECT_EQ(bad.ErrorOutput().rfind("qdvdemo: no folder '\\x1B[2J' for --data\n", 0), 0u) << bad.ErrorOutput();
+}
+
 // ---- every signal ----
 
 enum class Outcome { Break, Ignored, Killed };

@@ -5,6 +5,7 @@
 
 #include "hosts/common/png_writer.h"
 #include "hosts/common/render.h"
+#include "hosts/common/shown_text.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -98,10 +99,11 @@ void Gallery::WritePage() {
   } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data(), &error)) {
     // Says what failed and ends the run (as Ctrl-Break): the later pages would fail alike.
     ok_ = false;
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", options_.name.c_str(), page.path.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", options_.name.c_str(), ShownText(page.path).c_str(),
+                 error.c_str());
     machine_.keyboard().PushBreak();
   } else if (print_) {
-    print_(page.path);
+    print_(ShownText(page.path));
   }
   pages_.push_back(std::move(page));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/common/transcript.h"
 #include "runner/session.h"
 #include "trace_files.h"
@@ -51,7 +52,7 @@ int RunGallery(GalleryRun run) {
   std::filesystem::create_directories(options.out_dir, ec);
   const std::filesystem::path out = std::filesystem::absolute(options.out_dir, ec);
   if (ec || !std::filesystem::is_directory(out)) {
-    std::fprintf(stderr, "%s: cannot use output directory %s\n", name, options.out_dir.c_str());
+    std::fprintf(stderr, "%s: cannot use output directory %s\n", name, ShownText(options.out_dir).c_str());
     return 2;
   }
   options.out_dir = out.string();
@@ -75,7 +76,7 @@ int RunGallery(GalleryRun run) {
   const int code = options.program ? session.RunRoutine(options.program, observer) : session.Run(observer);
   console_transcript.EndLine();
   if (!options.contact_file.empty() && !WriteContactSheet(options.contact_file, gallery.pages())) {
-    std::fprintf(stderr, "%s: cannot write %s\n", name, options.contact_file.c_str());
+    std::fprintf(stderr, "%s: cannot write %s\n", name, ShownText(options.contact_file).c_str());
     return 2;
   }
   // The transcript and the list of files: a full disk or a closed pipe fails the run too.

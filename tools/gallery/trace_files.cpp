@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hosts/common/shown_text.h"
+
 namespace qdv {
 
 void TraceFiles::Before(const TraceCall& call) {
@@ -16,7 +18,7 @@ void TraceFiles::Before(const TraceCall& call) {
     file.close();
     if (!file) {
       ok_ = false;
-      std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "qdvdemo-gallery: cannot write %s\n", ShownText(path).c_str());
     }
     lines_.Clear();
   }

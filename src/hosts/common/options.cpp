@@ -5,6 +5,7 @@
 
 #include "hosts/common/exit_codes.h"
 #include "hosts/common/host_keys.h"
+#include "hosts/common/shown_text.h"
 #include "machine/keyboard.h"
 
 #ifndef QDV_VERSION
@@ -80,12 +81,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     }
     const bool known = name == "--host" || name == "--mode" || name == "--speed" || name == "--data" ||
                        name == "--screenshots" || name == "--gallery" || name == "--seed";
-    if (!known) return Fault("unknown option '" + std::string(word) + "'");
+    if (!known) return Fault("unknown option '" + ShownText(word) + "'");
     if (!has_value) {
-      if (i + 1 >= args.size()) return Fault("option '" + std::string(name) + "' needs a value");
+      if (i + 1 >= args.size()) return Fault("option '" + ShownText(name) + "' needs a value");
       value = args[++i];
     }
-    const std::string shown = "'" + std::string(value) + "' for " + std::string(name);
+    const std::string shown = "'" + ShownText(value) + "' for " + std::string(name);
     if (name == "--host") {
       const auto host = HostByName(value);
       if (!host) return Fault("unknown host " + shown + " (auto, window, terminal or stream)");

@@ -39,6 +39,7 @@
 #include "hosts/common/host.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/common/screenshot.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/terminal/term_keys.h"
 #include "hosts/terminal/term_mode.h"
@@ -144,7 +145,8 @@ void TerminalHost::HostKey(HostAction action) {
     case HostAction::Screenshot: {
       runner_->machine().video().CopySnapshot(*frame_);
       const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory, settings_.program_name);
-      const std::string note = path ? "screenshot saved as " + path->string() : "could not write the screenshot";
+      const std::string note =
+          path ? "screenshot saved as " + ShownText(path->string()) : "could not write the screenshot";
       messages_ += settings_.program_name + ": " + note + "\n";
       SetTitle(" - " + note);
       break;
@@ -374,7 +376,7 @@ int RunTerminalHost(const HostSettings& settings) {
   TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console);
   const int code = host.Run(size, replies.rest);
   if (!valid) {
-    Tell(std::string("qdvdemo: QDVDEMO_GRAPHICS=") + forced + " is none of kitty, sixel, quadrants, halfblocks; used " +
+    Tell("qdvdemo: QDVDEMO_GRAPHICS=" + ShownText(forced) + " is none of kitty, sixel, quadrants, halfblocks; used " +
          GraphicsMethodName(method) + "\n");
   }
   out.Close();

@@ -31,6 +31,7 @@
 #include "hosts/common/exit_codes.h"
 #include "hosts/common/host.h"
 #include "hosts/common/screenshot.h"
+#include "hosts/common/shown_text.h"
 #include "hosts/common/standard_output.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/common/transcript.h"
@@ -121,13 +122,13 @@ void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& 
   if (!path) {
     title.Notice("the screenshot could not be saved");
     echo.Message(settings.program_name + ": could not write the screenshot in " +
-                 std::filesystem::absolute(settings.screenshot_directory).string());
+                 ShownText(std::filesystem::absolute(settings.screenshot_directory).string()));
     return;
   }
   std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(*path, ec).lexically_normal();
-  title.Notice("screenshot " + shown.string());
-  echo.Message(settings.program_name + ": screenshot saved as " + shown.string());
+  const std::string shown = ShownText(std::filesystem::absolute(*path, ec).lexically_normal().string());
+  title.Notice("screenshot " + shown);
+  echo.Message(settings.program_name + ": screenshot saved as " + shown);
 }
 
 }  // namespace
