@@ -36,8 +36,8 @@ const char kLeaveScreen[] = "\x1b[?1049l";
 
 // The X display of the window cases, started once.
 const std::string& Display() {
-  static VirtualDisplay* display = new VirtualDisplay();
-  return display->display();
+  static VirtualDisplay display;  // ended with the test process
+  return display.display();
 }
 
 LaunchSpec Spec(Host host, int closed_fd = -1) {
@@ -240,6 +240,69 @@ TEST(WaysOut, EverySignalOnEveryHost) {
     EXPECT_EQ(failures, "") << HostName(host);
   }
   std::printf("%zu signals on each host; worst time from the signal to the end: %ld ms\n", signals.size(),
+              worst_ms.load());
+}
+
+// ---- Esc in the window ----
+
+// xdotool on `display`; its exit code.
+int Xdo(const std::string& display, const std::vector<std::string>& args, std::string* out = nullptr) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, out, seconds(10), {"DISPLAY=" + display});
+}
+
+// Esc at the first screen at unlimited speed, mode 1, many times over, several windows at
+// once: the window is taken down while it is busiest, and X may still answer requests
+// about it after it is gone. Each end is 0, never Xlib's exit(1) for an error about the
+// window. (A key typed while the window is mapped may be lost: Esc goes again until it
+// ends.)
+TEST(WaysOut, EscInTheWindowAlwaysEndsWithZero) {
+  constexpr int kRuns = 200, kDisplays = 8;
+  std::string why;
+  if (SkipHost(Host::Window, &why)) GTEST_SKIP() << why;
+  if (!HaveTool("xdotool")) GTEST_SKIP() << "no xdotool";
+  std::vector<std::unique_ptr<VirtualDisplay>> displays;
+  for (int i = 0; i < kDisplays; ++i) {
+    displays.push_back(std::make_unique<VirtualDisplay>());
+    ASSERT_FALSE(displays.back()->display().empty());
+  }
+  std::atomic<int> next_display{0};
+  std::atomic<long> worst_ms{0};
+  thread_local int my_display = -1;
+  const std::string failures = RunInParallel(kRuns, kDisplays, [&](int i) {
+    if (my_display < 0) my_display = next_display++;
+    const std::string& display = displays[static_cast<size_t>(my_display)]->display();
+    const std::string name = "run " + std::to_string(i) + ": ";
+    LaunchSpec spec = Spec(Host::Window);
+    spec.display = display;
+    spec.args = {"--mode", "1", "--speed", "max"};
+    Launched demo(spec);
+    if (!demo.Started() || !demo.ReadUntil("Select", kStart)) return name + "no prompt";
+    std::string window;
+    const auto give_up = SteadyClock::now() + kStart;
+    Launched::End end;
+    while (!demo.Wait(milliseconds(0), end) && window.empty() && SteadyClock::now() < give_up) {
+      Xdo(display, {"search", "--onlyvisible", "--name", "^qdvdemo"}, &window);
+    }
+    if (window.find('\n') != std::string::npos) window.resize(window.find('\n'));
+    auto sent = SteadyClock::now();
+    bool ended = false;
+    for (int tries = 0; tries < 50 && !ended; ++tries) {
+      sent = SteadyClock::now();
+      Xdo(display, {"windowfocus", "--sync", window});
+      Xdo(display, {"key", "Escape"});
+      ended = demo.Wait(milliseconds(500), end);
+    }
+    if (!ended && !demo.Wait(kEnd, end)) return name + "still runs";
+    const long ms = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - sent).count();
+    for (long w = worst_ms.load(); ms > w && !worst_ms.compare_exchange_weak(w, ms);) {
+    }
+    if (!end.exited || end.code != 0) return name + Describe(end) + "; standard error: " + demo.ErrorOutput();
+    return std::string();
+  });
+  EXPECT_EQ(failures, "");
+  std::printf("%d Esc ends on %d displays at once; worst time from the key to the end: %ld ms\n", kRuns, kDisplays,
               worst_ms.load());
 }
 
