@@ -181,6 +181,11 @@ bool Launched::ReadUntil(const std::string& text, std::chrono::milliseconds time
   return true;
 }
 
+void Launched::Type(const std::string& bytes) {
+  const int fd = in_ >= 0 ? in_ : out_;
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) output_ += "[typing failed]";
+}
+
 std::string Launched::ErrorOutput() const { return ReadFile(err_file_); }
 
 Launched::TermState Launched::SigtermState() const {

@@ -22,8 +22,8 @@ struct LaunchSpec {
   int closed_fd = -1;   // 0, 1 or 2: closed in the child; -1: none
   std::string display;  // the window's X display
   std::vector<std::string> args;
-  std::string out_file;       // standard output into this file (not for the terminal)
-  long file_size_limit = -1;  // bytes (RLIMIT_FSIZE, `ulimit -f`); -1: none
+  std::string out_file;          // standard output into this file (not for the terminal)
+  long file_size_limit = -1;     // bytes (RLIMIT_FSIZE, `ulimit -f`); -1: none
   std::vector<std::string> env;  // "NAME=value", before the launcher's own
 };
 
@@ -41,6 +41,8 @@ class Launched {
   // `timeout`.
   bool ReadUntil(const std::string& text, std::chrono::milliseconds timeout);
   const std::string& output() const { return output_; }
+  // Types `bytes` (into the terminal, or standard input).
+  void Type(const std::string& bytes);
   std::string ErrorOutput() const;
   // Whether SIGTERM is blocked, and whether it has a handler, now (/proc tells).
   struct TermState {
@@ -55,6 +57,8 @@ class Launched {
   };
   // Waits up to `timeout`, reading its output meanwhile; false when it still runs.
   bool Wait(std::chrono::milliseconds timeout, End& end);
+  // The test waited for the child itself (waitpid).
+  void MarkReaped() { reaped_ = true; }
   // For the terminal host: the terminal's local modes now and when it started.
   bool TerminalAsBefore();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -304,6 +305,65 @@ TEST(WaysOut, EscInTheWindowAlwaysEndsWithZero) {
   EXPECT_EQ(failures, "");
   std::printf("%d Esc ends on %d displays at once; worst time from the key to the end: %ld ms\n", kRuns, kDisplays,
               worst_ms.load());
+}
+
+// ---- a terminal that stopped reading ----
+
+// At each of the 32 key waits of mode 0 after the prompt in turn, the terminal stops
+// reading (its buffer fills with the frames of an animated screen) and Esc or SIGTERM ends
+// the program: it ends with its code and the terminal's settings back, the restore's
+// writes given up in bounded time.
+TEST(WaysOut, EveryScreenEndsWhileTheTerminalDoesNotRead) {
+  constexpr int kScreens = 32;  // the 32nd key ends the program
+  // The mode switch screen takes a key for text mode and one back to graphics: there Esc
+  // ends it only at the third or the second key.
+  constexpr int kModeSwitchAt = 26;
+  auto escs_to_end = [](int keys_before) {
+    return keys_before == kModeSwitchAt ? 3 : keys_before == kModeSwitchAt + 1 ? 2 : 1;
+  };
+  std::atomic<long> worst_ms{0};
+  const std::string failures = RunInParallel(2 * kScreens, 6, [&](int i) {
+    const int keys_before = i / 2;
+    const bool by_esc = i % 2 == 0;
+    const std::string name = "after " + std::to_string(keys_before) + " keys" + (by_esc ? ", Esc: " : ", SIGTERM: ");
+    LaunchSpec spec = Spec(Host::Terminal);
+    spec.args = {"--mode", "0", "--speed", "max"};
+    Launched demo(spec);
+    if (!demo.Started() || !demo.ReadUntil("\x1b[?1049h", kStart)) return name + "no full screen";
+    for (int s = 0; s < keys_before; ++s) {  // on to the screen, reading meanwhile
+      demo.Type(" ");
+      demo.ReadUntil("never shown", milliseconds(30));
+    }
+    std::this_thread::sleep_for(milliseconds(500));  // nobody reads from here on
+    auto sent = SteadyClock::now();
+    if (by_esc) {
+      for (int k = escs_to_end(keys_before); k > 0; --k) {
+        sent = SteadyClock::now();
+        demo.Type("\x1b");
+        if (k > 1) std::this_thread::sleep_for(milliseconds(100));
+      }
+    } else {
+      kill(demo.pid(), SIGTERM);
+    }
+    // Waits without reading (Wait reads the output only once the process has ended).
+    int status = 0;
+    pid_t r = 0;
+    while ((r = waitpid(demo.pid(), &status, WNOHANG)) == 0 && SteadyClock::now() - sent < kEnd) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    if (r != demo.pid()) return name + "still runs";
+    demo.MarkReaped();
+    const long ms = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - sent).count();
+    for (long w = worst_ms.load(); ms > w && !worst_ms.compare_exchange_weak(w, ms);) {
+    }
+    const int want = by_esc ? 0 : kExitBreak;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != want) return name + "ended with status " + std::to_string(status);
+    if (!demo.TerminalAsBefore()) return name + "terminal settings not restored";
+    return std::string();
+  });
+  EXPECT_EQ(failures, "");
+  std::printf("%d ends with a terminal that does not read; worst time from the key or signal to the end: %ld ms\n",
+              2 * kScreens, worst_ms.load());
 }
 
 // ---- a stop signal in the first milliseconds ----

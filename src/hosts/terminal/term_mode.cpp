@@ -2,6 +2,7 @@
 #include "hosts/terminal/term_mode.h"
 
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,7 +24,7 @@ constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x
 // Cleared before it is left: a terminal without an alternate screen (GNU screen's
 // default) keeps the last frame otherwise.
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?2026l\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
-constexpr int kRestoreTimeoutMs = 500;  // for a terminal that does not read
+constexpr int kRestoreTimeoutMs = 200;  // for a terminal that does not read, all writes together
 
 int terminal_in = -1;
 struct termios saved_termios;
@@ -36,7 +37,17 @@ std::atomic<bool> suspend_request{false};
 std::atomic<bool> continued{false};
 std::atomic<bool> resized{false};
 
-void WriteScreen(const char* s, size_t n) { TermOutput::EmergencyWrite(s, n, kRestoreTimeoutMs); }
+long NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Writes what is left of the restore's time; async-signal-safe.
+void WriteScreen(const char* s, size_t n, long deadline_ms) {
+  const long left = deadline_ms - NowMs();
+  if (left > 0) TermOutput::EmergencyWrite(s, n, static_cast<int>(left));
+}
 
 extern "C" void OnEndingSignal(int sig) {
   const int saved_errno = errno;
@@ -73,7 +84,7 @@ bool SetRaw() {
     terminal_raw.store(false);
     return false;
   }
-  WriteScreen(kEnterScreen, sizeof kEnterScreen - 1);
+  WriteScreen(kEnterScreen, sizeof kEnterScreen - 1, NowMs() + kRestoreTimeoutMs);
   return true;
 }
 
@@ -97,9 +108,10 @@ bool Reenter() { return terminal_in >= 0 && SetRaw(); }
 
 void Restore() {
   if (!terminal_raw.exchange(false) || !Foreground()) return;  // in the background the shell has the terminal
+  const long deadline = NowMs() + kRestoreTimeoutMs;
   const size_t extra = leave_extra_size.load();
-  if (extra > 0) WriteScreen(leave_extra, extra);
-  WriteScreen(kLeaveScreen, sizeof kLeaveScreen - 1);
+  if (extra > 0) WriteScreen(leave_extra, extra, deadline);
+  WriteScreen(kLeaveScreen, sizeof kLeaveScreen - 1, deadline);
   tcsetattr(terminal_in, TCSANOW, &saved_termios);
 }
 

@@ -2,8 +2,8 @@
 //
 // Enter(): raw mode (no echo, no line editing, no signals from keys: Ctrl-C and Ctrl-Z come
 // as bytes), the alternate screen, no line wrap, the cursor hidden, the title saved.
-// Restore(): all of that undone; async-signal-safe and bounded in time (TermOutput's
-// EmergencyWrite), idempotent.
+// Restore(): all of that undone; async-signal-safe, idempotent, and bounded in time: a
+// terminal that does not read gets 200 ms in all (TermOutput's EmergencyWrite).
 //
 // Signals: every catchable signal whose default ends the process (ending_signals.h: QUIT,
 // USR1, USR2, ALRM, XCPU, VTALRM, PROF, PWR, POLL, STKFLT, the crash signals SEGV, BUS,

@@ -27,6 +27,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,9 @@ constexpr auto kPictureInterval = std::chrono::milliseconds(50);
 constexpr auto kEscTimeout = std::chrono::milliseconds(30);
 constexpr auto kIdleLook = std::chrono::milliseconds(10);
 constexpr int kProbeTimeoutMs = 300;
+// Restoring the terminal, the console's copy and the messages together, for a terminal
+// that does not read: every way out ends within half a second so.
+constexpr auto kEndingTime = std::chrono::milliseconds(300);
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
 constexpr char kNoGraphicsNote[] =
     "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
@@ -87,8 +91,16 @@ bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
          std::memcmp(a.pixels.data(), b.pixels.data(), static_cast<size_t>(a.width) * a.height) == 0;
 }
 
+// Milliseconds until `end`, at least 1.
+int MsUntil(SteadyClock::time_point end) {
+  return std::max(
+      1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now()).count()));
+}
+
 // Messages for the person, on standard error (bounded: the terminal may not read).
-void Tell(const std::string& text) { TermOutput::WriteMessage(STDERR_FILENO, text.data(), text.size(), 300); }
+void Tell(const std::string& text, SteadyClock::time_point end_by = SteadyClock::now() + kEndingTime) {
+  TermOutput::WriteMessage(STDERR_FILENO, text.data(), text.size(), MsUntil(end_by));
+}
 
 class TerminalHost {
  public:
@@ -96,6 +108,8 @@ class TerminalHost {
       : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles) {}
 
   int Run(TermSize size, const std::string& typed_early);
+  // A message for the end, after the program's.
+  void NoteForTheEnd(std::string text) { late_note_ += text; }
 
  private:
   void ReadInput();
@@ -128,6 +142,7 @@ class TerminalHost {
   bool stopping_ = false;  // asked to end: not suspended any more
   std::string extra_;  // escape output to send with the next frame (the title)
   std::string messages_;
+  std::string late_note_;
   std::string console_;  // the console's copy, printed once the terminal is restored
   std::unique_ptr<Transcript> transcript_;
 };
@@ -335,13 +350,14 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   }
 
   const int code = runner_->Join();
+  const auto end_by = SteadyClock::now() + kEndingTime;
   term_mode::Restore();
   transcript_->EndLine();
   const std::string copy = ConsoleTextToUtf8(console_);
-  TermOutput::EmergencyWrite(copy.data(), copy.size(), 300);
+  TermOutput::EmergencyWrite(copy.data(), copy.size(), MsUntil(end_by));
   const std::string crash = runner_->CrashMessage();
   if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
-  Tell(messages_);
+  Tell(messages_ + late_note_, end_by);
   return code;
 }
 
@@ -374,11 +390,11 @@ int RunTerminalHost(const HostSettings& settings) {
   }
   const bool linux_console = std::strcmp(term, "linux") == 0;
   TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console);
-  const int code = host.Run(size, replies.rest);
   if (!valid) {
-    Tell("qdvdemo: QDVDEMO_GRAPHICS=" + ShownText(forced) + " is none of kitty, sixel, quadrants, halfblocks; used " +
-         GraphicsMethodName(method) + "\n");
+    host.NoteForTheEnd("qdvdemo: QDVDEMO_GRAPHICS=" + ShownText(forced) +
+                       " is none of kitty, sixel, quadrants, halfblocks; used " + GraphicsMethodName(method) + "\n");
   }
+  const int code = host.Run(size, replies.rest);
   out.Close();
   return code;
 }
