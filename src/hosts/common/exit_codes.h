@@ -4,8 +4,9 @@
 //   1    graphics could not be started (any reason but a missing driver file), or the
 //        host asked for with --host cannot run here
 //   2    a bad command line (nothing was started)
-//   74   a write to standard output failed (a full disk, an I/O error); one message on
-//        standard error says why (74 is EX_IOERR of sysexits.h)
+//   74   a write to standard output failed (closed at the start, a full disk, a file size
+//        limit, an I/O error); one message on standard error says why (74 is EX_IOERR of
+//        sysexits.h)
 //   141  standard output's reader went away (a broken pipe): the program ends quietly,
 //        with the code a shell shows for a writer ended by SIGPIPE (128 + 13)
 //   255  Ctrl-Break (Ctrl+C), SIGINT, SIGTERM, SIGHUP, a closed window or a lost terminal
@@ -35,7 +36,8 @@ inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {"1", "graphics could not start (a bad driver file, no graphics hardware), or the host\n"
           "asked for with --host cannot run here"},
     {"2", "a bad command line (nothing was started)"},
-    {"74", "standard output could not be written (a full disk, an I/O error)"},
+    {"74", "standard output could not be written (closed, a full disk, a file size limit,\n"
+           "an I/O error)"},
     {"141", "standard output's reader went away (a broken pipe)"},
     {"203", "runtime error 203: the program's heap is exhausted"},
     {"204", "runtime error 204: a block freed that was not allocated"},
