@@ -197,6 +197,10 @@ Launched::TermState Launched::SigtermState() const {
 }
 
 bool Launched::Wait(std::chrono::milliseconds timeout, End& end) {
+  if (reaped_) {
+    end = end_;
+    return true;
+  }
   const auto until = SteadyClock::now() + timeout;
   for (;;) {
     Drain();
@@ -208,6 +212,7 @@ bool Launched::Wait(std::chrono::milliseconds timeout, End& end) {
       end.exited = WIFEXITED(status);
       end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      end_ = end;
       return true;
     }
     if (r < 0 || SteadyClock::now() >= until) return false;

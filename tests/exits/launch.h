@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include <chrono>
@@ -55,10 +56,15 @@ class Launched {
     int code = -1;
     int signal = 0;
   };
-  // Waits up to `timeout`, reading its output meanwhile; false when it still runs.
+  // Waits up to `timeout`, reading its output meanwhile; false when it still runs. Once it
+  // has ended, how it ended.
   bool Wait(std::chrono::milliseconds timeout, End& end);
-  // The test waited for the child itself (waitpid).
-  void MarkReaped() { reaped_ = true; }
+  // The test waited for the child itself (waitpid), which ended so.
+  void MarkReaped(int status) {
+    reaped_ = true;
+    end_ = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+  }
   // For the terminal host: the terminal's local modes now and when it started.
   bool TerminalAsBefore();
 
@@ -71,6 +77,7 @@ class Launched {
   std::string output_;
   struct termios before_ {};
   bool reaped_ = false;
+  End end_;
 };
 
 // "ASAN_OPTIONS=..." for a child that must die of the signals it is sent, not by the

@@ -286,6 +286,9 @@ TEST(WaysOut, EscInTheWindowAlwaysEndsWithZero) {
     while (!demo.Wait(milliseconds(0), end) && window.empty() && SteadyClock::now() < give_up) {
       Xdo(display, {"search", "--onlyvisible", "--name", "^qdvdemo"}, &window);
     }
+    if (demo.Wait(milliseconds(0), end)) {
+      return name + "ended before Esc: " + Describe(end) + "; standard error: " + demo.ErrorOutput();
+    }
     if (window.find('\n') != std::string::npos) window.resize(window.find('\n'));
     auto sent = SteadyClock::now();
     bool ended = false;
@@ -352,7 +355,7 @@ TEST(WaysOut, EveryScreenEndsWhileTheTerminalDoesNotRead) {
       std::this_thread::sleep_for(milliseconds(1));
     }
     if (r != demo.pid()) return name + "still runs";
-    demo.MarkReaped();
+    demo.MarkReaped(status);
     const long ms = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - sent).count();
     for (long w = worst_ms.load(); ms > w && !worst_ms.compare_exchange_weak(w, ms);) {
     }

@@ -248,7 +248,14 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
   display_ = ":" + number;
 }
 
-VirtualDisplay::~VirtualDisplay() = default;
+VirtualDisplay::~VirtualDisplay() {
+  // Ended as a server likes it: killed, it would leave its lock file, and two servers that
+  // start at once may both take a display whose lock is stale.
+  if (xvfb_ && xvfb_->Running()) {
+    kill(xvfb_->pid(), SIGTERM);
+    xvfb_->Wait(std::chrono::seconds(5));
+  }
+}
 
 int RunCommand(const std::vector<std::string>& argv, std::string* output, std::chrono::milliseconds timeout,
                const std::vector<std::string>& env) {
