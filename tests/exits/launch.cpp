@@ -61,9 +61,9 @@ const char* HostName(Host host) {
   return "";
 }
 
-std::string ChildSanitizerOptions() {
-  return "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
-         "handle_abort=0:handle_sigtrap=0";
+std::string ChildSanitizerOptions(Host host) {
+  return std::string("ASAN_OPTIONS=detect_leaks=") + (host == Host::Window ? "0" : "1") +
+         ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:handle_sigtrap=0";
 }
 
 Launched::Launched(const LaunchSpec& spec) {
@@ -95,7 +95,7 @@ Launched::Launched(const LaunchSpec& spec) {
     }
   }
   std::vector<std::string> extra = spec.env;  // the first of a name is the one seen
-  extra.push_back(ChildSanitizerOptions());
+  extra.push_back(ChildSanitizerOptions(spec.host));
   if (spec.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
   if (spec.host == Host::Window) extra.insert(extra.end(), {"DISPLAY=" + spec.display, "SDL_RENDER_DRIVER=software"});
   const std::vector<std::string> env = ChildEnvironment(extra);

@@ -82,6 +82,6 @@ class Launched {
 
 // "ASAN_OPTIONS=..." for a child that must die of the signals it is sent, not by the
 // sanitizer's report, with leak checks off for the window (SDL keeps its allocations).
-std::string ChildSanitizerOptions();
+std::string ChildSanitizerOptions(Host host);
 
 }  // namespace qdv::test

@@ -33,8 +33,11 @@ Display* X11Display(SDL_Window* window, ::Window* id) {
 
 int OnXError(Display*, XErrorEvent* error) {
   // A request about our window that is no more: it was destroyed. Other errors are not
-  // ours to end on (a stale window of a window manager check, say).
-  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == watched_window.load()) {
+  // ours to end on (a stale window of a window manager check, say), nor are errors before
+  // the window is watched or after the host took it down (watched_window 0).
+  const unsigned long watched = watched_window.load();
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watched != 0 &&
+      error->resourceid == watched) {
     lost.store(true);
   }
   return 0;
