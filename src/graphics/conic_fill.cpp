@@ -43,14 +43,17 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
   Rows rows(rx, ry);
   const Rect& clip = t.clip;
   if (cx - rx >= clip.x1 && cx + rx <= clip.x2 && cy - ry >= clip.y1 && cy + ry <= clip.y2) {
-    // Inside the clip rectangle: the rows a below and above the centre, unclipped.
+    // Inside the clip rectangle: the rows a below and above the centre, unclipped (the
+    // framebuffer in locals, as the stores could otherwise change them).
+    uint8_t* const pixels = t.pixels;
+    const int64_t width = t.width;
     uint64_t written = 0;
     for (int64_t a = 0; a <= ry; ++a) {
       int64_t inner = 0, outer = 0, runs[2][2];
       rows.At(a, inner, outer);
       const int run_count = OutlineRuns(inner, outer, runs);
       for (int64_t y : {cy + a, cy - a}) {
-        uint8_t* row = t.Row(y);
+        uint8_t* row = pixels + y * width;
         const bool covered = CoversOutline(fill, y, color);
         if (covered) FillBytes(row + cx - outer, static_cast<size_t>(2 * outer + 1), color);
         else PatternRun(row, y, cx - outer, cx + outer, fill);
