@@ -144,6 +144,7 @@
       display.height = prescaleH;
     }
     Object.assign(display.style, { left: `${x / dpr}px`, top: `${y / dpr}px`, width: `${w / dpr}px`, height: `${h / dpr}px` });
+    display.classList.add('placed');
     drawDisplay();
   }
 
@@ -189,9 +190,22 @@
   }
 
   function studyTick() {
+    showHeld();
     if (!panelShown()) return;
     drawPanel();
     drawDisplay();
+  }
+
+  // While the program is held the Pause button says Resume (and is pressed), and the bar
+  // says "paused".
+  function showHeld() {
+    const held = ready && Module._qdv_study_held() === 1;
+    const pause = $('pause');
+    if (pause.getAttribute('aria-pressed') === String(held)) return;
+    pause.textContent = held ? 'Resume' : 'Pause';
+    pause.title = held ? 'Resume (Ctrl+F2)' : 'Pause (Ctrl+F2)';
+    pause.setAttribute('aria-pressed', String(held));
+    $('held').hidden = !held;
   }
 
   // --- keys and buttons -------------------------------------------------------------
@@ -269,7 +283,7 @@
   for (const [id, code] of [['study', 'F1'], ['pause', 'F2'], ['step', 'F3'], ['keywait', 'F4']]) {
     onButton($(id), () => sendKey(code, 2));
   }
-  setInterval(() => { if (panelShown()) studyTick(); }, 200);  // the outline's moment ends
+  setInterval(studyTick, 200);  // the outline's moment ends; held or not
   // The pointer (a mouse, or a finger) on the picture: the panel names the pixel's call.
   function pointAt(e) {
     if (!ready || !panelShown() || !screen.width) return;
@@ -307,6 +321,7 @@
       showSpeed();  // the pacer has taken the speed
       const code = await run;
       present(true);
+      showHeld();
       $('ended-text').textContent = `Program ended (exit code ${code})`;
       $('ended').hidden = false;
       await new Promise((resolve) => { $('again').onclick = resolve; });

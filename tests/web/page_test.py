@@ -303,8 +303,15 @@ class PageTest(unittest.TestCase):
         panel = self.driver.find_element(By.ID, 'panel').rect
         self.assertLessEqual(picture['x'] + picture['width'], panel['x'] + 1, 'the panel covers the picture')
         self.assertAlmostEqual(picture['width'] / picture['height'], 4 / 3, delta=0.02)
+        pause = self.driver.find_element(By.ID, 'pause')
+        self.assertEqual((pause.text, pause.get_attribute('aria-pressed')), ('Pause', 'false'))
         self.click('keywait')
         self.wait('held at the key wait', lambda s: s['study']['held'])
+        # While held, the Pause button says what it does now, and the bar says "paused".
+        self.wait('the button says Resume', lambda s: pause.text == 'Resume')
+        self.assertEqual(pause.get_attribute('aria-pressed'), 'true')
+        self.assertTrue(self.driver.find_element(By.ID, 'held').is_displayed())
+        self.assertEqual(self.driver.find_element(By.ID, 'held').text, 'paused')
         calls = self.state()['study']['calls']
         self.click('step')
         self.wait('one more call', lambda s: s['study']['held'] and s['study']['calls'] == calls + 1)
@@ -316,6 +323,9 @@ class PageTest(unittest.TestCase):
             self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study.png'))
         self.click('pause')  # on again
         self.wait('running', lambda s: not s['study']['held'])
+        self.wait('the button says Pause', lambda s: pause.text == 'Pause')
+        self.assertEqual(pause.get_attribute('aria-pressed'), 'false')
+        self.assertFalse(self.driver.find_element(By.ID, 'held').is_displayed())
         self.assertEqual(self.state()['keys'], 1, 'a study key reached the program')
         self.key(Keys.ESCAPE)
         self.wait_for_end(0)
