@@ -167,6 +167,27 @@ std::string CallText(const CallRecorder::Stored& call, uint32_t repeats) {
 
 std::string PendingCallText(const CallRecorder::Stored& call) { return Format(call, false); }
 
+std::string CallSentence(const CallRecorder::Stored& call) {
+  const Operation shape = ShapeOf(call.name);
+  const std::string_view does = shape.does;
+  std::string s;
+  for (size_t i = 0; i < does.size(); ++i) {
+    const char next = i + 1 < does.size() ? does[i + 1] : '\0';
+    if (does[i] == '$' && next == 't') {
+      s += Quoted(call.text);
+      ++i;
+    } else if (does[i] == '$' && next >= '1' && next <= '9') {
+      const size_t n = static_cast<size_t>(next - '1');
+      const Kind kind = n < shape.in.size() && shape.in[n] != 'p' ? static_cast<Kind>(shape.in[n]) : Kind::Number;
+      s += n < call.args.size() ? Value(kind, call.args[n]) : "?";
+      ++i;
+    } else {
+      s += does[i];
+    }
+  }
+  return s;
+}
+
 std::vector<std::string> StateLines(const LibraryState& st) {
   std::vector<std::string> lines;
   if (!st.graphics) {

@@ -26,6 +26,11 @@ std::string CallText(const CallRecorder::Stored& call, uint32_t repeats = 1);
 // The same for a call that is about to run: only what it was given.
 std::string PendingCallText(const CallRecorder::Stored& call);
 
+// What the call does with these values, in one plain sentence from the operations table
+// ("fills the box (10, 10)-(60, 40) with the fill pattern, without an outline"); "" for an
+// operation without one.
+std::string CallSentence(const CallRecorder::Stored& call);
+
 // The state in labelled lines ("Colour        15", "Viewport      (1, 13)-(318, 186) clip on").
 std::vector<std::string> StateLines(const LibraryState& state);
 

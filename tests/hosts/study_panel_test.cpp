@@ -34,9 +34,11 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   ASSERT_EQ(lines.size(), 45u);
   EXPECT_EQ(lines[0].text, " STUDY   paused before call 41");
   EXPECT_EQ(lines[1].text, " Page    Pre-defined fill styles");
-  // As many calls as fit (22 here), the oldest first, the newest last.
-  EXPECT_EQ(lines[4].text, "     19 PutPixel(19, 5, 4)");
-  EXPECT_EQ(lines[25].text, "     40 PutPixel(40, 5, 4)");
+  // As many calls as fit (20 here), the oldest first, the newest last, and what it did.
+  EXPECT_EQ(lines[4].text, "     21 PutPixel(21, 5, 4)");
+  EXPECT_EQ(lines[23].text, "     40 PutPixel(40, 5, 4)");
+  EXPECT_EQ(lines[24].text, "        sets pixel (40, 5) to colour 4");
+  EXPECT_EQ(lines[25].text, "");
   EXPECT_EQ(lines[27].text, "     41 Bar(1, 2, 3, 4)   <- next");
   EXPECT_EQ(lines[28].text, " Pixel   point at the picture to see which call drew it");
   EXPECT_EQ(lines[32].text, " State after call 40");
@@ -69,9 +71,9 @@ TEST(StudyPanel, APixelPointedAtNamesTheCallThatDrewIt) {
   EXPECT_EQ(lines[28].text, " Pixel   (30, 20) on the screen, (29, 7) in the viewport");
   EXPECT_EQ(lines[29].text, " Colour  4   RGB 42, 0, 0 of 63 (#AA0000)");
   EXPECT_EQ(lines[30].text, " Drawn by    33 PutPixel(33, 5, 4)");
-  ASSERT_EQ(lines[18].text, "     33 PutPixel(33, 5, 4)");
-  EXPECT_NE(lines[18].bg, lines[17].bg);  // marked
-  EXPECT_EQ(lines[17].bg, lines[19].bg);
+  ASSERT_EQ(lines[16].text, "     33 PutPixel(33, 5, 4)");
+  EXPECT_NE(lines[16].bg, lines[15].bg);  // marked
+  EXPECT_EQ(lines[15].bg, lines[17].bg);
   view.pointed->writer = 0;
   view.pointed->writer_call.reset();
   EXPECT_EQ(StudyPanelLines(view, 64, 45)[30].text, " Drawn by  (no call since the panel was shown)");
@@ -96,12 +98,30 @@ TEST(StudyPanel, BelowThePictureItFitsItsBox) {
   }
 }
 
+// Under the newest call, what it does with its values, wrapped onto a second line.
+TEST(StudyPanel, TheNewestCallIsSaidInAPlainSentence) {
+  StudyView view;
+  view.calls.push_back(Entry(1, "Sector", {160, 100, 30, 300, 40, 30}));
+  std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
+  EXPECT_EQ(lines[23].text, "      1 Sector(160, 100, 30, 300, 40, 30)");
+  EXPECT_EQ(lines[24].text, "        fills the part of an ellipse around (160, 100) with");
+  EXPECT_EQ(lines[25].text, "        radii 40 and 30 between 30 and 300 degrees with the fil\xAF");
+  view.calls.push_back(Entry(2, "SetFillStyle", {7, 72}));  // 7: HatchFill
+  lines = StudyPanelLines(view, 64, 45);
+  EXPECT_EQ(lines[24].text, "        fills the next bars, polygons and ellipses with");
+  EXPECT_EQ(lines[25].text, "        HatchFill in colour 72");
+  view.calls.push_back(Entry(3, "DrawTextAt", {10, 4}));
+  view.calls.back().call.text = "Hi";
+  EXPECT_EQ(StudyPanelLines(view, 64, 45)[24].text, "        writes \"Hi\" at (10, 4) in the current colour, font and");
+  EXPECT_EQ(StudyPanelLines(view, 64, 45)[25].text, "        justification");
+}
+
 TEST(StudyPanel, ALongCallIsCutAtTheEdge) {
   StudyView view;
   view.calls.push_back(Entry(1, "DrawText", {}));
   view.calls.back().call.text = std::string(100, 'x');
   const std::vector<PanelLine> lines = StudyPanelLines(view, 64, 45);
-  const std::string& line = lines[4 + 21].text;
+  const std::string& line = lines[4 + 19].text;
   ASSERT_EQ(line.size(), 64u);
   EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xAF);
 }
@@ -134,7 +154,7 @@ TEST(StudyPanel, ARunOfPollsRepaintsOneLine) {
   }
   const std::vector<PanelLine> lines = StudyPanelLines(view, g.cols, g.rows);
   EXPECT_EQ(lines[0].text, " STUDY   running");
-  EXPECT_EQ(lines[25].text, "     41 KeyPressed() = false  x 4");
+  EXPECT_EQ(lines[23].text, "     41 KeyPressed() = false  x 4");
 }
 
 TEST(StudyPanel, OutlinesTheHeldCallsPixelsOrBrieflyTheLatestChange) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kCols = 64;
 constexpr int kMinRows = 44;  // room for about 30 calls and the state
-constexpr int kFixedRows = 23;  // every row but the calls' (in a graphics mode)
+constexpr int kFixedRows = 25;  // every row but the calls' (in a graphics mode)
 
 constexpr uint32_t kBackground = 0x10182A;
 constexpr uint32_t kText = 0xC8CCD4;
@@ -45,6 +45,26 @@ std::string Numbered(uint64_t number, const std::string& text) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%7llu ", static_cast<unsigned long long>(number));
   return buf + text;
+}
+
+// Two lines under the newest call: what it did, in a plain sentence.
+std::vector<std::string> SentenceLines(const StudyView& view, int cols) {
+  constexpr size_t kIndent = 8;  // under the call's text, right of its number
+  std::vector<std::string> lines(2);
+  if (view.calls.empty()) return lines;
+  std::string rest = CallSentence(view.calls.back().call);
+  const size_t width = cols > static_cast<int>(kIndent) + 8 ? static_cast<size_t>(cols) - kIndent : 8;
+  for (std::string& line : lines) {
+    if (rest.empty()) break;
+    size_t cut = rest.size();
+    if (cut > width && &line == &lines[0]) {
+      cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+    }
+    line = std::string(kIndent, ' ') + rest.substr(0, cut);
+    rest = cut < rest.size() ? rest.substr(rest[cut] == ' ' ? cut + 1 : cut) : "";
+  }
+  return lines;
 }
 
 // Three lines on the pixel pointed at while the program is held.
@@ -104,6 +124,7 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   add(" Page    " + (view.title.empty() ? std::string("(no title yet)") : view.title), kNewest);
   add("");
   add(" Calls, newest last", kHeading);
+  const bool sentence = rows > kFixedRows;  // a short panel keeps the calls and the state
   const int call_rows = std::max(1, rows - kFixedRows);
   const size_t shown = std::min(view.calls.size(), static_cast<size_t>(call_rows));
   for (int i = 0; i < call_rows - static_cast<int>(shown); ++i) add("");
@@ -116,6 +137,8 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
     add(Numbered(first, CallText(c.call, c.repeats)), newest || writer ? kNewest : kText,
         writer ? kWriterBar : newest ? kNewestBar : kBackground);
   }
+  if (sentence)
+    for (std::string& line : SentenceLines(view, cols)) add(std::move(line), kDim);
   add("");
   if (view.held && view.next) add(Numbered(view.calls_done + 1, PendingCallText(*view.next)) + "   <- next", kNext);
   else add("         next: -", kDim);
