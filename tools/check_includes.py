@@ -73,7 +73,7 @@ ALLOWED = {
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
     'tests/web_host': host('web') | {'support'},
-    'tests/gallery': {'support', 'apng.h'},
+    'tests/gallery': {'support', 'apng.h', 'runner/run_program.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
     'tests/kit': RUNNER | HOSTS | {'support'},
     'tests/kit/probe': set(),

@@ -16,5 +16,9 @@ int16_t DetectVga256();
 void CloseGraphicsOnExit();
 // Every program-wide variable back to its value at the program's start.
 void ResetProgramVariables();
+// The screens of the sequence, and the pages of a whole run: the start-up prompt's and
+// every screen's (where the program waits for a key; the gallery writes one file each).
+int SequenceScreenCount();
+int SequencePageCount();
 
 }  // namespace qdv

@@ -1,5 +1,6 @@
 // Start-up: the mode dialogue, graphics start with the user driver and its detection
 // routine, the order of the screens, and the exit handler.
+#include <iterator>
 #include <string>
 
 #include "program/demos/demos.h"
@@ -56,6 +57,43 @@ void StartGraphics() {
   ScreenMaxY = static_cast<uint16_t>(GetMaxY());
 }
 
+// The sequence of screens in its order, each with the pages it leaves: a page is where it
+// waits for a key (the character sets wait once per font, the mode switch in graphics, in
+// text mode and in graphics again; the closing screen's page ends at CloseGraph).
+struct SequenceStep {
+  void (*screen)();
+  int pages;
+};
+constexpr SequenceStep kSequence[] = {
+    {ShowStatusReport, 1},
+    {AspectRatioDemo, 1},
+    {FillEllipseDemo, 1},
+    {SectorDemo, 1},
+    {WriteModeDemo, 1},
+    {ColorGridDemo, 1},
+    {RgbPaletteDemo, 1},
+    {PixelDemo, 1},
+    {ImageDemo, 1},
+    {RandomBarsDemo, 1},
+    {RandomSolidBarsDemo, 1},
+    {BarDemo, 1},
+    {Bar3DDemo, 1},
+    {ArcDemo, 1},
+    {CircleDemo, 1},
+    {PieChartDemo, 1},
+    {LineToDemo, 1},
+    {LineRelDemo, 1},
+    {PredefinedLineDemo, 1},
+    {UserLineDemo, 1},
+    {CharacterSetDemo, 5},
+    {TextJustifyDemo, 1},
+    {ModeSwitchDemo, 3},
+    {PredefinedFillDemo, 1},
+    {UserFillDemo, 1},
+    {FillPolyDemo, 1},
+    {FarewellScreen, 1},
+};
+
 void RunDemoSequence() {
   ClearTextScreen();
   WriteLine("VGA QDV Demo Program");
@@ -68,38 +106,20 @@ void RunDemoSequence() {
   if (SelectedMode == 2) TerminateProgram(0);
   StartGraphics();
 
-  ShowStatusReport();
-  AspectRatioDemo();
-  FillEllipseDemo();
-  SectorDemo();
-  WriteModeDemo();
-  ColorGridDemo();
-  RgbPaletteDemo();
-  PixelDemo();
-  ImageDemo();
-  RandomBarsDemo();
-  RandomSolidBarsDemo();
-  BarDemo();
-  Bar3DDemo();
-  ArcDemo();
-  CircleDemo();
-  PieChartDemo();
-  LineToDemo();
-  LineRelDemo();
-  PredefinedLineDemo();
-  UserLineDemo();
-  CharacterSetDemo();
-  TextJustifyDemo();
-  ModeSwitchDemo();
-  PredefinedFillDemo();
-  UserFillDemo();
-  FillPolyDemo();
-  FarewellScreen();
+  for (const SequenceStep& step : kSequence) step.screen();
 
   CloseGraph();
   TerminateProgram(0);
 }
 
 void ResetProgramVariables() { Variables = ProgramVariables{}; }
+
+int SequenceScreenCount() { return static_cast<int>(std::size(kSequence)); }
+
+int SequencePageCount() {
+  int pages = 1;  // the start-up dialogue's prompt
+  for (const SequenceStep& step : kSequence) pages += step.pages;
+  return pages;
+}
 
 }  // namespace qdv

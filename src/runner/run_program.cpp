@@ -22,4 +22,6 @@ int RunProgram(Machine& machine, Graphics& graphics, CallObserver* observer) {
   return RunProgramRoutine(machine, graphics, [] { RunDemoSequence(); }, observer);
 }
 
+int ProgramPageCount() { return SequencePageCount(); }
+
 }  // namespace qdv

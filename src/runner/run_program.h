@@ -15,5 +15,8 @@ int RunProgram(Machine& machine, Graphics& graphics, CallObserver* observer = nu
 // Any routine of the program the same way (tests run single screens with it); a routine
 // that returns ends the program like its normal end, with exit code 0.
 int RunProgramRoutine(Machine& machine, Graphics& graphics, void (*routine)(), CallObserver* observer = nullptr);
+// The pages of a whole run of the program (the gallery writes one file each), counted by
+// the sequence's own table.
+int ProgramPageCount();
 
 }  // namespace qdv

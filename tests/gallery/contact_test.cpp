@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/run_program.h"
 #include "support/paths.h"
 
 namespace qdv {
@@ -73,7 +74,7 @@ TEST_P(ContactSheets, TilesEveryPageSixToARowAtFourToThree) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(pages)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  ASSERT_EQ(files.size(), 34u);
+  ASSERT_EQ(files.size(), static_cast<size_t>(ProgramPageCount()));  // every page
   Picture contact;
   ASSERT_TRUE(ReadPng(sheet, contact));
   constexpr int kCellW = 480, kCellH = 360, kLabelH = 12, kGap = 6;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/run_program.h"
 #include "support/paths.h"
 #include "support/process_util.h"
 
@@ -48,7 +49,7 @@ TEST_F(GalleryTrace, WritesTheSameCallsBesideEveryPageAndTheSamePictures) {
   ASSERT_EQ(Run("b", "--trace"), 0);
   ASSERT_EQ(Run("plain", ""), 0);
   const std::vector<fs::path> pictures = Files("a", ".png"), traces = Files("a", ".txt");
-  ASSERT_EQ(pictures.size(), 34u);
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(ProgramPageCount()));  // every page
   ASSERT_EQ(traces.size(), pictures.size());
   EXPECT_TRUE(Files("plain", ".txt").empty());
   for (size_t i = 0; i < pictures.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/run_program.h"
 #include "support/process_util.h"
 
 namespace qdv::test {
@@ -83,7 +84,7 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
       ++pages;
     }
     EXPECT_GE(pages, 1);  // the first page fits
-    EXPECT_LT(pages, 34);
+    EXPECT_LT(pages, ProgramPageCount());  // not every page
   }
   if (c.folder == Folder::AFile) {
     EXPECT_EQ(ReadFile(out), "a file");
