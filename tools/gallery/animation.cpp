@@ -31,11 +31,16 @@ void AnimationRecorder::Sample(uint64_t now) {
   std::vector<uint8_t> indexes;
   int width = 0, height = 0;
   RenderIndexed(frame, true, indexes, width, height);
+  // A page whose file began in text mode starts it anew when graphics starts (a program that
+  // starts graphics on its first page): the text screen before is left out.
+  const bool text = frame.mode == VideoMode::Text80x25;
+  if (!frames_.empty() && text_first_ && !text) frames_.clear();
   if (frames_.empty()) {
     if (indexes == before_ || std::all_of(indexes.begin(), indexes.end(), [&](uint8_t i) { return i == indexes[0]; }))
       return;  // still the page before, or the blank screen
     width_ = width;
     height_ = height;
+    text_first_ = text;
     start_us_ = now;
     started_ = true;
   } else if (width != width_ || height != height_) {

@@ -7,7 +7,9 @@
 // in a row with no other call between is idle (the program only waits; an animation loop
 // may poll three times in a row). A poll followed by another call is a turn of an
 // animation loop, and a page of at least kMinTurns turns is animated. Only frames of the
-// page's first frame size are kept (a mode switch inside a page ends its animation).
+// page's first frame size are kept (a mode switch inside a page ends its animation), except
+// that a file begun in text mode begins anew when graphics starts (a program's first page
+// may start graphics).
 // A page's file starts on its first drawn frame: frames published before the page began
 // (the previous page) and the blank screen it starts from are left out, and its
 // kLengthMicros count from that frame.
@@ -57,6 +59,7 @@ class AnimationRecorder {
   std::vector<AnimationFrame> frames_;
   std::vector<uint8_t> before_;  // the picture shown when the page began
   int width_ = 0, height_ = 0;
+  bool text_first_ = false;  // the file's first frame is of text mode
   uint64_t start_us_ = 0, last_frame_us_ = 0, last_seq_ = 0;
   bool started_ = false;  // the page's first drawn frame is recorded
   int turns_ = 0;
