@@ -20,10 +20,15 @@ void Bounce() {
   const int16_t right = GetMaxX(), bottom = GetMaxY();
   constexpr int16_t kSize = 20;  // the ball's box: 21 x 21 pixels
 
-  // The ball, drawn in the top-left corner and copied into a heap block.
+  // The ball, drawn in the top-left corner and copied into a heap block. Pixels are not
+  // square (320 x 200 fill a 4:3 screen), so a round ball is less tall than wide, by the
+  // aspect ratio.
+  uint16_t xasp = 0, yasp = 0;
+  GetAspectRatio(xasp, yasp);
+  const uint16_t rx = kSize / 2 - 1, ry = static_cast<uint16_t>(rx * xasp / yasp);
   SetColor(14);
   SetFillStyle(SolidFill, 12);
-  FillEllipse(kSize / 2, kSize / 2, kSize / 2 - 1, kSize / 2 - 1);
+  FillEllipse(kSize / 2, kSize / 2, rx, ry);
   const uint16_t bytes = ImageSize(0, 0, kSize, kSize);
   void* ball = AllocateBlock(bytes);
   GetImage(0, 0, kSize, kSize, ball);
