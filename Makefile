@@ -170,10 +170,19 @@ pictures: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdvdemo-gallery qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
 	tools/pictures.sh $(BUILD)
 
+# make test-fresh [KEEP=1]: the README's two commands on a new Debian 12 root, made with
+# mmdebstrap in $(FRESH_DIR)/root and removed at the end unless KEEP=1 (tools/test-fresh.sh).
+# Not part of make test: it takes as long as a fresh build with every package.
+FRESH_DIR ?= build-fresh
+.PHONY: test-fresh
+test-fresh:
+	$(call install_missing,mmdebstrap)
+	@$(SUDO) tools/test-fresh.sh '$(CURDIR)' "$$(git rev-parse HEAD)" '$(FRESH_DIR)' '$(JOBS)' '$(KEEP)'
+
 # Every build folder this Makefile makes.
 BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
 clean:
-	rm -rf $(sort $(BUILD_DIRS))
+	rm -rf --one-file-system $(sort $(BUILD_DIRS) $(FRESH_DIR))
 
 # ---------------------------------------------------------------------------
 # The web page: a static folder, build-web/page/, that holds only the page's files
