@@ -12,7 +12,7 @@ WERROR     ?= ON
 # Package lists: adding a package is one word in a list. x11-utils stands beside xterm:
 # installed without it, xterm's recommendation "luit | x11-utils" takes luit, which on
 # Debian 12 breaks the x11-utils that chromium needs later.
-RUN_PACKAGES  := cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
+RUN_PACKAGES  := cmake g++ make pkg-config python3 libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils \
                  clang-format clang-tidy python3
@@ -170,6 +170,20 @@ pictures: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdvdemo-gallery qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
 	tools/pictures.sh $(BUILD)
 
+# make deb: the Debian package, $(DEB_BUILD)/qdvdemo_VERSION_ARCH.deb, made by
+# dpkg-buildpackage (debhelper, debian/) from a copy of the source files (not ignored) in
+# $(DEB_BUILD)/qdvdemo/, then checked by lintian (an error fails make deb).
+DEB_BUILD    ?= build-deb
+DEB_PACKAGES := $(RUN_PACKAGES) debhelper dpkg-dev lintian
+.PHONY: deb
+deb:
+	$(call install_missing,$(DEB_PACKAGES))
+	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/qdvdemo
+	@git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C $(DEB_BUILD)/qdvdemo -xf -
+	cd $(DEB_BUILD)/qdvdemo && DEB_BUILD_OPTIONS=parallel=$(JOBS) dpkg-buildpackage -b -us -uc
+	lintian --fail-on error $(DEB_BUILD)/qdvdemo_*.changes
+	@ls $(DEB_BUILD)/*.deb
+
 # make test-fresh [KEEP=1]: the README's two commands on a new Debian 12 root, made with
 # mmdebstrap in $(FRESH_DIR)/root and removed at the end unless KEEP=1 (tools/test-fresh.sh).
 # Not part of make test: it takes as long as a fresh build with every package.
@@ -180,7 +194,7 @@ test-fresh:
 	@$(SUDO) tools/test-fresh.sh '$(CURDIR)' "$$(git rev-parse HEAD)" '$(FRESH_DIR)' '$(JOBS)' '$(KEEP)'
 
 # Every build folder this Makefile makes.
-BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(DEB_BUILD)
 clean:
 	rm -rf --one-file-system $(sort $(BUILD_DIRS) $(FRESH_DIR))
 

@@ -6,7 +6,7 @@
 #   docs/terminal-blocks.png  the same in an xterm without pictures (quadrant blocks)
 #   docs/animated.png         an animated screen (the gallery's --animate)
 #   docs/contact-mode0.png, docs/contact-mode1.png  every page of each mode
-#   dist/qdvdemo.png          the desktop icon, from the 256-colour page
+#   dist/icons/qdvdemo-N.png  the desktop icon at N x N (16 to 256), from the 256-colour page
 # Usage: tools/pictures.sh BUILD_DIR
 set -eu
 build=${1:-build}
@@ -82,5 +82,9 @@ cp "$work/animated/08-setrgbpalette-demonstration-animated.png" docs/animated.pn
 "$bin/qdvdemo-gallery" --mode 1 --out "$work/mode1" --contact docs/contact-mode1.png >/dev/null
 
 # The icon: a square of the 256-colour page (240 x 200 pixels are square at 4:3).
-convert "$work"/mode0/07-*.png -crop 120x100+2+12 +repage -filter point -resize '256x256!' -strip dist/qdvdemo.png
-echo "pictures made in docs/ and dist/qdvdemo.png"
+# Sharp pixels at the full size, averaged ones at the small sizes.
+convert "$work"/mode0/07-*.png -crop 120x100+2+12 +repage -filter point -resize '256x256!' -strip dist/icons/qdvdemo-256.png
+for size in 16 22 24 32 48 64 128; do
+  convert "$work"/mode0/07-*.png -crop 120x100+2+12 +repage -resize "${size}x${size}!" -strip "dist/icons/qdvdemo-$size.png"
+done
+echo "pictures made in docs/ and dist/icons/"

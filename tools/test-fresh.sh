@@ -1,17 +1,20 @@
 #!/bin/sh
-# make test-fresh: the README's two commands on a new Debian 12 machine. Makes a minimal
-# root with mmdebstrap (apt's sources as this system's apt has them), clones the current
-# commit into it and runs, inside it with chroot, `printf 2 | make run` and then
-# `CI=true make test`. Prints how long each phase took and, last, one verdict line.
+# make test-fresh: the README's two commands on a new Debian 12 machine, and the package.
+# Makes a minimal root with mmdebstrap (apt's sources as this system's apt has them),
+# clones the current commit into it and runs, inside it with chroot, `printf 2 | make run`
+# and then `CI=true make test`; then `make deb` there, and the package in a second new
+# root, a copy of the first as mmdebstrap made it (tools/check-package.sh). Prints how
+# long each phase took and, last, one verdict line.
 # Runs as root (the Makefile starts it with sudo when needed).
-# Usage: tools/test-fresh.sh REPO COMMIT DIR JOBS KEEP   (DIR/root is the root; KEEP=1 keeps it)
+# Usage: tools/test-fresh.sh REPO COMMIT DIR JOBS KEEP   (the roots in DIR; KEEP=1 keeps them)
 set -u
 repo=$1
 commit=$2
 dir=$3
 jobs=$4
 keep=$5
-root=$dir/root
+root=$dir/root      # the project's machine
+clean=$dir/clean    # the package's machine
 passed=0
 failed=0
 times=""
@@ -31,38 +34,40 @@ check() {
 }
 
 mounts="proc sys dev dev/pts dev/shm"
+# mount_all ROOT, unmount_all ROOT: what a chroot needs of the running system.
+mount_all() {
+  mount -t proc proc "$1/proc" &&
+    mount --bind /sys "$1/sys" && mount --make-private "$1/sys" &&
+    mount --bind /dev "$1/dev" && mount --make-private "$1/dev" &&
+    mount --bind /dev/pts "$1/dev/pts" && mount --make-private "$1/dev/pts" &&
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$1/dev/shm"
+}
 unmount_all() {
   for m in dev/shm dev/pts dev sys proc; do
-    if mountpoint -q "$root/$m"; then umount "$root/$m" || umount -l "$root/$m"; fi
+    if mountpoint -q "$1/$m"; then umount "$1/$m" || umount -l "$1/$m"; fi
   done
 }
-# Removes the root, never across a file system that is still mounted in it.
-remove_root() {
+# remove ROOT: never across a file system that is still mounted in it.
+remove() {
   for m in $mounts; do
-    if mountpoint -q "$root/$m"; then
-      say "$root/$m is still mounted: $root is left in place"
+    if mountpoint -q "$1/$m"; then
+      say "$1/$m is still mounted: $1 is left in place"
       return 1
     fi
   done
-  rm -rf --one-file-system "$root"
+  rm -rf --one-file-system "$1"
 }
 finish() {
   trap - EXIT
-  unmount_all
-  if [ "$keep" = 1 ]; then say "the root is kept in $root"; else remove_root; fi
+  for r in "$root" "$clean"; do
+    unmount_all "$r"
+    if [ "$keep" = 1 ]; then [ ! -d "$r" ] || say "kept: $r"; else remove "$r"; fi
+  done
 }
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
-
-mount_all() {
-  mount -t proc proc "$root/proc" &&
-    mount --bind /sys "$root/sys" && mount --make-private "$root/sys" &&
-    mount --bind /dev "$root/dev" && mount --make-private "$root/dev" &&
-    mount --bind /dev/pts "$root/dev/pts" && mount --make-private "$root/dev/pts" &&
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-}
 
 # The apt sources of this system, each file as it is, from apt's own configuration.
 sources() {
@@ -73,11 +78,12 @@ sources() {
   done
 }
 
-make_root() {
-  mkdir -p "$dir" && { [ ! -e "$root" ] || remove_root; } || return 1
+make_roots() {
+  mkdir -p "$dir" && { [ ! -e "$root" ] || remove "$root"; } && { [ ! -e "$clean" ] || remove "$clean"; } || return 1
   # shellcheck disable=SC2046 # one argument per file
   mmdebstrap --variant=apt --include=ca-certificates,git,make,sudo bookworm "$root" $(sources) &&
-    cp /etc/resolv.conf "$root/etc/resolv.conf" && mount_all
+    cp /etc/resolv.conf "$root/etc/resolv.conf" && cp -a --one-file-system "$root" "$clean" &&
+    mount_all "$root" && mount_all "$clean"
 }
 
 clone() {
@@ -85,16 +91,25 @@ clone() {
     git -C "$root/src/qdvdemo" checkout --quiet --detach "$commit"
 }
 
-# inside COMMAND: runs a shell command in the clone, in the root, with a plain environment.
+# inside ROOT FOLDER COMMAND: runs a shell command in FOLDER of ROOT with a plain environment.
 inside() {
-  chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" /bin/sh -c "cd /src/qdvdemo && $1"
+  chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" /bin/sh -c "cd $2 && $3"
+}
+
+# The package built in the first root, checked in the second.
+check_package() {
+  mkdir -p "$clean/root/package" &&
+    cp "$root"/src/qdvdemo/build-deb/qdvdemo_*.deb "$root/src/qdvdemo/tools/check-package.sh" "$clean/root/package/" &&
+    rm -f "$clean"/root/package/qdvdemo-dbgsym_*.deb &&
+    inside "$clean" /root 'package/check-package.sh package/qdvdemo_*.deb'
 }
 
 say "commit $commit (what is not committed is not tested), JOBS=$jobs"
-if check "new root" make_root && check "clone" clone; then
-  check "printf 2 | make run" inside 'printf 2 | make run'
-  check "CI=true make test" inside 'CI=true make test'
+if check "new roots" make_roots && check "clone" clone; then
+  check "printf 2 | make run" inside "$root" /src/qdvdemo 'printf 2 | make run'
+  check "CI=true make test" inside "$root" /src/qdvdemo 'CI=true make test'
+  check "make deb" inside "$root" /src/qdvdemo 'make deb' && check "the package" check_package
 fi
 finish
 say "$times"

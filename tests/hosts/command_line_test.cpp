@@ -119,7 +119,8 @@ TEST(Install, TheInstalledTreeRunsTheSequenceAfterItIsMoved) {
   fs::rename(dir.File("stage") + "/usr/local", moved);
   for (const char* file : {"bin/qdvdemo", "bin/qdvdemo-gallery", "share/qdvdemo/PLANE256.QDV",
                            "share/qdvdemo/TRIPLEX.QFN", "share/applications/qdvdemo.desktop",
-                           "share/icons/hicolor/256x256/apps/qdvdemo.png", "share/man/man1/qdvdemo.1",
+                           "share/icons/hicolor/16x16/apps/qdvdemo.png", "share/icons/hicolor/256x256/apps/qdvdemo.png",
+                           "share/man/man1/qdvdemo.1",
                            "share/man/man1/qdvdemo-gallery.1"})
     EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
   // The manual page is made from --help: it has the options, the host keys and the exit codes.

@@ -87,7 +87,7 @@ TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
   // Above the border (row 6 of 200) the left edge is black: the border starts lower.
   EXPECT_TRUE(IsBlack(image.At(0, image.height * 6 / 200)));
   TypeKey(window, "Escape");
-  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(demo->Wait(std::chrono::seconds(10)), 0) << "its output:\n" << ReadFile(dir_.File("out.txt"));
   EXPECT_FALSE(demo->Running());
 }
 
