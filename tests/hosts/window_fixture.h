@@ -107,7 +107,8 @@ class WindowHost : public testing::Test {
     Xdo({"getwindowname", window}, &name);
     return name;
   }
-  // The demo's window id, once it is mapped.
+  // The demo's window id, once it is mapped (a bound for a new, busy machine, where SDL's
+  // first start under Xvfb can be slow).
   std::string FindWindow() {
     std::string id;
     WaitUntil(
@@ -116,7 +117,7 @@ class WindowHost : public testing::Test {
           Xdo({"search", "--onlyvisible", "--name", "^qdvdemo"}, &id);
           return !id.empty();
         },
-        std::chrono::seconds(20));
+        std::chrono::seconds(60));
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id.substr(id.rfind('\n') == std::string::npos ? 0 : id.rfind('\n') + 1);
   }
