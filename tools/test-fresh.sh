@@ -43,6 +43,10 @@ mount_all() {
     mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$1/dev/shm"
 }
 unmount_all() {
+  # What still runs in the root (a server a test left behind) would hold its mounts.
+  [ -d "$1" ] && for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/root" 2>/dev/null)" = "$(realpath "$1")" ] && kill -9 "${p#/proc/}" 2>/dev/null
+  done
   for m in dev/shm dev/pts dev sys proc; do
     if mountpoint -q "$1/$m"; then umount "$1/$m" || umount -l "$1/$m"; fi
   done
@@ -101,7 +105,6 @@ inside() {
 check_package() {
   mkdir -p "$clean/root/package" &&
     cp "$root"/src/qdvdemo/build-deb/qdvdemo_*.deb "$root/src/qdvdemo/tools/check-package.sh" "$clean/root/package/" &&
-    rm -f "$clean"/root/package/qdvdemo-dbgsym_*.deb &&
     inside "$clean" /root 'package/check-package.sh package/qdvdemo_*.deb'
 }
 
