@@ -60,7 +60,7 @@ ALLOWED = {
     'tools/gallery': COMMON,
     'src/kit': HOSTS | {'kit', 'run_gallery.h'},
     'tools/mkdata': FORMATS,
-    'tests/support': RUNNER | {'support'},
+    'tests/support': RUNNER | {'support', 'hosts/common/png_writer.h', 'hosts/common/render.h'},
     'tests/machine': MACHINE | {'support/paths.h'},
     'tests/graphics': GRAPHICS | {'support/paths.h'},
     'tests/text': GRAPHICS | {'support/paths.h'},

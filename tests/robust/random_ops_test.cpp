@@ -7,24 +7,21 @@
 // the same calls in a Release build and reports the slowest (make bench).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
+#include "support/golden.h"
 #include "support/random_ops.h"
 #include "support/test_machine.h"
 
 namespace qdv {
 namespace {
-
-uint64_t Checksum(const Video& video) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over the framebuffer
-  const size_t n = static_cast<size_t>(video.Width()) * video.Height();
-  for (size_t i = 0; i < n; ++i) h = (h ^ video.Pixels()[i]) * 1099511628211ull;
-  return h;
-}
 
 // Every pixel outside the viewport is as it was.
 bool OutsideUnchanged(const Video& video, const std::vector<uint8_t>& before, const ViewPortInfo& v) {
@@ -44,8 +41,10 @@ bool OutsideUnchanged(const Video& video, const std::vector<uint8_t>& before, co
 }
 
 // The framebuffer's checksum after the first 1,000, 10,000 and 100,000 calls, per mode. A
-// change of the library that changes any drawn pixel changes them: update them only for a
-// change that is meant and looked at.
+// change of the library that changes any drawn pixel changes them: a checksum that stops
+// matching writes its picture (build/golden/random-ops-mode<M>-after-<N>-ACTUAL.png) and
+// the test prints this table with the new values; take them only for a change that is
+// meant and looked at (make accept-golden).
 struct Checkpoint {
   long calls;
   uint64_t checksum[2];
@@ -62,6 +61,8 @@ long CallsToRun() {
 }
 
 TEST(RandomOperations, StayInsideTheViewportAndBounded) {
+  uint64_t now[std::size(kCheckpoints)][2] = {};
+  bool all_match = true;
   for (int mode : {0, 1}) {
     Machine machine;
     Graphics g(machine);
@@ -83,12 +84,22 @@ TEST(RandomOperations, StayInsideTheViewportAndBounded) {
       if (drew && view.clip) {
         ASSERT_TRUE(OutsideUnchanged(video, before, view)) << "call " << i;
       }
-      for (const Checkpoint& point : kCheckpoints) {
-        if (i + 1 == point.calls) {
-          EXPECT_EQ(Checksum(video), point.checksum[mode]) << "mode " << mode << " after " << point.calls << " calls";
-        }
+      for (size_t k = 0; k < std::size(kCheckpoints); ++k) {
+        const Checkpoint& point = kCheckpoints[k];
+        if (i + 1 != point.calls) continue;
+        const std::string name = "random-ops-mode" + std::to_string(mode) + "-after-" + std::to_string(point.calls);
+        now[k][mode] = test::FramebufferChecksum(video);
+        const bool match = test::MatchesGoldenChecksum(name, video, point.checksum[mode]);
+        EXPECT_TRUE(match) << "mode " << mode << " after " << point.calls << " calls";
+        all_match = all_match && match;
       }
     }
+  }
+  if (!all_match && CallsToRun() >= kCheckpoints[std::size(kCheckpoints) - 1].calls) {
+    std::printf("The checkpoints with the values of this run, ready to paste:\n");
+    for (size_t k = 0; k < std::size(kCheckpoints); ++k)
+      std::printf("    {%ld, {%lluull, %lluull}},\n", kCheckpoints[k].calls, static_cast<unsigned long long>(now[k][0]),
+                  static_cast<unsigned long long>(now[k][1]));
   }
 }
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Takes the golden values that stopped matching, after you looked at their pictures.
+
+    accept_golden.py SOURCE_DIR GOLDEN_DIR    (make accept-golden)
+
+GOLDEN_DIR (build/golden) holds, for each golden checksum that a test found changed,
+NAME-ACTUAL.png (the picture as it came) and NAME-ACTUAL.txt ("OLDull NEWull"). Each old
+value is replaced by the new one in the test sources under SOURCE_DIR/tests, and the two
+files are removed. Prints what it took; exits 1 when an old value is found nowhere.
+"""
+import glob
+import os
+import sys
+
+
+def main():
+    source, golden = sys.argv[1], sys.argv[2]
+    notes = sorted(glob.glob(os.path.join(golden, '*-ACTUAL.txt')))
+    if not notes:
+        print('accept-golden: no golden value is waiting')
+        return 0
+    tests = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(source, 'tests'))
+             for f in files if f.endswith(('.cpp', '.h'))]
+    missing = 0
+    for note in notes:
+        old, new = open(note).read().split()
+        taken = []
+        for path in tests:
+            text = open(path).read()
+            if old in text:
+                open(path, 'w').write(text.replace(old, new))
+                taken.append(os.path.relpath(path, source))
+        name = os.path.basename(note)[:-len('-ACTUAL.txt')]
+        if taken:
+            print(f'accept-golden: {name}: {old} -> {new} in {", ".join(taken)}')
+            os.remove(note)
+            picture = note[:-len('.txt')] + '.png'
+            if os.path.exists(picture):
+                os.remove(picture)
+        else:
+            print(f'accept-golden: {name}: {old} is in no test source', file=sys.stderr)
+            missing += 1
+    return 1 if missing else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
