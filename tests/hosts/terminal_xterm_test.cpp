@@ -122,15 +122,18 @@ void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
   Child xterm(argv, "", {env}, dir.File("xterm.txt"));
   ASSERT_TRUE(xterm.Started());
   std::string window;
-  // xterm's first start on a new machine (its fonts looked up and cached) can take long.
+  // xterm's first start on a new machine (its fonts looked up and cached) can take long;
+  // an xterm that has ended (no display, say) is not waited for.
   ASSERT_TRUE(WaitUntil(
       [&] {
         window.clear();
         Xdo({"search", "--onlyvisible", "--classname", "qdvterm"}, &window);
-        return !window.empty();
+        return !window.empty() || !xterm.Running();
       },
       std::chrono::seconds(90)))
       << "no xterm window within 90 s; xterm's output:\n" << ReadFile(dir.File("xterm.txt"));
+  ASSERT_FALSE(window.empty()) << "xterm ended with " << xterm.Wait(std::chrono::seconds(0))
+                               << " before its window appeared; its output:\n" << ReadFile(dir.File("xterm.txt"));
   window = window.substr(0, window.find('\n'));
   XwdImage shot;
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, shot) && shot.width > 0; }, std::chrono::seconds(10)));
