@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -233,19 +236,28 @@ bool PipedChild::Wait(std::chrono::milliseconds timeout, End& end) {
 
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
   if (!HaveTool("Xvfb")) return;
-  // A display number of our own: Xvfb picks a free one and writes it to a file.
-  const std::string fd_file = dir_.File("display");
-  xvfb_ = std::make_unique<Child>(
-      std::vector<std::string>{"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"",
-                               fd_file},
-      "", std::vector<std::string>{}, dir_.File("xvfb.txt"));
-  // Its first start on a new, busy machine compiles the keymap and reads the fonts: slow.
-  if (!WaitUntil([&] { return !ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'; },
-                 std::chrono::seconds(60)))
-    return;
-  std::string number = ReadFile(fd_file);
-  number.pop_back();
-  display_ = ":" + number;
+  // A display number of our own, drawn at random from a wide range: Xvfb's own search
+  // (-displayfd alone) starts at 0, where servers started at once race for the same stale
+  // lock and one can take the other's socket. A number in use (its lock there, or the server
+  // refusing it) is passed over; Xvfb writes the number to a file once it accepts clients.
+  std::mt19937 pick(static_cast<uint32_t>(getpid()) ^
+                    static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::uniform_int_distribution<int> numbers(1000, 30999);
+  for (int attempt = 0; attempt < 8 && display_.empty(); ++attempt) {
+    const std::string number = std::to_string(numbers(pick));
+    if (access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0) continue;
+    const std::string fd_file = dir_.File("display");
+    std::remove(fd_file.c_str());
+    xvfb_ = std::make_unique<Child>(
+        std::vector<std::string>{
+            "sh", "-c", "exec Xvfb :" + number + " -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"",
+            fd_file},
+        "", std::vector<std::string>{}, dir_.File("xvfb.txt"));
+    // Its first start on a new, busy machine compiles the keymap and reads the fonts: slow.
+    WaitUntil([&] { return !xvfb_->Running() || (!ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'); },
+              std::chrono::seconds(60));
+    if (xvfb_->Running() && ReadFile(fd_file) == number + "\n") display_ = ":" + number;
+  }
 }
 
 VirtualDisplay::~VirtualDisplay() {
