@@ -46,7 +46,7 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
     default:
       return;
   }
-  DacTable& dac = video_.Dac();
+  const DacTable& dac = video_.Dac();  // read here; written only through SetDacRegister
   switch (regs.AL()) {
     case 0x10:
       if (regs.BX <= 255) video_.SetDacRegister(regs.BX, regs.DH(), static_cast<uint8_t>(regs.CX >> 8),
@@ -64,11 +64,13 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
       for (uint32_t i = 0; i < regs.CX; ++i) {
         const uint32_t reg = uint32_t{regs.BX} + i;
         if (reg > 255) break;
-        for (int c = 0; c < 3; ++c, ++at) {
-          if (regs.AL() == 0x12) dac[reg * 3 + c] = memory_.Read(at) & 63;
-          else memory_.Write(at, dac[reg * 3 + c]);
+        if (regs.AL() == 0x12) {
+          const uint8_t r = memory_.Read(at), g = memory_.Read(at + 1), b = memory_.Read(at + 2);
+          video_.SetDacRegister(static_cast<int>(reg), r, g, b);
+        } else {
+          for (int c = 0; c < 3; ++c) memory_.Write(at + c, dac[reg * 3 + c]);
         }
-        if (regs.AL() == 0x12) video_.CountDacWrites(1);
+        at += 3;
       }
       return;
     }

@@ -86,8 +86,6 @@ class Video {
   // What the video hardware has done since the start, for the pace: DAC registers written
   // (a mode set loads all 256) and bytes of video memory cleared by mode sets.
   const CallWork& Work() const { return work_; }
-  // The BIOS wrote `count` DAC registers through Dac() directly.
-  void CountDacWrites(uint64_t count) { work_.dac_registers += count; }
 
   // Program thread: copy the visible state into the shared frame.
   void Publish();
