@@ -155,6 +155,18 @@ TEST(TermKeys, EscWaitsForTheRestOfASequence) {
   EXPECT_EQ(out, Words({0x1071}));
 }
 
+// The terminal's status report (the reply to a status request) between keys, whole or in
+// pieces, is counted and gives no key.
+TEST(TermKeys, StatusReportsAreCountedNotKeys) {
+  TermKeyDecoder decoder;
+  std::vector<TermKey> out;
+  const std::string parts[] = {"a\x1b[0n", "\x1b[", "0", "nb", "\x1b[3n"};
+  for (const std::string& p : parts) decoder.Feed(reinterpret_cast<const uint8_t*>(p.data()), p.size(), out);
+  EXPECT_EQ(out, Words({0x1E61, 0x3062}));
+  EXPECT_EQ(decoder.TakeStatusReports(), 2) << "\"CSI 3 n\" (a malfunction) is no reply to wait for";
+  EXPECT_EQ(decoder.TakeStatusReports(), 0);
+}
+
 TEST(TermKeys, AnyBytesStayBounded) {
   std::mt19937 rng(1962);
   TermKeyDecoder decoder;

@@ -147,23 +147,30 @@ TEST(TermPictures, KittyFramesDecodeToTheScreen) {
     EXPECT_NE(control.find("o=z"), std::string::npos);
     EXPECT_EQ(Key(control, "c"), place.cols);
     EXPECT_EQ(Key(control, "r"), place.rows);
-    const int w = Key(control, "s"), h = Key(control, "v");
-    EXPECT_EQ(w, 320 * c.want_kx);
-    EXPECT_EQ(h, c.src_h * c.want_ky);
+    // The image: the frame enlarged, centred in black margins.
+    const int iw = Key(control, "s"), ih = Key(control, "v");
+    const int w = 320 * c.want_kx, h = c.src_h * c.want_ky;
+    ASSERT_GE(iw, w);
+    ASSERT_GE(ih, h);
+    const int left = (iw - w) / 2, top = (ih - h) / 2;
     const std::vector<uint8_t> packed = Base64Decode(data);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    std::vector<uint8_t> rgb(static_cast<size_t>(iw) * ih * 3);
     uLongf size = static_cast<uLongf>(rgb.size());
     ASSERT_EQ(uncompress(rgb.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
     ASSERT_EQ(size, rgb.size());
     int wrong = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const int reg = f->pixels[(y / c.want_ky) * 320 + x / c.want_kx];
-        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
-        for (int k = 0; k < 3; ++k) wrong += p[k] != Expand6To8(f->dac[reg * 3 + k]);
+    for (int y = 0; y < ih; ++y) {
+      for (int x = 0; x < iw; ++x) {
+        const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+        const int reg = inside ? f->pixels[((y - top) / c.want_ky) * 320 + (x - left) / c.want_kx] : -1;
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * iw + x) * 3;
+        for (int k = 0; k < 3; ++k) wrong += p[k] != (inside ? Expand6To8(f->dac[reg * 3 + k]) : 0);
       }
     }
     EXPECT_EQ(wrong, 0);
+    // Scaled to the cells, the frame shows 4:3, to a pixel.
+    const double shown_w = double{1} * w * place.cols * c.cell_w / iw, shown_h = double{1} * h * place.rows * c.cell_h / ih;
+    EXPECT_NEAR(shown_w, shown_h * 4 / 3, 1.5);
   }
 }
 

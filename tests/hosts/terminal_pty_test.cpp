@@ -69,11 +69,13 @@ class PtyDemo {
       if (poll(&p, 1, static_cast<int>(std::min<long>(left, 100))) <= 0) continue;
       char buf[65536];
       const ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) seen_.append(buf, static_cast<size_t>(n));
+      if (n > 0) Take(buf, static_cast<size_t>(n));
       if (n <= 0 && errno != EAGAIN) return false;
     }
     return true;
   }
+  // Answers each status request read from now on, as a terminal does (else none).
+  void AnswerStatusRequests(bool answer) { answer_ = answer; }
   // Reads until nothing more comes for `quiet` (the program waits for a key), or the time
   // passes.
   bool ReadUntilQuiet(milliseconds quiet, milliseconds timeout = seconds(20)) {
@@ -86,7 +88,7 @@ class PtyDemo {
       char buf[65536];
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
-        seen_.append(buf, static_cast<size_t>(n));
+        Take(buf, static_cast<size_t>(n));
         last = SteadyClock::now();
       }
     }
@@ -135,9 +137,17 @@ class PtyDemo {
   }
 
  private:
+  void Take(const char* data, size_t n) {
+    const size_t from = seen_.size() >= 3 ? seen_.size() - 3 : 0;  // a request cut between reads
+    seen_.append(data, n);
+    for (size_t at = seen_.find("\x1b[5n", from); answer_ && at != std::string::npos; at = seen_.find("\x1b[5n", at + 1))
+      Type("\x1b[0n");
+  }
+
   pid_t pid_ = -1;
   int master_ = -1;
   int code_ = -1;
+  bool answer_ = false;
   struct termios before_ {};
   std::string seen_;
 };
@@ -277,6 +287,32 @@ TEST(TerminalPty, ADumbTerminalGetsLinesAndANoteForTheGraphics) {
   demo.Type("\r\x1b\r");  // a key to the next screen, then Esc ends the program
   EXPECT_EQ(demo.Wait(seconds(10)), 0);
   EXPECT_EQ(demo.Seen().find("\x1b["), std::string::npos) << "no escape sequences";
+  EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// Flow control: a frame ends with a status request, and the next frame waits for the
+// terminal's reply however much has changed; a terminal that answers keeps it on.
+TEST(TerminalPty, AFrameWaitsForTheReplyToTheLastOne) {
+  PtyDemo demo(100, 30, "quadrants");
+  ASSERT_TRUE(demo.Started());
+  demo.AnswerStatusRequests(true);
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  demo.Type("0");
+  ASSERT_TRUE(demo.ReadUntil("\u2580"));
+  ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(500)));
+  demo.AnswerStatusRequests(false);
+  demo.Forget();
+  demo.Type("x");  // the next screen
+  ASSERT_TRUE(demo.ReadUntil("\x1b[5n")) << "a frame, then the request";
+  demo.Forget();
+  demo.Type("y");  // and the one after it, held back
+  demo.ReadUntilQuiet(milliseconds(1000), milliseconds(1500));
+  EXPECT_EQ(demo.Seen(), "") << "nothing more before the reply";
+  demo.AnswerStatusRequests(true);
+  demo.Type("\x1b[0n");
+  EXPECT_TRUE(demo.ReadUntil("\x1b[5n")) << "the next frame after the reply";
+  demo.Type("\x1b");
+  EXPECT_EQ(demo.Wait(seconds(10)), 0);
   EXPECT_TRUE(demo.SettingsAsBefore());
 }
 

@@ -172,6 +172,8 @@ TermKeyDecoder::Parse TermKeyDecoder::ParseHeld(std::vector<TermKey>& out) {
     if (!private_params) {
       if (final == '~') {
         Emit(out, KeyForTilde(first), ModsFromParam(second));
+      } else if (final == 'n') {
+        if (first == 0) ++status_reports_;
       } else if (final == 'Z') {
         KeyMods mods;
         mods.shift = true;

@@ -8,12 +8,14 @@
 //
 // An Esc may start a sequence, so it is held until more bytes come or the host calls
 // Timeout() (about 30 ms without input): then it is the Esc key. Unknown or overlong
-// sequences are dropped whole. The decoder is a pure state machine: no I/O, no clock.
+// sequences are dropped whole. The terminal's status reports are counted, not keys. The
+// decoder is a pure state machine: no I/O, no clock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qdv {
@@ -35,6 +37,9 @@ class TermKeyDecoder {
   void Timeout(std::vector<TermKey>& out);
   // True while bytes are held (the host then calls Timeout when input pauses).
   bool Pending() const { return !held_.empty(); }
+  // The terminal's status reports ("CSI 0 n", the reply to "CSI 5 n") decoded since the
+  // last call; they are no keys.
+  int TakeStatusReports() { return std::exchange(status_reports_, 0); }
 
  private:
   enum class Parse { Done, NeedMore };
@@ -42,6 +47,7 @@ class TermKeyDecoder {
   void PlainByte(uint8_t b, bool alt, std::vector<TermKey>& out);
 
   std::string held_;  // an unfinished Esc sequence or UTF-8 character
+  int status_reports_ = 0;
 };
 
 }  // namespace qdv

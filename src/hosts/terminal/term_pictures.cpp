@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -72,6 +73,8 @@ PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w,
   if (w < 1 || h < 1) return p;
   p.width = static_cast<int>(w);
   p.height = static_cast<int>(h);
+  p.cell_w = cell_w;
+  p.cell_h = cell_h;
   p.cols = static_cast<int>((w + cell_w - 1) / cell_w);
   p.rows = static_cast<int>((h + cell_h - 1) / cell_h);
   p.col = (cols - p.cols) / 2;
@@ -85,10 +88,17 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   const int kx = std::clamp(place.width / frame.width, 1, kMaxKittyFactor);
   const int ky = std::clamp(place.height / frame.height, 1, kMaxKittyFactor);
   const int w = frame.width * kx, h = frame.height * ky;
-  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-  uint8_t* p = rgb.data();
+  // The terminal scales the image to whole cells, which span a little more than the
+  // picture: margins in that proportion keep the frame itself at the picture's size.
+  auto margin = [](int n, int cells, int cell, int shown) {
+    return cell > 0 && shown > 0 ? std::max(n, static_cast<int>(std::lround(double{1} * n * cells * cell / shown))) : n;
+  };
+  const int iw = margin(w, place.cols, place.cell_w, place.width), ih = margin(h, place.rows, place.cell_h, place.height);
+  const int left = (iw - w) / 2, top = (ih - h) / 2;
+  std::vector<uint8_t> rgb(static_cast<size_t>(iw) * ih * 3, 0);
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = frame.pixels.data() + (y / ky) * frame.width;
+    uint8_t* p = rgb.data() + (static_cast<size_t>(top + y) * iw + left) * 3;
     for (int x = 0; x < w; ++x) {
       const int reg = src[x / kx];
       *p++ = Channel(frame.dac, reg, 0);
@@ -107,7 +117,7 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   for (size_t at = 0; at < b64.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < b64.size();
     if (at == 0) {
-      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=1,p=1,c=%d,r=%d,C=1,q=2,m=%d;", w, h, place.cols,
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=1,p=1,c=%d,r=%d,C=1,q=2,m=%d;", iw, ih, place.cols,
                     place.rows, more ? 1 : 0);
     } else {
       std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);

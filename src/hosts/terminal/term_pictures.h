@@ -5,7 +5,8 @@
 // picture that reached the last row could make the terminal scroll), capped at kMaxWidth x
 // kMaxHeight pixels so a huge terminal costs no more than a large picture, centred on whole
 // cells. Scaling is sharp: kitty gets the frame enlarged by whole multiples with nearest
-// pixels (at most kMaxKittyFactor) and scales it to the cells itself; sixel gets nearest
+// pixels (at most kMaxKittyFactor) and scales it to the cells itself, with black margins
+// for the cells' part beyond the picture (so that it shows exactly 4:3); sixel gets nearest
 // pixels at the final size, each DAC register one of 256 colour registers. A sixel picture
 // smaller than the frame (in either direction) gets its rows and columns averaged instead
 // (term_scale.h), in up to 256 registers of its own colours.
@@ -22,6 +23,7 @@ struct PicturePlace {
   int col = 0, row = 0;    // the top-left cell
   int cols = 0, rows = 0;  // cells covered
   int width = 0, height = 0;  // pixels
+  int cell_w = 0, cell_h = 0;  // pixels of a cell
   bool operator==(const PicturePlace&) const = default;
 };
 

@@ -8,7 +8,9 @@
 // The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
 // text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
 // term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only
-// what changed, and never faster than the terminal reads (term_output.h).
+// what changed, never faster than the terminal reads (term_output.h), and at most one
+// frame ahead of what the terminal shows: a status request after each frame, the next
+// frame after its reply (a terminal that never answers: by time alone).
 //
 // The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
@@ -64,6 +66,11 @@ constexpr int kProbeTimeoutMs = 300;
 // Restoring the terminal, the console's copy and the messages together, for a terminal
 // that does not read: every way out ends within half a second so.
 constexpr auto kEndingTime = std::chrono::milliseconds(300);
+// Flow control: each frame ends with a status request; the next waits for the reply.
+constexpr char kStatusRequest[] = "\x1b[5n";
+constexpr auto kFirstReplyWait = std::chrono::seconds(2);  // else the terminal never answers
+constexpr auto kLostReplyWait = std::chrono::seconds(10);  // a slow link's frame, or a lost reply
+constexpr auto kLastReplyWait = std::chrono::milliseconds(100);  // at the end and before a suspension
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
 constexpr char kNoGraphicsNote[] =
     "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
@@ -104,8 +111,11 @@ void Tell(const std::string& text, SteadyClock::time_point end_by = SteadyClock:
 
 class TerminalHost {
  public:
-  TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles)
-      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles) {}
+  // `asked`: the start-up queries were sent; `answers`: the terminal answered them.
+  TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles,
+               bool asked, bool answers)
+      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles), flow_(answers || !asked),
+        answered_(answers) {}
 
   int Run(TermSize size, const std::string& typed_early);
   // A message for the end, after the program's.
@@ -116,6 +126,8 @@ class TerminalHost {
   void HandleKeys();
   void HostKey(HostAction action);
   void Stop();
+  bool AwaitingReply();
+  void TakeLastReply();
   void Suspend();
   void Draw();
   void SetTitle(const std::string& extra = {});
@@ -140,6 +152,13 @@ class TerminalHost {
   uint64_t shown_seq_ = 0;
   bool redraw_ = true;
   bool stopping_ = false;  // asked to end: not suspended any more
+  // At most one frame on its way to the person, however much the link buffers: a frame
+  // ends with a status request and the next one waits for the reply. A terminal that
+  // never answers gets frames paced by time only (flow_ false).
+  bool flow_;
+  bool answered_;
+  bool awaiting_ = false;
+  SteadyClock::time_point asked_at_{};
   std::string extra_;  // escape output to send with the next frame (the title)
   std::string messages_;
   std::string late_note_;
@@ -219,6 +238,37 @@ void TerminalHost::ReadInput() {
   decoder_.Feed(buf + start, static_cast<size_t>(n) - start, keys_);
   HandleKeys();
   last_byte_ = SteadyClock::now();
+  if (decoder_.TakeStatusReports() > 0) {
+    awaiting_ = false;
+    answered_ = true;
+  }
+}
+
+bool TerminalHost::AwaitingReply() {
+  if (!awaiting_) return false;
+  const auto waited = SteadyClock::now() - asked_at_;
+  if (!answered_ && waited >= kFirstReplyWait) {
+    flow_ = awaiting_ = false;
+  } else if (waited >= kLostReplyWait) {
+    awaiting_ = false;
+  }
+  return awaiting_;
+}
+
+// The reply to the last request, read before the terminal goes back to the shell (which
+// would take it for typed input), for a short while; keys typed meanwhile are kept.
+void TerminalHost::TakeLastReply() {
+  const auto end = SteadyClock::now() + kLastReplyWait;
+  while (awaiting_ && answered_ && term_mode::Foreground()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now()).count();
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return;
+    uint8_t buf[256];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) return;
+    decoder_.Feed(buf, static_cast<size_t>(n), keys_);
+    if (decoder_.TakeStatusReports() > 0) awaiting_ = false;
+  }
 }
 
 void TerminalHost::Stop() {
@@ -230,6 +280,7 @@ void TerminalHost::Suspend() {
   Clock& clock = runner_->machine().clock();
   clock.Pause();
   out_.Abort();
+  TakeLastReply();
   const bool back = term_mode::StopUntilForeground();
   term_mode::TakeContinued();
   clock.Resume();
@@ -280,6 +331,11 @@ void TerminalHost::Draw() {
   }
   redraw_ = false;
   if (output.empty() && extra_.empty()) return;
+  if (flow_) {
+    output += kStatusRequest;
+    awaiting_ = true;
+    asked_at_ = SteadyClock::now();
+  }
   out_.Submit(extra_ + output);
   extra_.clear();
   std::swap(shown_, next_);
@@ -345,11 +401,13 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
       size_ = ReadSize(STDOUT_FILENO, size_);
       redraw_ = true;
     }
-    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground()) continue;
+    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground() || AwaitingReply())
+      continue;
     Draw();
   }
 
   const int code = runner_->Join();
+  TakeLastReply();
   const auto end_by = SteadyClock::now() + kEndingTime;
   term_mode::Restore();
   transcript_->EndLine();
@@ -379,7 +437,8 @@ int RunTerminalHost(const HostSettings& settings) {
 
   const char* forced = std::getenv("QDVDEMO_GRAPHICS");
   ProbeReplies replies;
-  if (ShouldProbe(forced, term)) replies = ProbeTerminal(STDIN_FILENO, kProbeTimeoutMs);
+  const bool probe = ShouldProbe(forced, term);
+  if (probe) replies = ProbeTerminal(STDIN_FILENO, kProbeTimeoutMs);
   bool valid = true;
   const GraphicsMethod method = ChooseGraphics(forced, term, replies, &valid);
   if (method == GraphicsMethod::Kitty) term_mode::SetLeaveExtra(kKittyDeleteAll);
@@ -389,7 +448,8 @@ int RunTerminalHost(const HostSettings& settings) {
     size.cell_h = replies.cell_h > 0 ? replies.cell_h : kDefaultCellH;
   }
   const bool linux_console = std::strcmp(term, "linux") == 0;
-  TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console);
+  TerminalHost host(settings, out, method, ColorDepthFor(term, std::getenv("COLORTERM")), !linux_console, probe,
+                    replies.answered);
   if (!valid) {
     host.NoteForTheEnd("qdvdemo: QDVDEMO_GRAPHICS=" + ShownText(forced) +
                        " is none of kitty, sixel, quadrants, halfblocks; used " + GraphicsMethodName(method) + "\n");
