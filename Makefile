@@ -257,14 +257,14 @@ contact: build
 # beside its reference and its peers SDL2_gfx, cairo and pixman, timed by turns) run twice,
 # so that an aim is met only when both runs meet it; every other benchmark with JSON output;
 # then one table of rates and ratios, the gallery runs, the peak memory of the stream host
-# and the time to the first text frame.
+# and the time to the first text frame; the terminal host over a link of 20 kB/s, twice.
 BENCH_BUILD    ?= build-bench
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev libcairo2-dev libpixman-1-dev python3
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each Google Benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 BENCH_RUNS     := graphics text table random_ops
-BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench qdvdemo qdvdemo-gallery
+BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench slow_link_bench qdvdemo qdvdemo-gallery
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
@@ -283,6 +283,11 @@ bench:
 	@echo "running hosts_bench (start to first text frame)"
 	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_(StartToFirstTextFrame|TerminalStartToBanner)/' \
 	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1
+	@for run in 1 2; do \
+	  echo "running slow_link_bench, run $$run (the terminal host at 20 kB/s)"; \
+	  $(BENCH_BUILD)/bin/slow_link_bench --benchmark_out=$(BENCH_RESULTS)/slow-link-$$run.json \
+	    --benchmark_out_format=json 2>/dev/null | grep '^BM_' || exit 1; \
+	done
 	@python3 bench/table.py $(BENCH_RESULTS)/*.json
 
 # ---------------------------------------------------------------------------
