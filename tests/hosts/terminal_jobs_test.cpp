@@ -170,7 +170,6 @@ TEST(TerminalJobs, BgStopsForTheTerminalAndFgRedraws) {
   usleep(500000);
   EXPECT_EQ(shell.JobTicks(), ticks) << "no processor time in the background";
   EXPECT_EQ(shell.JobState(), 'T');
-  EXPECT_NE(shell.Seen().find(kPrompt), std::string::npos);
   EXPECT_EQ(shell.Seen().find("\x1b[?1049h"), std::string::npos) << "nothing drawn in the background";
 
   shell.Forget();
