@@ -264,7 +264,7 @@ BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each Google Benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 BENCH_RUNS     := graphics text table random_ops
-BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench slow_link_bench qdvdemo qdvdemo-gallery
+BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench thin_link_bench qdvdemo qdvdemo-gallery
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
@@ -284,8 +284,8 @@ bench:
 	@$(BENCH_BUILD)/bin/hosts_bench --benchmark_filter='^BM_(StartToFirstTextFrame|TerminalStartToBanner)/' \
 	  --benchmark_out=$(BENCH_RESULTS)/hosts.json --benchmark_out_format=json $(BENCH_REPEAT) >/dev/null 2>&1
 	@for run in 1 2; do \
-	  echo "running slow_link_bench, run $$run (the terminal host at 20 kB/s)"; \
-	  $(BENCH_BUILD)/bin/slow_link_bench --benchmark_out=$(BENCH_RESULTS)/slow-link-$$run.json \
+	  echo "running thin_link_bench, run $$run (the terminal host at 20 kB/s)"; \
+	  $(BENCH_BUILD)/bin/thin_link_bench --benchmark_out=$(BENCH_RESULTS)/slow-link-$$run.json \
 	    --benchmark_out_format=json 2>/dev/null | grep '^BM_' || exit 1; \
 	done
 	@python3 bench/table.py $(BENCH_RESULTS)/*.json
