@@ -31,8 +31,8 @@ inline void SetRate(benchmark::State& state, uint64_t pixels) {
 
 // `per_iteration` calls in every iteration.
 inline void SetCalls(benchmark::State& state, int per_iteration) {
-  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(per_iteration) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["calls/s"] = benchmark::Counter(
+      static_cast<double>(per_iteration) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Runs draw() once per iteration; reports the library's pixels and `calls` calls each.

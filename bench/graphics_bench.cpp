@@ -47,5 +47,4 @@ BENCHMARK(BM_RefScreenEllipses);
 }  // namespace
 }  // namespace qdv
 
-
 BENCHMARK_MAIN();

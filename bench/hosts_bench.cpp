@@ -19,16 +19,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "runner/program_runner.h"
-#include "machine/machine.h"
 #include "bin_dir_main.h"
+#include "machine/machine.h"
 #include "process_cpu.h"
+#include "runner/program_runner.h"
 
 namespace qdv {
 namespace {
@@ -299,7 +299,8 @@ void BM_TerminalKeyToFrame(benchmark::State& state) {
     const size_t before = demo.output.size();
     const auto t0 = SteadyClock::now();
     demo.Type("0");
-    while (demo.output.find("\u2580", before) == std::string::npos && SteadyClock::now() - t0 < std::chrono::seconds(5)) {
+    while (demo.output.find("\u2580", before) == std::string::npos &&
+           SteadyClock::now() - t0 < std::chrono::seconds(5)) {
       demo.Drain(1);
     }
     state.SetIterationTime(Seconds(SteadyClock::now() - t0));
@@ -367,7 +368,9 @@ void BM_TerminalBytesPerSecond(benchmark::State& state) {
 BENCHMARK(BM_TerminalBytesPerSecond)
     ->ArgsProduct({{0, 1, 2, 3}, {2, 6}, {200}, {60}})
     ->ArgsProduct({{0, 1, 2, 3}, {2, 6}, {80}, {24}})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // From Space typed at the status report to the first frame of the next screen written, per
 // method, at 200 x 60.
@@ -388,7 +391,11 @@ void BM_TerminalKeyToFrameByMethod(benchmark::State& state) {
   }
   state.SetLabel(kGraphicsMethods[method]);
 }
-BENCHMARK(BM_TerminalKeyToFrameByMethod)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalKeyToFrameByMethod)
+    ->DenseRange(0, 3)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The program's peak memory on a 3000 x 3000 terminal, per method, after three seconds of
 // the FillEllipse screen.

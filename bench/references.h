@@ -62,7 +62,8 @@ inline uint64_t Bresenham(Bitmap& b, int x1, int y1, int x2, int y2, uint8_t col
   if (dx >= dy) {
     if (dy == 0) {  // a row
       uint8_t* from = sx > 0 ? p : p - dx;
-      if (kXor) for (int i = 0; i <= dx; ++i) from[i] ^= color;
+      if (kXor)
+        for (int i = 0; i <= dx; ++i) from[i] ^= color;
       else std::memset(from, color, static_cast<size_t>(dx + 1));
     } else if (sx > 0) {
       OctantRun<kXor>(p, dx, dy, 1, sy, color);

@@ -5,8 +5,8 @@
 
 #include "machine/machine.h"
 #include "platform/platform.h"
-#include "program/program.h"
 #include "program/base/variables.h"
+#include "program/program.h"
 #include "runner/session.h"
 #include "runner/study.h"
 

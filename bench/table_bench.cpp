@@ -84,8 +84,8 @@ std::vector<Dot> RandomDots() {
   std::mt19937 rng(5);
   std::vector<Dot> dots;
   for (int i = 0; i < 2000; ++i)
-    dots.push_back({static_cast<int16_t>(rng() % 317), static_cast<int16_t>(rng() % 172),
-                    static_cast<uint8_t>(1 + rng() % 255)});
+    dots.push_back(
+        {static_cast<int16_t>(rng() % 317), static_cast<int16_t>(rng() % 172), static_cast<uint8_t>(1 + rng() % 255)});
   return dots;
 }
 
@@ -201,13 +201,15 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, r
 // A whole gallery run of one mode (34 pages, Space after 600 idle polls), PNGs included.
 void BM_GalleryRun(benchmark::State& state) {
   const std::string mode = std::to_string(state.range(0));
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qdv-bench-gallery-" + std::to_string(getpid()));
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("qdv-bench-gallery-" + std::to_string(getpid()));
   double cpu = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(out);
     rusage usage{};
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = RunProgram({"./qdvdemo-gallery", "--mode", mode, "--polls", "600", "--out", out.string()}, "", usage);
+    const int status =
+        RunProgram({"./qdvdemo-gallery", "--mode", mode, "--polls", "600", "--out", out.string()}, "", usage);
     state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
     if (status != 0) {
       state.SkipWithError("the gallery did not end with exit code 0");

@@ -130,7 +130,8 @@ class SlowTerminal {
       if (shown_.compare(at, 4, "\x1b[5n") == 0) Type("\x1b[0n");
       if (shown_.compare(at, 3, "\x1b[c") == 0) Type(method_ == 1 ? "\x1b[?62;4;22c" : "\x1b[?62;22c");
     }
-    for (size_t at = shown_.find("\x1b[?1;1;0S", from); at != std::string::npos; at = shown_.find("\x1b[?1;1;0S", at + 1))
+    for (size_t at = shown_.find("\x1b[?1;1;0S", from); at != std::string::npos;
+         at = shown_.find("\x1b[?1;1;0S", at + 1))
       Type("\x1b[?1;0;256S");
   }
 
@@ -171,8 +172,11 @@ void BM_SlowLinkKeyToEffect(benchmark::State& state) {
   }
   state.SetLabel(std::string(kMethods[method]) + (state.range(1) ? ", buffered" : ", pty"));
 }
-BENCHMARK(BM_SlowLinkKeyToEffect)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SlowLinkKeyToEffect)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SlowLinkEscToPrompt(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
@@ -199,8 +203,11 @@ void BM_SlowLinkEscToPrompt(benchmark::State& state) {
   }
   state.SetLabel(std::string(kMethods[method]) + (state.range(1) ? ", buffered" : ", pty"));
 }
-BENCHMARK(BM_SlowLinkEscToPrompt)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SlowLinkEscToPrompt)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qdv

@@ -28,7 +28,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-
 bool HaveTool(const char* name) {
   const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
@@ -159,7 +158,6 @@ void BM_WindowIdleKeyWaitCpu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowIdleKeyWaitCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
 
 // The window's dump (xwd) as the X server has it; empty when there is none.
 std::string WindowDump(const std::string& display) {

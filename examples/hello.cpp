@@ -39,7 +39,7 @@ void Hello() {
   SetTextStyle(DefaultFont, HorizDir, 1);  // the 8 x 8 font
   DrawTextAt(right / 2, bottom - 20, "Press a key");
 
-  ReadKey();    // wait for a key
+  ReadKey();     // wait for a key
   CloseGraph();  // back to text mode; the program ends when Hello returns (exit code 0)
 }
 

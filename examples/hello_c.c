@@ -3,9 +3,8 @@
  *
  *   cc hello_c.c $(pkg-config --cflags --libs qdv) -o hello_c
  */
-#include <stdio.h>
-
 #include <qdv/qdv_c.h>
+#include <stdio.h>
 
 /* Starting graphics: register the PLANE256 driver and start it in mode 1 (320 x 400). */
 static void StartGraphics(int16_t mode) {
@@ -48,4 +47,4 @@ static void HelloC(void) {
   CloseGraph();
 }
 
-int main(int argc, char **argv) { return qdv_run(argc, argv, HelloC); }
+int main(int argc, char** argv) { return qdv_run(argc, argv, HelloC); }

@@ -2,9 +2,9 @@
 // the 256 colour registers are set with SetRGBPalette to a smooth rainbow; then shifting the
 // rainbow through the registers makes the whole picture flow without drawing a pixel again.
 // It runs until a key is pressed.
-#include <cmath>
-
 #include <qdv/qdv.h>
+
+#include <cmath>
 
 using namespace qdv;
 

@@ -1,8 +1,8 @@
 // sketch: an interactive program. The arrow keys move a cursor that draws as it goes, the
 // digits 1 to 9 choose its colour, Space lifts or lowers the pen, and Esc ends.
-#include <string>
-
 #include <qdv/qdv.h>
+
+#include <string>
 
 using namespace qdv;
 

@@ -29,8 +29,7 @@ inline void CheckFontFile(const std::string& bytes) {
     const FontGlyph& glyph = loaded.value->Glyph(static_cast<uint8_t>(code));
     for (const auto& stroke : glyph.strokes)
       for (const FontPoint& p : stroke)
-        if (p.x < 0 || p.x > glyph.advance || p.y < -int{desc.cap} || p.y > int{desc.cap} + desc.descent)
-          std::abort();
+        if (p.x < 0 || p.x > glyph.advance || p.y < -int{desc.cap} || p.y > int{desc.cap} + desc.descent) std::abort();
   }
 }
 

@@ -57,8 +57,8 @@ const char* FolderWithoutDriver() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool no_driver = (data[0] & 1) != 0;
-  qdv::Session session(qdv::SessionConfig{.virtual_time = true, .paced = false,
-                                          .data_directory = no_driver ? FolderWithoutDriver() : QDV_BIN_DIR});
+  qdv::Session session(qdv::SessionConfig{
+      .virtual_time = true, .paced = false, .data_directory = no_driver ? FolderWithoutDriver() : QDV_BIN_DIR});
   qdv::Machine& machine = session.machine();
   size_t at = 1;
   qdv::ByteKeySource keys([&]() -> int { return at < size ? data[at++] : -1; });

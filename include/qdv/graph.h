@@ -8,11 +8,11 @@
 // gives the last error and then 0.
 #pragma once
 
+#include <qdv/records.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <qdv/records.h>
 
 namespace qdv {
 
@@ -63,7 +63,7 @@ void GetAspectRatio(uint16_t& xasp, uint16_t& yasp);
 
 // ---- Drawing -------------------------------------------------------------------------------
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void LineTo(int16_t x, int16_t y);    // from the position, which moves
+void LineTo(int16_t x, int16_t y);     // from the position, which moves
 void LineRel(int16_t dx, int16_t dy);  // from the position, which moves
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Circles, arcs and slices are round on the screen: their height is radius * xasp / yasp.

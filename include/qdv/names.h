@@ -4,13 +4,13 @@
 // from the predefined fill styles, as the screens' table has it.
 #pragma once
 
+#include <qdv/records.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <qdv/records.h>
 
 namespace qdv {
 

@@ -8,12 +8,12 @@
 // handled at the next key read or console write: "^C", a line end, and exit code 255.
 #pragma once
 
+#include <qdv/records.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <qdv/records.h>
 
 namespace qdv {
 
@@ -69,7 +69,9 @@ void PopProgramStack(uint16_t size);
 template <uint16_t N>
 StackBuffer<N>::StackBuffer() : data_(PushProgramStack(N)) {}
 template <uint16_t N>
-StackBuffer<N>::~StackBuffer() { PopProgramStack(N); }
+StackBuffer<N>::~StackBuffer() {
+  PopProgramStack(N);
+}
 
 // ---- Program-wide runtime variables --------------------------------------------------------
 // RandomSeed: the generator's whole 32-bit state.

@@ -69,8 +69,8 @@ void ThinOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint
 
 // A thick outline, or the arc of a range.
 template <class Rows>
-void Outline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-             bool thick, uint8_t color) {
+void Outline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,
+             uint8_t color) {
   Rows rows(rx, ry);
   const int64_t pad = thick ? 1 : 0;
   const int64_t x_lo = t.clip.x1 - pad, x_hi = t.clip.x2 + pad;
@@ -134,8 +134,8 @@ int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {
   return static_cast<int64_t>(r) * xasp / yasp;
 }
 
-void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                        bool thick, uint8_t color) {
+void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,
+                        uint8_t color) {
   if (t.clip.Empty()) return;
   if (!range.point) {
     WithEllipseRows(rx, ry, [&](auto kind) {

@@ -30,8 +30,8 @@ namespace qdv::raster {
 // reduced angles are the arc's ends (for its radii and GetArcCoords), also for a whole one.
 struct ArcRange {
   int start = 0, end = 360;
-  bool full = true;   // every angle
-  bool point = false; // only the point at `start`
+  bool full = true;    // every angle
+  bool point = false;  // only the point at `start`
   bool Contains(double degrees) const;
 };
 ArcRange MakeArcRange(uint16_t start, uint16_t end);
@@ -41,8 +41,8 @@ void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, i
 
 // Outline of the ellipse (or the arc of `range`) in `color`; the arc's end pixels are
 // drawn too.
-void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                        bool thick, uint8_t color);
+void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,
+                        uint8_t color);
 
 // Interior of the ellipse, or of the wedge between the centre and the arc of `range`.
 void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
@@ -50,8 +50,7 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
 
 // FillEllipseArea and then DrawEllipseOutline of the whole ellipse with a thin outline, in
 // one pass over the rows: each row is filled and then gets its outline pixels.
-void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
-                           uint8_t color);
+void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill, uint8_t color);
 
 // The same for a wedge whose range is not the whole ellipse: FillEllipseArea and then
 // DrawEllipseOutline with a thin outline, row by row.

@@ -8,8 +8,7 @@ namespace qdv::raster {
 namespace {
 
 template <class Rows>
-void FillArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-              const Fill& fill) {
+void FillArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, const Fill& fill) {
   Rows rows(rx, ry);
   WedgeRows wedge(rx, ry, range);
   const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
@@ -82,8 +81,8 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
 }
 
 template <class Rows>
-void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry,
-                         const ArcRange& range, const Fill& fill, uint8_t color) {
+void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
+                         const Fill& fill, uint8_t color) {
   Rows rows(rx, ry);
   WedgeRows wedge(rx, ry, range);
   const RowRange visible(cy, ry, t.clip.y1, t.clip.y2);
@@ -123,17 +122,13 @@ void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t 
 void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                      const Fill& fill) {
   if (t.clip.Empty() || range.point) return;
-  WithEllipseRows(rx, ry, [&](auto kind) {
-    FillArea<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill);
-  });
+  WithEllipseRows(rx, ry, [&](auto kind) { FillArea<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill); });
 }
 
-void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill,
-                           uint8_t color) {
+void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill, uint8_t color) {
   if (t.clip.Empty()) return;
-  WithEllipseRows(rx, ry, [&](auto kind) {
-    FillAndOutline<typename decltype(kind)::type>(t, cx, cy, rx, ry, fill, color);
-  });
+  WithEllipseRows(rx, ry,
+                  [&](auto kind) { FillAndOutline<typename decltype(kind)::type>(t, cx, cy, rx, ry, fill, color); });
 }
 
 void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,

@@ -65,7 +65,7 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
   r.s = SinDeg(degrees);
   // The crossing at distance a: a * (+-1) * rv * cot(d) / ru, + in the rows above.
   const int64_t sign = r.upper ? 1 : -1;
-  double fraction = 0;  // the fixed point's error per step
+  double fraction = 0;      // the fixed point's error per step
   if (degrees % 45 == 0) {  // cot is -1, 0 or 1: exact
     const int64_t cot = degrees % 90 == 0 ? 0 : (degrees % 180 == 45 ? 1 : -1);
     r.num = sign * cot * rv_;

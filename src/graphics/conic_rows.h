@@ -56,7 +56,8 @@ class EllipseRowsOf {
     int64_t lo = 0, hi = hint;  // fits(0)
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo + 1) / 2;
-      if (fits(mid)) lo = mid; else hi = mid - 1;
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
     }
     j_ = j;
     x_ = lo;
@@ -180,9 +181,9 @@ class WedgeRows {
   // the ray counts as on that side).
   struct Ray {
     int degrees = 0;
-    bool start = true;       // the range's start (the side above it) or end (below it)
-    bool threshold = false;  // crosses the rows of one half (0 < d < 180 or 180 < d < 360)
-    bool upper = false;      // that half: the rows above the centre
+    bool start = true;                          // the range's start (the side above it) or end (below it)
+    bool threshold = false;                     // crosses the rows of one half (0 < d < 180 or 180 < d < 360)
+    bool upper = false;                         // that half: the rows above the centre
     bool all_upper = false, all_lower = false;  // the side on the rows of each half, when not crossed
     // The crossing at distance a from the centre row is a * num / den = q + rem / den.
     int64_t num = 0, den = 1, step_q = 0, step_rem = 0, margin = 0;

@@ -14,8 +14,8 @@ void RecordArc(GraphState& st, int16_t x, int16_t y, int64_t rx, int64_t ry, con
   int64_t xs = 0, ys = 0, xe = 0, ye = 0;
   raster::EllipsePoint(x, y, rx, ry, range.start, xs, ys);
   raster::EllipsePoint(x, y, rx, ry, range.end, xe, ye);
-  st.arc = ArcCoordsInfo{x, y, static_cast<int16_t>(xs), static_cast<int16_t>(ys), static_cast<int16_t>(xe),
-                         static_cast<int16_t>(ye)};
+  st.arc = ArcCoordsInfo{
+      x, y, static_cast<int16_t>(xs), static_cast<int16_t>(ys), static_cast<int16_t>(xe), static_cast<int16_t>(ye)};
 }
 
 // Draws the outline of an ellipse or arc at (x, y), viewport-relative, and records it.

@@ -37,8 +37,12 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
     stroke.Segment(cx, cy, xs, ys);
     stroke.Segment(cx, cy, xe, ye);
   }
-  st.arc = ArcCoordsInfo{x, y, static_cast<int16_t>(xs - t.ox), static_cast<int16_t>(ys - t.oy),
-                         static_cast<int16_t>(xe - t.ox), static_cast<int16_t>(ye - t.oy)};
+  st.arc = ArcCoordsInfo{x,
+                         y,
+                         static_cast<int16_t>(xs - t.ox),
+                         static_cast<int16_t>(ys - t.oy),
+                         static_cast<int16_t>(xe - t.ox),
+                         static_cast<int16_t>(ye - t.oy)};
 }
 
 }  // namespace

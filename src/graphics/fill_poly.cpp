@@ -89,8 +89,7 @@ void FillRow(raster::Target& t, int64_t y, Crossing* c, size_t n, const raster::
 
 // Fills the rows y_first..y_last by the crossings of `edges`, in bands of rows that the same
 // edges cross: edges join at their first row and leave after their last.
-void ScanRows(raster::Target& t, std::vector<Edge>& edges, int64_t y_first, int64_t y_last,
-              const raster::Fill& fill) {
+void ScanRows(raster::Target& t, std::vector<Edge>& edges, int64_t y_first, int64_t y_last, const raster::Fill& fill) {
   std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<Edge*> active;

@@ -17,8 +17,7 @@ class FloodMap {
  public:
   // `screen`: the clip rectangle's first pixel; rows `pitch` bytes apart; `end`: the end of
   // the framebuffer (no read goes beyond it).
-  FloodMap(const uint8_t* screen, int64_t pitch, int64_t width, int64_t height, uint8_t border,
-           const uint8_t* end);
+  FloodMap(const uint8_t* screen, int64_t pitch, int64_t width, int64_t height, uint8_t border, const uint8_t* end);
 
   // Row y, -1 <= y <= height.
   uint64_t* Row(int64_t y) {

@@ -41,13 +41,9 @@ StrokedFont::StrokedFont(FontDesc desc) : desc_(std::move(desc)), missing_(Missi
     glyphs_[desc_.first + i] = &desc_.glyphs[i];
 }
 
-std::string FontSet::FileName(uint16_t font) {
-  return (font >= 1 && font <= kLastFont) ? kFontFiles[font].file : "";
-}
+std::string FontSet::FileName(uint16_t font) { return (font >= 1 && font <= kLastFont) ? kFontFiles[font].file : ""; }
 
-std::string FontSet::FontName(uint16_t font) {
-  return (font >= 1 && font <= kLastFont) ? kFontFiles[font].name : "";
-}
+std::string FontSet::FontName(uint16_t font) { return (font >= 1 && font <= kLastFont) ? kFontFiles[font].name : ""; }
 
 const StrokedFont* FontSet::Get(uint16_t font) const {
   return (font >= 1 && font <= kLastFont) ? fonts_[font].get() : nullptr;

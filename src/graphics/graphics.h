@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "graphics/state.h"
-#include "machine/call_work.h"
 #include "graphics/types.h"
+#include "machine/call_work.h"
 
 namespace qdv {
 
@@ -137,9 +137,7 @@ class Graphics {
     bytes_read_ += bytes;
   }
   // Pixels written since the start: figure pixels and the bytes of block writes.
-  uint64_t PixelsWritten() const {
-    return work_.figure_pixels + work_.curve_pixels + work_.block_bytes - bytes_read_;
-  }
+  uint64_t PixelsWritten() const { return work_.figure_pixels + work_.curve_pixels + work_.block_bytes - bytes_read_; }
   // Where the driver file was found (fonts are looked for there first); empty if unknown.
   const std::string& DriverDirectory() const { return st_.driver_dir; }
 

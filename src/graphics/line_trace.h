@@ -84,7 +84,8 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
     int64_t l = lo, h = hi + 1;
     while (l < h) {
       const int64_t mid = l + (h - l) / 2;
-      if (minor(mid) >= qlo) h = mid; else l = mid + 1;
+      if (minor(mid) >= qlo) h = mid;
+      else l = mid + 1;
     }
     lo = l;
   }
@@ -93,7 +94,8 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
     int64_t l = lo - 1, h = hi;
     while (l < h) {
       const int64_t mid = l + (h - l + 1) / 2;
-      if (minor(mid) <= qhi) l = mid; else h = mid - 1;
+      if (minor(mid) <= qhi) l = mid;
+      else h = mid - 1;
     }
     hi = l;
   }
@@ -144,7 +146,8 @@ inline uint64_t InsideLine(uint8_t* pixels, int64_t width, int64_t x1, int64_t y
   if (dx >= dy) {
     if (dy == 0) {
       uint8_t* from = pixels + y1 * width + std::min(x1, x2);
-      if (kXor) for (int64_t i = 0; i <= dx; ++i) from[i] ^= color;
+      if (kXor)
+        for (int64_t i = 0; i <= dx; ++i) from[i] ^= color;
       else FillBytes(from, static_cast<size_t>(dx + 1), color);
     } else {
       const int64_t minor = y2 > y1 ? width : -width;
@@ -179,18 +182,19 @@ inline int ThickLineParts(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool t
 // Visits (x, y) of each pixel of one thin line that lies in `clip` and whose pattern bit
 // is set, in order from the first end.
 template <class Visit>
-void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, const Rect& clip,
-                   Visit&& visit) {
+void TraceThinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, const Rect& clip, Visit&& visit) {
   LineSteps line;
   if (pattern == 0 || !ClipLine(x1, y1, x2, y2, clip, line)) return;
   int64_t x = line.x, y = line.y, error = line.error;
   for (int64_t i = line.first; i <= line.last; ++i) {
     if ((pattern >> (15 - (i & 15))) & 1) visit(x, y);
-    if (line.x_major) x += line.major_step; else y += line.major_step;
+    if (line.x_major) x += line.major_step;
+    else y += line.major_step;
     error += line.two_m;
     if (error >= line.two_n) {
       error -= line.two_n;
-      if (line.x_major) y += line.minor_step; else x += line.minor_step;
+      if (line.x_major) y += line.minor_step;
+      else x += line.minor_step;
     }
   }
 }
@@ -201,7 +205,8 @@ void TraceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern,
                Visit&& visit) {
   int64_t parts[3][4];
   const int count = ThickLineParts(x1, y1, x2, y2, thick, parts);
-  for (int k = 0; k < count; ++k) TraceThinLine(parts[k][0], parts[k][1], parts[k][2], parts[k][3], pattern, clip, visit);
+  for (int k = 0; k < count; ++k)
+    TraceThinLine(parts[k][0], parts[k][1], parts[k][2], parts[k][3], pattern, clip, visit);
 }
 
 }  // namespace qdv::raster

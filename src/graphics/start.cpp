@@ -286,8 +286,6 @@ uint16_t Graphics::GetMaxColor() const {
   return mode ? static_cast<uint16_t>(mode->colors - 1) : 0;
 }
 
-uint16_t Graphics::GetMaxMode() const {
-  return st_.modes.empty() ? 0 : static_cast<uint16_t>(st_.modes.size() - 1);
-}
+uint16_t Graphics::GetMaxMode() const { return st_.modes.empty() ? 0 : static_cast<uint16_t>(st_.modes.size() - 1); }
 
 }  // namespace qdv

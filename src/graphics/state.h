@@ -17,7 +17,7 @@ struct ModeInfo {
 };
 
 struct RegisteredDriver {
-  std::string name;   // upper case, as registered
+  std::string name;  // upper case, as registered
   DetectProc detect = nullptr;
 };
 
@@ -27,11 +27,11 @@ struct GraphState {
   bool in_graphics = false;  // false in text mode after RestoreCrtMode
   int16_t driver = 0;        // number of the running driver
   int16_t mode = 0;
-  std::string driver_name;   // registered name of the running driver
+  std::string driver_name;  // registered name of the running driver
   std::vector<ModeInfo> modes;
-  std::string driver_dir;    // directory where the driver file was found
-  std::string driver_file_name;  // last driver file looked for ("PLANE256.QDV")
-  std::string font_file_name;    // last font file looked for ("TRIPLEX.QFN")
+  std::string driver_dir;                      // directory where the driver file was found
+  std::string driver_file_name;                // last driver file looked for ("PLANE256.QDV")
+  std::string font_file_name;                  // last font file looked for ("TRIPLEX.QFN")
   std::vector<RegisteredDriver> user_drivers;  // driver number = 11 + index
   int16_t result = 0;
 
@@ -43,7 +43,7 @@ struct GraphState {
   LineStyleInfo line;
   FillStyleInfo fill;
   FillPatternType user_pattern{};
-  uint8_t write_mode = 0;      // 0 copy, 1 exclusive-or
+  uint8_t write_mode = 0;  // 0 copy, 1 exclusive-or
   uint16_t xasp = 10000, yasp = 10000;
   ArcCoordsInfo arc;
 

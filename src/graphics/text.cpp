@@ -125,10 +125,9 @@ int64_t BoxStart(int64_t at, int64_t extent, int justify) {
 // reading direction from the text's start and across it from the glyphs' top.
 class TextPainter {
  public:
-  TextPainter(raster::Target& t, const TextLayout& layout, bool vertical, int64_t left, int64_t top,
-              int64_t box_height, uint8_t color)
-      : t_(t), layout_(layout), vertical_(vertical), left_(left), top_(top), box_height_(box_height),
-        color_(color) {}
+  TextPainter(raster::Target& t, const TextLayout& layout, bool vertical, int64_t left, int64_t top, int64_t box_height,
+              uint8_t color)
+      : t_(t), layout_(layout), vertical_(vertical), left_(left), top_(top), box_height_(box_height), color_(color) {}
 
   void Draw(std::string_view text) {
     const raster::Rect& clip = t_.clip;
@@ -307,9 +306,7 @@ void Graphics::DrawText(std::string_view text) {
   }
 }
 
-uint16_t Graphics::TextWidth(std::string_view text) {
-  return Saturate16(LayoutOf(st_, *fonts_).Along(Clip255(text)));
-}
+uint16_t Graphics::TextWidth(std::string_view text) { return Saturate16(LayoutOf(st_, *fonts_).Along(Clip255(text))); }
 
 uint16_t Graphics::TextHeight(std::string_view text) { return Saturate16(LayoutOf(st_, *fonts_).Across()); }
 

@@ -27,30 +27,22 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
       if (regs.AL() == 0x03) video_.SetMode(VideoMode::Text80x25);
       else if (regs.AL() == 0x13) video_.SetMode(VideoMode::Graphics320x200);
       return;
-    case 0x02:
-      video_.SetCursor(regs.DH(), regs.DL());
-      return;
-    case 0x03:
-      regs.DX = static_cast<uint16_t>((video_.CursorRow() << 8) | video_.CursorCol());
-      return;
-    case 0x0E:
-      Teletype(regs.AL(), regs.BL());
-      return;
+    case 0x02: video_.SetCursor(regs.DH(), regs.DL()); return;
+    case 0x03: regs.DX = static_cast<uint16_t>((video_.CursorRow() << 8) | video_.CursorCol()); return;
+    case 0x0E: Teletype(regs.AL(), regs.BL()); return;
     case 0x0F: {
       const uint8_t mode = video_.IsGraphics() ? 0x13 : 0x03;
       regs.AX = static_cast<uint16_t>((video_.CharCols() << 8) | mode);
       return;
     }
-    case 0x10:
-      break;
-    default:
-      return;
+    case 0x10: break;
+    default: return;
   }
   const DacTable& dac = video_.Dac();  // read here; written only through SetDacRegister
   switch (regs.AL()) {
     case 0x10:
-      if (regs.BX <= 255) video_.SetDacRegister(regs.BX, regs.DH(), static_cast<uint8_t>(regs.CX >> 8),
-                                                static_cast<uint8_t>(regs.CX));
+      if (regs.BX <= 255)
+        video_.SetDacRegister(regs.BX, regs.DH(), static_cast<uint8_t>(regs.CX >> 8), static_cast<uint8_t>(regs.CX));
       return;
     case 0x15:
       if (regs.BX <= 255) {
@@ -74,8 +66,7 @@ void VideoBios::Interrupt10(InterruptRegisters& regs) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -21,17 +21,12 @@ void TeletypeStep(Video& video, uint8_t ch, int cols, int rows, Draw draw, Scrol
   int row = video.CursorRow();
   int col = video.CursorCol();
   switch (ch) {
-    case '\r':
-      col = 0;
-      break;
-    case '\n':
-      ++row;
-      break;
+    case '\r': col = 0; break;
+    case '\n': ++row; break;
     case '\b':
       if (col > 0) --col;
       break;
-    case 7:
-      return;
+    case 7: return;
     default:
       draw(row, col);
       if (++col >= cols) {

@@ -61,8 +61,7 @@ uint32_t Clock::TimeOfDayHundredths() const {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto since_epoch = now.time_since_epoch();
-  const auto hundredths =
-      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
+  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
   return static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
 }
 

@@ -71,7 +71,7 @@ class Clock {
   std::atomic<uint64_t> stop_state_{0};
   Yield yield_;
   static constexpr std::chrono::milliseconds kMaxMakeUp{20};  // a longer stall is not made up
-  std::chrono::nanoseconds overslept_{0};  // by the last sleep through the yield
+  std::chrono::nanoseconds overslept_{0};                     // by the last sleep through the yield
 };
 
 }  // namespace qdv

@@ -15,7 +15,9 @@ class Drive {
   // An empty folder stands for the process's current directory.
   explicit Drive(std::filesystem::path current_directory = {}) { SetCurrentDirectory(std::move(current_directory)); }
   const std::filesystem::path& CurrentDirectory() const { return current_; }
-  void SetCurrentDirectory(std::filesystem::path dir) { current_ = dir.empty() ? std::filesystem::path(".") : std::move(dir); }
+  void SetCurrentDirectory(std::filesystem::path dir) {
+    current_ = dir.empty() ? std::filesystem::path(".") : std::move(dir);
+  }
   // A path as the program typed it: '\' read as '/', a relative path taken from the current
   // directory.
   std::filesystem::path Resolve(std::string_view typed) const;

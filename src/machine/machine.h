@@ -25,9 +25,9 @@ enum class Adapter : uint8_t { Vga, Mcga, None };
 struct MachineConfig {
   Adapter adapter = Adapter::Vga;
   bool virtual_time = true;
-  uint32_t heap_bytes = 384 * 1024;       // a DOS program's free memory, roughly
+  uint32_t heap_bytes = 384 * 1024;                   // a DOS program's free memory, roughly
   uint64_t start_of_day_us = 12ull * 3600 * 1000000;  // virtual clocks start at noon
-  std::filesystem::path current_directory;  // the drive's folder; empty: the process's
+  std::filesystem::path current_directory;            // the drive's folder; empty: the process's
 };
 
 class Machine {

@@ -13,11 +13,11 @@ class Memory {
  public:
   static constexpr uint32_t kSize = 0x100000;
   // Memory map.
-  static constexpr uint32_t kStackBase = 0x10000;   // program stack segment 1000h, 64 KiB
+  static constexpr uint32_t kStackBase = 0x10000;  // program stack segment 1000h, 64 KiB
   static constexpr uint32_t kStackSize = 0x10000;
-  static constexpr uint32_t kHeapBase = 0x20000;    // heap from 2000:0000 upwards
-  static constexpr uint32_t kHeapLimit = 0xA0000;   // end of conventional memory (640 KiB)
-  static constexpr uint32_t kTextVideo = 0xB8000;   // 80 x 25 words, character and attribute
+  static constexpr uint32_t kHeapBase = 0x20000;   // heap from 2000:0000 upwards
+  static constexpr uint32_t kHeapLimit = 0xA0000;  // end of conventional memory (640 KiB)
+  static constexpr uint32_t kTextVideo = 0xB8000;  // 80 x 25 words, character and attribute
 
   Memory();
   Memory(const Memory&) = delete;

@@ -32,13 +32,13 @@ class Video;
 // Emulated costs at 100 %, in nanoseconds. The defaults stand for a 486DX2-66 with a
 // 16-bit ISA VGA card (see docs/ARCHITECTURE.md, "Pace").
 struct PaceCosts {
-  uint32_t call_ns = 12'000;          // any call: the far call, argument checks, the return
-  uint32_t drawing_ns = 150'000;      // setting up one drawing: clipping, the driver's entry
-  uint32_t figure_pixel_ns = 800;     // one pixel of a line or text, a step of the line routine
-  uint32_t curve_pixel_ns = 15'000;   // one point of a circle, arc or ellipse, computed
-  uint32_t fill_row_ns = 100'000;     // one row of a polygon, ellipse or sector fill: its crossings
-  uint32_t block_byte_ns = 100;       // one byte of a block transfer: 10 MB/s of video memory
-  uint32_t dac_register_ns = 4'000;   // one DAC register: the index and three colour OUTs
+  uint32_t call_ns = 12'000;         // any call: the far call, argument checks, the return
+  uint32_t drawing_ns = 150'000;     // setting up one drawing: clipping, the driver's entry
+  uint32_t figure_pixel_ns = 800;    // one pixel of a line or text, a step of the line routine
+  uint32_t curve_pixel_ns = 15'000;  // one point of a circle, arc or ellipse, computed
+  uint32_t fill_row_ns = 100'000;    // one row of a polygon, ellipse or sector fill: its crossings
+  uint32_t block_byte_ns = 100;      // one byte of a block transfer: 10 MB/s of video memory
+  uint32_t dac_register_ns = 4'000;  // one DAC register: the index and three colour OUTs
   // The emulated cost of a call that did `work`, at full speed.
   double CostNs(const CallWork& work) const;
 };
@@ -56,10 +56,10 @@ class Pacer {
   static constexpr int kSpeedPercents[] = {25, 35, 50, 70, 100, 140, 200, 280, 400, 560, 800, 1130, 1600, 0};
   static constexpr int kUnlimited = 0;
   static constexpr int kDefaultSpeed = 100;
-  static constexpr int64_t kMinSleepNs = 1'000'000;     // debt is paid in sleeps >= 1 ms
-  static constexpr int64_t kPublishNs = 8'000'000;      // frames at most every 8 ms
-  static constexpr int64_t kMaxCreditNs = 2'000'000;    // how far behind may be made up
-  static constexpr int64_t kIdleWaitUs = 10'000;        // an idle poll blocks up to 10 ms
+  static constexpr int64_t kMinSleepNs = 1'000'000;   // debt is paid in sleeps >= 1 ms
+  static constexpr int64_t kPublishNs = 8'000'000;    // frames at most every 8 ms
+  static constexpr int64_t kMaxCreditNs = 2'000'000;  // how far behind may be made up
+  static constexpr int64_t kIdleWaitUs = 10'000;      // an idle poll blocks up to 10 ms
 
   Pacer(Clock& clock, Video& video) : clock_(clock), video_(video) {}
 
@@ -101,11 +101,11 @@ class Pacer {
   Video& video_;
   bool enabled_ = false;
   std::atomic<int> speed_percent_{kDefaultSpeed};  // set by the host thread
-  int64_t debt_ns_ = 0;          // emulated time not yet matched by the clock
-  int64_t last_sync_ns_ = 0;     // clock reading when the debt was last settled
+  int64_t debt_ns_ = 0;                            // emulated time not yet matched by the clock
+  int64_t last_sync_ns_ = 0;                       // clock reading when the debt was last settled
   int64_t last_publish_ns_ = 0;
-  bool dirty_ = true;            // charged since the last published frame
-  bool busy_since_poll_ = false; // a call other than a poll since the last poll
+  bool dirty_ = true;             // charged since the last published frame
+  bool busy_since_poll_ = false;  // a call other than a poll since the last poll
   bool idle_at_last_poll_ = false;
 };
 

@@ -10,12 +10,12 @@
 // sequence of full period 2^32. Random(n) scales the 32-bit output: (out * n) >> 32.
 #pragma once
 
+#include <qdv/records.h>  // ExitProc
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <qdv/records.h>  // ExitProc
 
 namespace qdv {
 

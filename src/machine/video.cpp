@@ -85,7 +85,8 @@ void Video::SetMode(VideoMode mode) {
   } else {
     pixels_.fill(0);
   }
-  work_.block_bytes += mode == VideoMode::Text80x25 ? kTextRows * kTextCols * 2 : static_cast<uint64_t>(width_) * height_;
+  work_.block_bytes +=
+      mode == VideoMode::Text80x25 ? kTextRows * kTextCols * 2 : static_cast<uint64_t>(width_) * height_;
   dac_ = DefaultDac();
   work_.dac_registers += 256;
   cursor_row_ = 0;

@@ -42,7 +42,7 @@ struct VideoSnapshot {
   int cursor_row = 0, cursor_col = 0;
   bool cursor_visible = true;
   DacTable dac{};
-  uint64_t seq = 0;                          // grows with every Publish()
+  uint64_t seq = 0;  // grows with every Publish()
 };
 
 class Video {
@@ -58,7 +58,7 @@ class Video {
   // How many mode sets there have been (each one clears the screen).
   uint32_t ModeSets() const { return mode_sets_; }
   bool IsGraphics() const { return mode_ != VideoMode::Text80x25; }
-  int Width() const { return width_; }    // graphics pixels; 0 in text mode
+  int Width() const { return width_; }  // graphics pixels; 0 in text mode
   int Height() const { return height_; }
 
   // Linear framebuffer of the graphics mode, Width() * Height() bytes, row by row.

@@ -196,8 +196,9 @@ uint16_t Random(uint16_t n) { return qdv::Random(n); }
 void Randomize(void) { qdv::Randomize(); }
 void CallInterrupt(uint8_t number, InterruptRegisters* regs) {
   qdv::InterruptRegisters r;
-  if (regs) r = qdv::InterruptRegisters{regs->AX, regs->BX, regs->CX, regs->DX, regs->BP,
-                                        regs->SI, regs->DI, regs->DS, regs->ES, regs->Flags};
+  if (regs)
+    r = qdv::InterruptRegisters{regs->AX, regs->BX, regs->CX, regs->DX, regs->BP,
+                                regs->SI, regs->DI, regs->DS, regs->ES, regs->Flags};
   qdv::CallInterrupt(number, r);
   if (regs) *regs = InterruptRegisters{r.AX, r.BX, r.CX, r.DX, r.BP, r.SI, r.DI, r.DS, r.ES, r.Flags};
 }

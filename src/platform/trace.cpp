@@ -31,9 +31,7 @@ std::string CallRecorder::Format(const Stored& call) {
   return s;
 }
 
-std::vector<std::string> CallRecorder::Lines(size_t from, size_t count) const {
-  return LinesExcept({}, from, count);
-}
+std::vector<std::string> CallRecorder::Lines(size_t from, size_t count) const { return LinesExcept({}, from, count); }
 
 std::vector<std::string> CallRecorder::LinesExcept(const std::vector<std::string>& skip, size_t from,
                                                    size_t count) const {

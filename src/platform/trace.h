@@ -11,9 +11,9 @@
 namespace qdv {
 
 struct TraceCall {
-  std::string_view name;       // the operation's name, e.g. "Circle"
-  std::vector<int32_t> args;   // numeric arguments in order (points flattened x, y)
-  std::string text;            // the text argument, if any
+  std::string_view name;      // the operation's name, e.g. "Circle"
+  std::vector<int32_t> args;  // numeric arguments in order (points flattened x, y)
+  std::string text;           // the text argument, if any
   std::optional<int32_t> result;
 };
 
@@ -27,7 +27,9 @@ class CallObserver {
 // Records every call (after it ran, with its result).
 class CallRecorder : public CallObserver {
  public:
-  void After(const TraceCall& call) override { calls_.push_back(Stored{std::string(call.name), call.args, call.text, call.result}); }
+  void After(const TraceCall& call) override {
+    calls_.push_back(Stored{std::string(call.name), call.args, call.text, call.result});
+  }
 
   struct Stored {
     std::string name;

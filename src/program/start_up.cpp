@@ -3,10 +3,10 @@
 #include <iterator>
 #include <string>
 
+#include "platform/platform.h"
+#include "program/base/variables.h"
 #include "program/demos/demos.h"
 #include "program/program.h"
-#include "program/base/variables.h"
-#include "platform/platform.h"
 
 namespace qdv {
 namespace {
@@ -65,33 +65,13 @@ struct SequenceStep {
   int pages;
 };
 constexpr SequenceStep kSequence[] = {
-    {ShowStatusReport, 1},
-    {AspectRatioDemo, 1},
-    {FillEllipseDemo, 1},
-    {SectorDemo, 1},
-    {WriteModeDemo, 1},
-    {ColorGridDemo, 1},
-    {RgbPaletteDemo, 1},
-    {PixelDemo, 1},
-    {ImageDemo, 1},
-    {RandomBarsDemo, 1},
-    {RandomSolidBarsDemo, 1},
-    {BarDemo, 1},
-    {Bar3DDemo, 1},
-    {ArcDemo, 1},
-    {CircleDemo, 1},
-    {PieChartDemo, 1},
-    {LineToDemo, 1},
-    {LineRelDemo, 1},
-    {PredefinedLineDemo, 1},
-    {UserLineDemo, 1},
-    {CharacterSetDemo, 5},
-    {TextJustifyDemo, 1},
-    {ModeSwitchDemo, 3},
-    {PredefinedFillDemo, 1},
-    {UserFillDemo, 1},
-    {FillPolyDemo, 1},
-    {FarewellScreen, 1},
+    {ShowStatusReport, 1}, {AspectRatioDemo, 1}, {FillEllipseDemo, 1},     {SectorDemo, 1},
+    {WriteModeDemo, 1},    {ColorGridDemo, 1},   {RgbPaletteDemo, 1},      {PixelDemo, 1},
+    {ImageDemo, 1},        {RandomBarsDemo, 1},  {RandomSolidBarsDemo, 1}, {BarDemo, 1},
+    {Bar3DDemo, 1},        {ArcDemo, 1},         {CircleDemo, 1},          {PieChartDemo, 1},
+    {LineToDemo, 1},       {LineRelDemo, 1},     {PredefinedLineDemo, 1},  {UserLineDemo, 1},
+    {CharacterSetDemo, 5}, {TextJustifyDemo, 1}, {ModeSwitchDemo, 3},      {PredefinedFillDemo, 1},
+    {UserFillDemo, 1},     {FillPolyDemo, 1},    {FarewellScreen, 1},
 };
 
 void RunDemoSequence() {

@@ -1,11 +1,11 @@
 // Calls and state as the study panel and the trace files show them.
 #include "runner/call_text.h"
 
+#include <qdv/names.h>
+
 #include <array>
 #include <cstdio>
 #include <string_view>
-
-#include <qdv/names.h>
 
 #include "platform/operations.h"
 

@@ -19,7 +19,8 @@ int RunProgramRoutine(Machine& machine, Graphics& graphics, void (*routine)(), C
 }
 
 int RunProgram(Machine& machine, Graphics& graphics, CallObserver* observer) {
-  return RunProgramRoutine(machine, graphics, [] { RunDemoSequence(); }, observer);
+  return RunProgramRoutine(
+      machine, graphics, [] { RunDemoSequence(); }, observer);
 }
 
 int ProgramPageCount() { return SequencePageCount(); }

@@ -16,10 +16,10 @@ namespace qdv {
 class Graphics;
 
 struct SessionConfig {
-  bool virtual_time = true;             // Delay advances the clock without sleeping
-  bool paced = false;                   // run at the pace of a period PC
-  std::filesystem::path data_directory; // the machine's current directory (empty: the process's)
-  std::vector<uint16_t> typed_keys;     // BIOS key words in the buffer before the program starts
+  bool virtual_time = true;              // Delay advances the clock without sleeping
+  bool paced = false;                    // run at the pace of a period PC
+  std::filesystem::path data_directory;  // the machine's current directory (empty: the process's)
+  std::vector<uint16_t> typed_keys;      // BIOS key words in the buffer before the program starts
 };
 
 class Session {

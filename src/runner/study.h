@@ -44,34 +44,34 @@ struct StudyCall {
   uint64_t number = 0;  // the program's calls counted from 1 (of the last repeat)
   CallRecorder::Stored call;
   uint32_t repeats = 1;
-  LibraryState state;   // after the call
-  PixelBox changed;     // the pixels it changed (of all its repeats); empty: none, or not tracked
+  LibraryState state;  // after the call
+  PixelBox changed;    // the pixels it changed (of all its repeats); empty: none, or not tracked
 };
 
 // A pixel of the picture pointed at while the program is held, and who drew it.
 struct PointedPixel {
-  int x = 0, y = 0;          // on the screen
+  int x = 0, y = 0;            // on the screen
   int view_x = 0, view_y = 0;  // in the viewport
   uint8_t colour = 0;
   uint8_t r = 0, g = 0, b = 0;  // the DAC's 6-bit levels of that colour
-  uint64_t writer = 0;        // the call that last changed it (0: none since the panel showed)
+  uint64_t writer = 0;          // the call that last changed it (0: none since the panel showed)
   std::optional<CallRecorder::Stored> writer_call;
 };
 
 // What a host shows: a consistent copy of the record.
 struct StudyView {
-  std::string title;             // the page's title ("" until drawn)
-  std::vector<StudyCall> calls;  // oldest first, the newest last
-  LibraryState state;            // after the newest call
-  bool paused = false;           // a pause was asked for (the program may still be finishing a call)
-  bool held = false;             // the program waits at the gate
-  std::optional<CallRecorder::Stored> next;  // while held: the call about to run, as given
+  std::string title;                            // the page's title ("" until drawn)
+  std::vector<StudyCall> calls;                 // oldest first, the newest last
+  LibraryState state;                           // after the newest call
+  bool paused = false;                          // a pause was asked for (the program may still be finishing a call)
+  bool held = false;                            // the program waits at the gate
+  std::optional<CallRecorder::Stored> next;     // while held: the call about to run, as given
   std::optional<CallRecorder::Stored> running;  // paused, not yet held: the call that still runs
-  uint64_t calls_done = 0;       // every call the program has finished
-  uint64_t calls_started = 0;    // every call the program has begun (a held one included)
-  PixelBox last_changed;         // of the newest call that changed pixels
-  uint64_t last_changed_number = 0;  // that call's number (0: none yet)
-  std::optional<PointedPixel> pointed;  // while held, the pixel a host points at
+  uint64_t calls_done = 0;                      // every call the program has finished
+  uint64_t calls_started = 0;                   // every call the program has begun (a held one included)
+  PixelBox last_changed;                        // of the newest call that changed pixels
+  uint64_t last_changed_number = 0;             // that call's number (0: none yet)
+  std::optional<PointedPixel> pointed;          // while held, the pixel a host points at
 };
 
 class Study : public CallObserver {
@@ -123,7 +123,7 @@ class Study : public CallObserver {
   mutable std::condition_variable changed_;  // the gate's settings or the held state changed
   bool paused_ = false;
   bool run_to_key_wait_ = false;
-  uint32_t steps_ = 0;       // calls allowed through while paused
+  uint32_t steps_ = 0;  // calls allowed through while paused
   bool held_ = false;
   std::optional<CallRecorder::Stored> next_;
   std::optional<CallRecorder::Stored> running_;

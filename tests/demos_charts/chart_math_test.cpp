@@ -1,9 +1,9 @@
 // The charts' arithmetic on its own, fed the aspect ratios of the worked examples directly:
 // aspect correction (32-bit product, truncation toward zero, low 16 bits), polar offsets,
 // rounding halves away from zero, and the radius searches with their fit fallback.
-#include <gtest/gtest.h>
-
 #include "program/demos/charts/chart_math.h"
+
+#include <gtest/gtest.h>
 
 namespace qdv::charts {
 namespace {
@@ -24,8 +24,7 @@ TEST(ChartMath, AdjustForAspectTruncatesTowardZeroAndKeepsLow16Bits) {
   };
   // clang-format on
   for (const Case& c : cases)
-    EXPECT_EQ(AdjustForAspect(c.value, c.xasp, c.yasp), c.expected)
-        << c.value << " x " << c.xasp << " / " << c.yasp;
+    EXPECT_EQ(AdjustForAspect(c.value, c.xasp, c.yasp), c.expected) << c.value << " x " << c.xasp << " / " << c.yasp;
 }
 
 TEST(ChartMath, RoundToPixelGoesHalvesAwayFromZero) {
@@ -40,7 +39,7 @@ TEST(ChartMath, PolarToXYRoundsEachAxis) {
   const struct {
     uint16_t angle, radius;
     int16_t x, y;
-  } cases[] = {{45, 57, 40, 40}, {293, 57, 22, -52}, {180, 57, -57, 0}, {112, 57, -21, 53},
+  } cases[] = {{45, 57, 40, 40}, {293, 57, 22, -52}, {180, 57, -57, 0},   {112, 57, -21, 53},
                {0, 57, 57, 0},   {90, 57, 0, 57},    {270, 100, 0, -100}, {45, 0, 0, 0}};
   for (const auto& c : cases) {
     int16_t x = 99, y = 99;

@@ -43,12 +43,10 @@ TEST(AspectRatioScreen, TwoSetsOfThirtyCirclesThenTheRatioIsBack) {
       {0, 5, 6, 5, 6, 158, 86, 102, 3, 15, 12},
   };
   for (const AspectCase& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" +
-                 std::to_string(c.yasp));
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" + std::to_string(c.yasp));
     const ChartRun run = RunChart(c.mode, AspectRatioDemo, c.preset_xasp, c.preset_yasp);
     ASSERT_EQ(run.exit_code, 0);
-    std::vector<std::string> expected = {Call("Circle", {c.cx, c.cy, c.r}),
-                                         Call("GetAspectRatio", {c.xasp, c.yasp})};
+    std::vector<std::string> expected = {Call("Circle", {c.cx, c.cy, c.r}), Call("GetAspectRatio", {c.xasp, c.yasp})};
     for (int i = 1; i <= 30; ++i) {
       expected.push_back(Call("SetAspectRatio", {c.xasp, c.yasp + 319 * i}));
       expected.push_back(Call("Circle", {c.cx, c.cy, c.r - (i - 1) * c.step}));
@@ -84,8 +82,7 @@ TEST(ChordStarScreen, FifteenPointsJoinedByEveryChordFromTheLowerIndex) {
       {1, 0, 0, 158, 186, 101, {259, 186}, {250, 118}, {59, 151}},
   };
   for (const StarCase& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" +
-                 std::to_string(c.yasp));
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" + std::to_string(c.yasp));
     const ChartRun run = RunChart(c.mode, LineToDemo, c.xasp, c.yasp);
     ASSERT_EQ(run.exit_code, 0);
     const std::vector<CallRecorder::Stored> body = run.BodyCalls({"Circle", "MoveTo", "LineTo"});
@@ -113,7 +110,7 @@ TEST(ChordStarScreen, FifteenPointsJoinedByEveryChordFromTheLowerIndex) {
 
 struct FigureCase {
   int mode;
-  std::vector<int> viewport;                     // the widened viewport
+  std::vector<int> viewport;  // the widened viewport
   int x0, y0, u, v;
   std::vector<std::pair<int, int>> corners;      // P5 to P11
   std::vector<std::pair<int, int>> inner_edges;  // the position after each of the 14 calls
@@ -202,8 +199,7 @@ TEST(PieChartScreen, SlicesAndLabelsFollowTheAspectRatio) {
       {1, 0, 0, 158, 206, 63, 16, {{213, 115}, {183, 302}, {85, 206}, {134, 110}}},
   };
   for (const PieCase& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" +
-                 std::to_string(c.yasp));
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", ratio " + std::to_string(c.xasp) + "/" + std::to_string(c.yasp));
     const ChartRun run = RunChart(c.mode, PieChartDemo, c.xasp, c.yasp);
     ASSERT_EQ(run.exit_code, 0);
     const std::vector<CallRecorder::Stored> body = run.BodyCalls(
@@ -297,16 +293,17 @@ TEST(BarChartScreens, TicksBarsAndLabelsFromTheWorkAreaAndTheFontHeight) {
 
     const int w = c.viewport[2] - c.viewport[0], h = c.viewport[3] - c.viewport[1];
     const int m = 24, base = h - m;
-    std::vector<std::string> expected = {Call("GetViewPort", {1, 13, 318, run.height - 14, 1}),
-                                         "SetTextJustify(1,2)",
-                                         "SetTextStyle(1,0,4)",
-                                         Text(159, 6, c.heading),
-                                         "SetTextStyle(0,0,1)",
-                                         Call("SetViewPort", {c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3], 1}),
-                                         Call("GetViewPort", {c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3], 1}),
-                                         Call("Line", {m, m, m, base}),
-                                         Call("Line", {m, base, w - m, base}),
-                                         "SetTextJustify(1,1)"};
+    std::vector<std::string> expected = {
+        Call("GetViewPort", {1, 13, 318, run.height - 14, 1}),
+        "SetTextJustify(1,2)",
+        "SetTextStyle(1,0,4)",
+        Text(159, 6, c.heading),
+        "SetTextStyle(0,0,1)",
+        Call("SetViewPort", {c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3], 1}),
+        Call("GetViewPort", {c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3], 1}),
+        Call("Line", {m, m, m, base}),
+        Call("Line", {m, base, w - m, base}),
+        "SetTextJustify(1,1)"};
     for (size_t i = 0; i < c.y_ticks.size(); ++i) {
       expected.push_back(Call("Line", {m / 2, c.y_ticks[i], m, c.y_ticks[i]}));
       expected.push_back(Text(0, c.y_ticks[i], std::to_string(i)));

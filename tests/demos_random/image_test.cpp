@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "program/demos/demos.h"
 #include "program/demos/random/move_image.h"
-#include "machine/machine.h"
 #include "screen_probe.h"
 
 namespace qdv {
@@ -137,8 +137,9 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
       EXPECT_EQ(left_over, 0);
       // The small circles' tops (row 37, or 35 in the 320 x 400 mode) are the figure's first
       // lit row in the capture.
-      const int first_lit = static_cast<int>(std::find_if(figure.begin(), figure.end(), [](uint8_t p) { return p; }) -
-                                             figure.begin()) / kWidth;
+      const int first_lit =
+          static_cast<int>(std::find_if(figure.begin(), figure.end(), [](uint8_t p) { return p; }) - figure.begin()) /
+          kWidth;
       EXPECT_EQ(kTop + first_lit, mode == 0 ? 37 : 35);
     } else if (puts % 2 == 0) {
       std::vector<uint8_t> expected = background;
@@ -186,7 +187,7 @@ TEST(ImageDemoKey, AWaitingKeyLetsOneStepRun) {
 // area and in a small one away from the origin: flush with the right and bottom edges when
 // pushed past them, 0 when pushed past the left or top.
 TEST(MoveImagePosition, StepsAndClamps) {
-  const ViewPortInfo work{1, 13, 318, 186, true};  // room for x 0..275, y 0..150
+  const ViewPortInfo work{1, 13, 318, 186, true};   // room for x 0..275, y 0..150
   const ViewPortInfo small{10, 20, 109, 69, true};  // room for x 0..57, y 0..26
   struct Case {
     const char* name;
@@ -223,11 +224,13 @@ TEST(MoveImagePosition, StepsAndClamps) {
     y = c.y;
     TestMachine tm;
     const uint32_t seed = test::SeedFor({40, 20}, {c.dx, c.dy});
-    EXPECT_EQ(test::RunProbed(tm, 0, [] { MoveImagePosition(x, y, kWidth, 24, view); }, nullptr, seed), 0);
+    EXPECT_EQ(test::RunProbed(
+                  tm, 0, [] { MoveImagePosition(x, y, kWidth, 24, view); }, nullptr, seed),
+              0);
     EXPECT_EQ(x, c.to_x);
     EXPECT_EQ(y, c.to_y);
-    EXPECT_EQ(tm.calls.Lines(tm.screen_start, 2), (std::vector<std::string>{"Random(40)=" + std::to_string(c.dx),
-                                                          "Random(20)=" + std::to_string(c.dy)}));
+    EXPECT_EQ(tm.calls.Lines(tm.screen_start, 2),
+              (std::vector<std::string>{"Random(40)=" + std::to_string(c.dx), "Random(20)=" + std::to_string(c.dy)}));
   }
 }
 

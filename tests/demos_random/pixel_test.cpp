@@ -17,16 +17,16 @@ namespace {
 using test::TestMachine;
 
 constexpr int kPixels = 2000;
-constexpr int kPollsPerHalf = kPixels + 1;              // before every pixel, and the last one
+constexpr int kPollsPerHalf = kPixels + 1;             // before every pixel, and the last one
 constexpr int kPollsPerCycle = 1 + 2 * kPollsPerHalf;  // with the outer loop's test
 
 using Spot = std::pair<int, int>;
 
 // One pixel of a half as the trace shows it.
 struct Pixel {
-  int x, y, color;          // viewport coordinates, the colour drawn (plot) or replayed (erase)
-  int shown = -1;           // erase half: what GetPixel read
-  bool cleared = false;     // erase half: PutPixel(x, y, 0) followed
+  int x, y, color;       // viewport coordinates, the colour drawn (plot) or replayed (erase)
+  int shown = -1;        // erase half: what GetPixel read
+  bool cleared = false;  // erase half: PutPixel(x, y, 0) followed
   std::vector<uint16_t> bounds;
   std::vector<int32_t> draws;
 };
@@ -126,7 +126,8 @@ TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
     last[{p.x, p.y}] = p.color;
   }
   std::vector<uint8_t> expected = before;
-  for (const auto& [spot, color] : last) expected[(m.view_y1 + spot.second) * (m.max_x + 1) + m.view_x1 + spot.first] = uint8_t(color);
+  for (const auto& [spot, color] : last)
+    expected[(m.view_y1 + spot.second) * (m.max_x + 1) + m.view_x1 + spot.first] = uint8_t(color);
   EXPECT_TRUE(plotted == expected) << "the plot half wrote elsewhere than its pixels";
   ASSERT_LT(last.size(), size_t{kPixels}) << "no spot was plotted twice: the cycle shows too little";
 
@@ -184,8 +185,7 @@ TEST(PixelDemoKey, StopsBeforeTheNextPixel) {
     };
     uint32_t started = 0;
     EXPECT_EQ(test::RunProbed(tm, 0, PixelDemo, &probe, std::nullopt, &started), 0);
-    const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start,
-                                                  tm.calls.calls().end());
+    const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
     const std::vector<Pixel> pixels = ReadPixels(calls, m.view_x2 - m.view_x1 - 1);
     int puts = 0, cleared = 0;
     std::set<Spot> spots, erased;

@@ -86,8 +86,7 @@ void ExpectOneStepPerDraw(const std::vector<CallRecorder::Stored>& calls, uint32
 
 // Checks the title, the status text and the calls up to the loop; `loop_start` receives
 // where the first pass starts.
-void CheckFrame(const ScreenCase& c, const std::vector<CallRecorder::Stored>& calls, Bindings env,
-                size_t& loop_start) {
+void CheckFrame(const ScreenCase& c, const std::vector<CallRecorder::Stored>& calls, Bindings env, size_t& loop_start) {
   const size_t title = FindCall(calls, "DrawTextAt", 0);
   const size_t status = FindCall(calls, "DrawTextAt", title + 1);
   ASSERT_LT(status, calls.size());
@@ -156,10 +155,11 @@ TEST_P(DrawOrder, AWaitingKeyLetsExactlyOnePassRun) {
 TEST(WaitingKey, TheSecondByteOfAnExtendedKeyStopsTheNextScreen) {
   TestMachine tm;
   tm.Type(std::string("\0H", 2));  // cursor up
-  EXPECT_EQ(test::RunProbed(tm, 0, [] {
-              CircleDemo();
-              ArcDemo();
-            }),
+  EXPECT_EQ(test::RunProbed(tm, 0,
+                            [] {
+                              CircleDemo();
+                              ArcDemo();
+                            }),
             0);
   EXPECT_EQ(tm.calls.Count("Circle"), 1u);
   EXPECT_EQ(tm.calls.Count("Arc"), 1u);

@@ -61,8 +61,9 @@ std::string MatchToken(const std::string& token, int32_t value, Bindings& env) {
     env[name] = value;
     return "";
   }
-  return it->second + offset == value ? "" : token + " (" + std::to_string(it->second + offset) + ") != " +
-                                                 std::to_string(value);
+  return it->second + offset == value
+             ? ""
+             : token + " (" + std::to_string(it->second + offset) + ") != " + std::to_string(value);
 }
 
 }  // namespace

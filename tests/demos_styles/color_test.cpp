@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "program/demos/demos.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "program/demos/demos.h"
 #include "styles_watch.h"
 
 namespace qdv {
@@ -54,11 +54,11 @@ TEST_P(ColorGrid, ColourKInRowKDiv16AndColumnKMod16) {
   std::string last_box;
   for (int k = 0; k < 256; ++k) {
     const int x = 4 + 18 * (k % 16), y = c.first_y + c.pitch_y * (k / 16);
-    const std::string box =
-        "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + 12) + "," + std::to_string(y + c.h) + ")";
+    const std::string box = "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + 12) + "," +
+                            std::to_string(y + c.h) + ")";
     const std::string n = std::to_string(k);
-    expected.insert(expected.end(), {"SetFillStyle(1," + n + ")", "SetColor(" + n + ")", "Bar" + box,
-                                     "Rectangle" + box, "GetColor()=" + n});
+    expected.insert(expected.end(), {"SetFillStyle(1," + n + ")", "SetColor(" + n + ")", "Bar" + box, "Rectangle" + box,
+                                     "GetColor()=" + n});
     if (k == 0) expected.insert(expected.end(), {"SetColor(15)", "Rectangle" + box});
     last_box = box;
   }
@@ -164,8 +164,8 @@ TEST_P(Palette, BarsThenCyclingThroughTheSavedColours) {
     expected.push_back(std::string("KeyPressed()=") + (pass == 40 ? "1" : "0"));
     std::copy_n(marked.begin() + 3 * e, 3, model.begin() + 3 * k);
   }
-  const std::string write = "CallInterrupt(16,4114,0,256," + std::to_string(read.args[4]) + "," +
-                            std::to_string(read.args[5]) + ")";
+  const std::string write =
+      "CallInterrupt(16,4114,0,256," + std::to_string(read.args[4]) + "," + std::to_string(read.args[5]) + ")";
   expected.push_back(write);
   const auto calls = test::CallsNamed(
       tm, {"SetFillStyle", "Bar", "Random", "SetRGBPalette", "KeyPressed", "CallInterrupt", "DrawTextAt"});

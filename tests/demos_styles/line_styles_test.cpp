@@ -55,8 +55,9 @@ TEST_P(PredefinedLines, BothGroupsStandAtTheWorkedPositions) {
   ASSERT_GE(calls.size(), expected.size() + 1);
   const auto view = std::find(calls.begin(), calls.end(), expected.front());
   ASSERT_NE(view, calls.end());
-  EXPECT_EQ(std::vector<std::string>(view, view + static_cast<long>(std::min(expected.size(), size_t(calls.end() - view)))),
-            expected);
+  EXPECT_EQ(
+      std::vector<std::string>(view, view + static_cast<long>(std::min(expected.size(), size_t(calls.end() - view)))),
+      expected);
 }
 
 // Pixels of the solid lines just before the key wait: normal width covers one column, thick

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "program/demos/demos.h"
 #include "graphics/graphics.h"
 #include "machine/machine.h"
+#include "program/demos/demos.h"
 #include "styles_watch.h"
 
 namespace qdv {
@@ -80,9 +80,9 @@ TEST_P(ModeSwitch, TextScreenThenBackToTheSameGraphicsMode) {
 
   // Graphics, the first key, the text screen, the second key, graphics again.
   const std::string centre = Centre(mode);
-  std::vector<std::string> calls = test::CallsNamed(
-      tm, {"DrawTextAt", "SetTextJustify", "ReadKey", "RestoreCrtMode", "WriteLine", "WriteText", "KeyPressed",
-           "GetGraphMode", "SetGraphMode"});
+  std::vector<std::string> calls =
+      test::CallsNamed(tm, {"DrawTextAt", "SetTextJustify", "ReadKey", "RestoreCrtMode", "WriteLine", "WriteText",
+                            "KeyPressed", "GetGraphMode", "SetGraphMode"});
   const std::string status_y = mode == 0 ? "189" : "389";
   const int first_key = c.typed.empty() ? 'a' : static_cast<uint8_t>(c.typed[0]);
   std::vector<std::string> expected = {
@@ -94,12 +94,14 @@ TEST_P(ModeSwitch, TextScreenThenBackToTheSameGraphicsMode) {
   };
   // The first wait: empty polls until the key, as scripted.
   const int first_polls = c.typed.empty() ? 3 : 1;
-  for (int i = 1; i <= first_polls; ++i) expected.push_back(std::string("KeyPressed()=") + (i == first_polls ? "1" : "0"));
+  for (int i = 1; i <= first_polls; ++i)
+    expected.push_back(std::string("KeyPressed()=") + (i == first_polls ? "1" : "0"));
   expected.push_back("ReadKey()=" + std::to_string(first_key));
   expected.push_back("RestoreCrtMode()");
   expected.push_back("WriteLine(\"Now you are in text mode.\")");
   expected.push_back("WriteText(\"Press any key to go back to graphics...\")");
-  for (int i = 1; i <= c.text_polls; ++i) expected.push_back(std::string("KeyPressed()=") + (i == c.text_polls ? "1" : "0"));
+  for (int i = 1; i <= c.text_polls; ++i)
+    expected.push_back(std::string("KeyPressed()=") + (i == c.text_polls ? "1" : "0"));
   expected.push_back("ReadKey()=" + std::to_string(c.text_key));
   expected.push_back("GetGraphMode()=" + std::to_string(mode));
   expected.push_back("SetGraphMode(" + std::to_string(mode) + ")");
@@ -117,8 +119,10 @@ TEST_P(ModeSwitch, TextScreenThenBackToTheSameGraphicsMode) {
 
   // Nothing is drawn while the text screen shows.
   const auto records = test::ScreenRecords(tm);
-  const auto crt = std::find_if(records.begin(), records.end(), [](const auto& r) { return r.name == "RestoreCrtMode"; });
-  const auto back = std::find_if(records.begin(), records.end(), [](const auto& r) { return r.name == "SetGraphMode"; });
+  const auto crt =
+      std::find_if(records.begin(), records.end(), [](const auto& r) { return r.name == "RestoreCrtMode"; });
+  const auto back =
+      std::find_if(records.begin(), records.end(), [](const auto& r) { return r.name == "SetGraphMode"; });
   ASSERT_LT(crt, back);
   for (auto r = crt + 1; r != back; ++r)
     EXPECT_TRUE(r->name == "WriteLine" || r->name == "WriteText" || r->name == "KeyPressed" || r->name == "ReadKey" ||
@@ -238,7 +242,8 @@ TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
   // After the status line only the wait, then the program's end closes graphics: the
   // screen is not cleared and no key is read.
   const auto records = test::ScreenRecords(tm);
-  const auto status = std::find_if(records.begin(), records.end(), [](const auto& r) { return r.text == "Press any key to quit..."; });
+  const auto status =
+      std::find_if(records.begin(), records.end(), [](const auto& r) { return r.text == "Press any key to quit..."; });
   ASSERT_NE(status, records.end());
   for (auto r = status + 1; r != records.end(); ++r)
     EXPECT_TRUE(r->name != "ReadKey" && r->name != "ClearScreen") << r->name;
@@ -274,13 +279,13 @@ TEST_P(WholeProgram, RunsFromThePromptToExitCodeZero) {
   // clang-format on
   std::vector<std::string> titles;
   for (const auto& call : tm.calls.Named("DrawTextAt"))
-    if (call.args == std::vector<int32_t>{159, 2} &&
-        std::find(ours.begin(), ours.end(), call.text) != ours.end())
+    if (call.args == std::vector<int32_t>{159, 2} && std::find(ours.begin(), ours.end(), call.text) != ours.end())
       titles.push_back(call.text);
   EXPECT_EQ(titles, ours);
 
   const auto& calls = tm.calls.calls();
-  const auto last_words = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.text == "That's all folks!"; });
+  const auto last_words =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.text == "That's all folks!"; });
   ASSERT_NE(last_words, calls.end());
   const auto close = std::find_if(last_words, calls.end(), [](const auto& c) { return c.name == "CloseGraph"; });
   ASSERT_NE(close, calls.end());

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/demos/demos.h"
 #include "demos_text/page_capture.h"
+#include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
 
@@ -84,9 +84,8 @@ TEST(CharacterSets, PagesFontsAndCodes) {
     int mode;
     int stroked_size[5];  // per font; font 0 is always size 1
   } cases[] = {{0, {1, 3, 7, 3, 3}}, {1, {1, 4, 7, 4, 4}}};
-  const char* titles[] = {"DefaultFont character set", "TriplexFont character set",
-                          "SmallFont character set", "SansSerifFont character set",
-                          "GothicFont character set"};
+  const char* titles[] = {"DefaultFont character set", "TriplexFont character set", "SmallFont character set",
+                          "SansSerifFont character set", "GothicFont character set"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     test::TestMachine tm;
@@ -159,11 +158,11 @@ TEST(CharacterSets, DrawnPages) {
   ASSERT_EQ(capture.pages.size(), 5u);
   for (const test::Picture& p : capture.pages) EXPECT_TRUE(p.AnyLit(3, 16, 317, 30));
   const test::Picture& font0 = capture.pages[0];
-  const int top = 13 + 3;  // absolute top of the first row
-  EXPECT_TRUE(font0.AnyLit(3 + 8 * 1, top, 3 + 8 * 2 - 1, top + 7));   // code 1, the smiling face
+  const int top = 13 + 3;                                                     // absolute top of the first row
+  EXPECT_TRUE(font0.AnyLit(3 + 8 * 1, top, 3 + 8 * 2 - 1, top + 7));          // code 1, the smiling face
   EXPECT_TRUE(font0.AnyLit(3 + 8 * 20, top + 66, 3 + 8 * 21 - 1, top + 73));  // code 254
-  EXPECT_FALSE(font0.AnyLit(3 + 8 * 21, top + 66, 317, top + 73));     // nothing after it
-  EXPECT_FALSE(font0.AnyLit(1, top + 77, 317, 186));                   // no eighth row
+  EXPECT_FALSE(font0.AnyLit(3 + 8 * 21, top + 66, 317, top + 73));            // nothing after it
+  EXPECT_FALSE(font0.AnyLit(1, top + 77, 317, 186));                          // no eighth row
 }
 
 }  // namespace

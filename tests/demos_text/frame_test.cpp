@@ -1,5 +1,7 @@
 // The demo window frame: its geometry in both modes, the key wait (Esc, extended keys),
 // IntToText and RandomColor.
+#include "program/frame/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "demos_text/page_capture.h"
-#include "program/frame/frame.h"
 #include "support/test_machine.h"
 
 namespace qdv {
@@ -16,9 +17,9 @@ namespace {
 
 struct Geometry {
   int mode;
-  int max_y;         // ScreenMaxY
-  int border_y2;     // bottom row of the border, top row of the status bar
-  int work_y2;       // bottom row of the work area
+  int max_y;      // ScreenMaxY
+  int border_y2;  // bottom row of the border, top row of the status bar
+  int work_y2;    // bottom row of the work area
   int status_text_y;
 };
 const Geometry kGeometry[] = {
@@ -31,10 +32,12 @@ TEST(Frame, WindowAndKeyWaitGeometry) {
     SCOPED_TRACE(g.mode);
     test::TestMachine tm;
     tm.Type(" ");
-    ASSERT_EQ(tm.RunScreen(g.mode, [] {
-      OpenDemoWindow("Title");
-      WaitForKey();
-    }), 0);
+    ASSERT_EQ(tm.RunScreen(g.mode,
+                           [] {
+                             OpenDemoWindow("Title");
+                             WaitForKey();
+                           }),
+              0);
     const std::string y2 = std::to_string(g.max_y);
     const std::string b2 = std::to_string(g.border_y2);
     const std::string w2 = std::to_string(g.work_y2);
@@ -95,11 +98,11 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
     EXPECT_EQ(p.At(1, 13), 7);
     EXPECT_EQ(p.At(2, 13), 0);
     EXPECT_EQ(p.At(318, 13), 0);
-    EXPECT_TRUE(p.AnyLit(100, 2, 219, 9));                              // the title
-    EXPECT_FALSE(p.AnyLit(1, 0, 318, 1));                               // nothing above it
-    EXPECT_TRUE(p.AnyLit(1, g.status_text_y, 318, g.max_y - 1));        // the prompt
+    EXPECT_TRUE(p.AnyLit(100, 2, 219, 9));                                 // the title
+    EXPECT_FALSE(p.AnyLit(1, 0, 318, 1));                                  // nothing above it
+    EXPECT_TRUE(p.AnyLit(1, g.status_text_y, 318, g.max_y - 1));           // the prompt
     EXPECT_FALSE(p.AnyLit(1, g.border_y2 + 1, 318, g.status_text_y - 1));  // strip cleared
-    EXPECT_FALSE(p.AnyLit(1, g.border_y2 + 1, 40, g.max_y - 1));        // left of the prompt
+    EXPECT_FALSE(p.AnyLit(1, g.border_y2 + 1, 40, g.max_y - 1));           // left of the prompt
   }
 }
 
@@ -109,11 +112,13 @@ TEST(Frame, EscAtKeyWaitEndsInTextModeWithoutClearing) {
     SCOPED_TRACE(mode);
     test::TestMachine tm;
     tm.Type("\x1b");
-    EXPECT_EQ(tm.RunScreen(mode, [] {
-      OpenDemoWindow("Title");
-      WaitForKey();
-      PutPixel(0, 0, 1);  // never reached
-    }), 0);
+    EXPECT_EQ(tm.RunScreen(mode,
+                           [] {
+                             OpenDemoWindow("Title");
+                             WaitForKey();
+                             PutPixel(0, 0, 1);  // never reached
+                           }),
+              0);
     const std::vector<std::string> tail = {"ReadKey()=27", "TerminateProgram(0)", "CloseGraph()"};
     const std::vector<std::string> calls = tm.ScreenCalls();
     ASSERT_GE(calls.size(), tail.size());
@@ -129,7 +134,7 @@ TEST(Frame, ExtendedKeySecondByteGoesToTheNextWait) {
     const char* name;
     uint8_t scan;
     int waits_returned;  // waits that cleared the screen and returned
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"F1", 0x3B, 2},
       {"Alt+]", 0x1B, 1},  // its second byte is 27: Esc for the next wait
@@ -139,12 +144,14 @@ TEST(Frame, ExtendedKeySecondByteGoesToTheNextWait) {
     SCOPED_TRACE(c.name);
     test::TestMachine tm;
     tm.Type(std::string{'\0', static_cast<char>(c.scan)});
-    EXPECT_EQ(tm.RunScreen(0, [] {
-      OpenDemoWindow("First");
-      WaitForKey();
-      OpenDemoWindow("Second");
-      WaitForKey();
-    }), 0);
+    EXPECT_EQ(tm.RunScreen(0,
+                           [] {
+                             OpenDemoWindow("First");
+                             WaitForKey();
+                             OpenDemoWindow("Second");
+                             WaitForKey();
+                           }),
+              0);
     const auto reads = tm.calls.Named("ReadKey");
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(*reads[0].result, 0);
@@ -163,7 +170,7 @@ TEST(Frame, IntToText) {
   struct Case {
     int32_t value;
     const char* text;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, "0"},           {7, "7"},         {-1, "-1"},         {100, "100"},
       {32767, "32767"},   {-32768, "-32768"}, {65535, "65535"},
@@ -181,16 +188,18 @@ TEST(Frame, RandomColorRange) {
     SCOPED_TRACE(top);
     test::TestMachine tm;
     g_top_color = top;
-    ASSERT_EQ(tm.RunScreen(0, [] {
-      TopColor = g_top_color;
-      g_low = INT_MAX;
-      g_high = INT_MIN;
-      for (int i = 0; i < 20000; ++i) {
-        const int c = RandomColor();
-        g_low = std::min(g_low, c);
-        g_high = std::max(g_high, c);
-      }
-    }), 0);
+    ASSERT_EQ(tm.RunScreen(0,
+                           [] {
+                             TopColor = g_top_color;
+                             g_low = INT_MAX;
+                             g_high = INT_MIN;
+                             for (int i = 0; i < 20000; ++i) {
+                               const int c = RandomColor();
+                               g_low = std::min(g_low, c);
+                               g_high = std::max(g_high, c);
+                             }
+                           }),
+              0);
     EXPECT_EQ(g_low, 1);
     EXPECT_EQ(g_high, top);
     const auto draws = tm.calls.Named("Random");

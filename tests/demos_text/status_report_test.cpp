@@ -1,16 +1,15 @@
 // The status report: its eighteen lines right after start-up in both modes, the snapshot
 // taken before the window opens, names of codes outside their tables, and what shows.
 #include <gtest/gtest.h>
+#include <qdv/names.h>
 
 #include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <qdv/names.h>
-
-#include "program/demos/demos.h"
 #include "demos_text/page_capture.h"
+#include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
 
@@ -70,7 +69,7 @@ TEST(StatusReport, AfterStartUp) {
                         "Character size     : 1",
                         "Horizontal justify : LeftText",
                         "Vertical justify   : TopText"}));
-              // clang-format on
+    // clang-format on
     // The names and the snapshot come before the window opens (its first call sets colour 15).
     std::vector<std::string> first;
     for (size_t i = tm.screen_start; i < tm.screen_start + 9 && i < tm.calls.calls().size(); ++i)
@@ -92,17 +91,19 @@ TEST(StatusReport, AfterStartUp) {
 TEST(StatusReport, ShowsTheStateFoundBeforeTheWindow) {
   test::TestMachine tm;
   tm.Type(" ");
-  ASSERT_EQ(tm.RunScreen(1, [] {
-    SetViewPort(20, 30, 200, 150, false);
-    MoveTo(5, 6);
-    SetColor(3);
-    SetLineStyle(DashedLn, 0, ThickWidth);
-    const FillPatternType pattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    SetFillPattern(pattern, 9);
-    SetTextStyle(SansSerifFont, VertDir, 3);
-    SetTextJustify(RightText, BottomText);
-    ShowStatusReport();
-  }), 0);
+  ASSERT_EQ(tm.RunScreen(1,
+                         [] {
+                           SetViewPort(20, 30, 200, 150, false);
+                           MoveTo(5, 6);
+                           SetColor(3);
+                           SetLineStyle(DashedLn, 0, ThickWidth);
+                           const FillPatternType pattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+                           SetFillPattern(pattern, 9);
+                           SetTextStyle(SansSerifFont, VertDir, 3);
+                           SetTextJustify(RightText, BottomText);
+                           ShowStatusReport();
+                         }),
+            0);
   // clang-format off
   EXPECT_EQ(ReportLines(tm), Expected({
       "Graphics device    : PLANE256", "Graphics mode      : 320 x 400 x 256",
@@ -121,7 +122,7 @@ TEST(StatusReport, CodesOutsideTheirTablesShowTheirNumber) {
     std::span<const std::string_view> table;
     uint16_t code;
     const char* text;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {FontNames, 0, "DefaultFont"},         {FontNames, 4, "GothicFont"},
       {FontNames, 5, "5"},                   {LineStyleNames, 4, "UserBitLn"},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "program/demos/demos.h"
 #include "demos_text/page_capture.h"
+#include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
 
@@ -59,9 +59,9 @@ TEST(TextJustify, Anchors) {
       expected.push_back("DrawTextAt(158," + std::to_string(y) + ",\"Size " + std::to_string(s) + "\")");
     }
     y += metric[6] / 2;
-    for (const std::string& line : {std::string("SetTextJustify(1,2)"), std::string("SetUserCharSize(5,6,3,2)"),
-                                    std::string("SetTextStyle(1,0,0)"),
-                                    "DrawTextAt(158," + std::to_string(y) + ",\"User defined size!\")"})
+    for (const std::string& line :
+         {std::string("SetTextJustify(1,2)"), std::string("SetUserCharSize(5,6,3,2)"),
+          std::string("SetTextStyle(1,0,0)"), "DrawTextAt(158," + std::to_string(y) + ",\"User defined size!\")"})
       expected.push_back(line);
     EXPECT_EQ(got, expected);
   }
@@ -76,9 +76,9 @@ TEST(TextJustify, DrawnPage) {
   ASSERT_EQ(tm.RunScreen(0, TextJustifyDemo), 0);
   ASSERT_EQ(capture.pages.size(), 1u);
   const test::Picture& p = capture.pages[0];
-  EXPECT_TRUE(p.AnyLit(1, 13, 60, 186));     // the vertical text near the left edge
-  EXPECT_TRUE(p.AnyLit(61, 14, 318, 40));    // "Horizontal" along the top
-  EXPECT_TRUE(p.AnyLit(140, 60, 178, 150));  // the size lines around the centre
+  EXPECT_TRUE(p.AnyLit(1, 13, 60, 186));          // the vertical text near the left edge
+  EXPECT_TRUE(p.AnyLit(61, 14, 318, 40));         // "Horizontal" along the top
+  EXPECT_TRUE(p.AnyLit(140, 60, 178, 150));       // the size lines around the centre
   EXPECT_FALSE(p.AnyLit(1, 13 + 172, 318, 186));  // bottom 2 rows stay clear
 }
 

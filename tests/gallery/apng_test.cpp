@@ -1,6 +1,8 @@
 // Animated PNG files: frames encoded and decoded back (a small decoder here composes the
 // fcTL/fdAT frames as a player does), any PNG reader sees the first frame, and the
 // gallery's --animate gives the same bytes for the same seed.
+#include "apng.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "apng.h"
 #include "support/paths.h"
 #include "support/process_util.h"
 
@@ -35,7 +36,7 @@ struct Decoded {
   bool ok = false;
   int width = 0, height = 0, color_type = 0;
   uint32_t frames_declared = 0;
-  std::vector<AnimationFrame> frames;  // composed, full size
+  std::vector<AnimationFrame> frames;          // composed, full size
   std::vector<std::array<uint32_t, 4>> rects;  // each stored frame's x, y, w, h
 };
 
@@ -43,7 +44,8 @@ std::string Inflate(const std::string& z, size_t expected) {
   std::string out(expected, '\0');
   uLongf size = static_cast<uLongf>(expected);
   if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(z.data()),
-                 static_cast<uLong>(z.size())) != Z_OK || size != expected)
+                 static_cast<uLong>(z.size())) != Z_OK ||
+      size != expected)
     return {};
   return out;
 }
@@ -66,7 +68,8 @@ Decoded Decode(const std::string& file) {
         const char* p = &raw[row * (w * bpp + 1) + 1 + col * bpp];
         uint8_t* q = &canvas[((y + row) * d.width + x + col) * 3];
         for (int k = 0; k < 3; ++k)
-          q[k] = bpp == 1 ? static_cast<uint8_t>(palette.at(static_cast<uint8_t>(*p) * 3 + k)) : static_cast<uint8_t>(p[k]);
+          q[k] = bpp == 1 ? static_cast<uint8_t>(palette.at(static_cast<uint8_t>(*p) * 3 + k))
+                          : static_cast<uint8_t>(p[k]);
       }
     }
     d.frames.push_back({canvas, millis});
@@ -133,11 +136,11 @@ TEST(Apng, FramesComeBackAsTheyWentInAndAPlainReaderSeesTheFirst) {
     SCOPED_TRACE(c.what);
     AnimationFrame a = Frame(c.width, c.height, 100, c.color);
     AnimationFrame b = a;
-    b.millis = 250;                           // the same picture: only lengthens a
+    b.millis = 250;  // the same picture: only lengthens a
     AnimationFrame d = a;
     d.millis = 40;
-    d.rgb[(2 * c.width + 3) * 3] ^= 0x55;     // one pixel at (3, 2) changes
-    d.rgb[(3 * c.width + 4) * 3 + 2] ^= 0x11; // and one at (4, 3)
+    d.rgb[(2 * c.width + 3) * 3] ^= 0x55;      // one pixel at (3, 2) changes
+    d.rgb[(3 * c.width + 4) * 3 + 2] ^= 0x11;  // and one at (4, 3)
     const std::string file = EncodeApng(c.width, c.height, {a, b, d});
     const Decoded got = Decode(file);
     ASSERT_TRUE(got.ok);
@@ -221,7 +224,7 @@ TEST(GalleryAnimate, EveryAnimatedScreenPlaysFourSecondsAndTheSameSeedGivesTheSa
     ASSERT_FALSE(d.frames.empty());
     const std::vector<uint8_t>& first = d.frames[0].rgb;
     int title_differs = 0, lit = 0;
-    for (int y = 0; y < 12; ++y) {           // the title line, above the work area's border
+    for (int y = 0; y < 12; ++y) {  // the title line, above the work area's border
       for (int row = y * 480 / 200; row < (y + 1) * 480 / 200 + ((y + 1) * 480 % 200 != 0); ++row) {
         if (row * 200 / 480 != y) continue;  // the file's rows that show emulated row y
         for (int x = 0; x < 640; ++x) {

@@ -4,7 +4,6 @@
 // code 2.
 #include <gtest/gtest.h>
 #include <png.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +68,8 @@ std::array<double, 3> Mean(const Picture& p, int left, int top, int w, int h) {
 TEST_P(ContactSheets, TilesEveryPageSixToARowAtFourToThree) {
   const int mode = GetParam();
   const fs::path pages = dir_ / "pages", sheet = dir_ / "sheet.png";
-  ASSERT_EQ(RunGallery("--mode " + std::to_string(mode) + " --out " + pages.string() + " --contact " + sheet.string()), 0);
+  ASSERT_EQ(RunGallery("--mode " + std::to_string(mode) + " --out " + pages.string() + " --contact " + sheet.string()),
+            0);
 
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(pages)) files.push_back(entry.path());
@@ -95,7 +95,8 @@ TEST_P(ContactSheets, TilesEveryPageSixToARowAtFourToThree) {
     int rightmost_ink = -1;
     for (int y = top + kCellH; y < top + kCellH + kLabelH; ++y)
       for (int x = left; x < left + kCellW + kGap; ++x)
-        if (contact.rgb[(static_cast<size_t>(y) * contact.width + x) * 3] > 200) rightmost_ink = std::max(rightmost_ink, x);
+        if (contact.rgb[(static_cast<size_t>(y) * contact.width + x) * 3] > 200)
+          rightmost_ink = std::max(rightmost_ink, x);
     EXPECT_GT(rightmost_ink, left + 8) << "no label";
     EXPECT_LT(rightmost_ink, left + kCellW - 8);
   }
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ContactSheets, testing::Values(0, 1),
 TEST(ContactSheetErrors, AnUnwritableSheetIsExitCodeTwo) {
   const fs::path dir = fs::temp_directory_path() / ("qdv-contact-bad-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  EXPECT_EQ(RunGallery("--out " + (dir / "pages").string() + " --contact " + (dir / "missing" / "sheet.png").string()), 2);
+  EXPECT_EQ(RunGallery("--out " + (dir / "pages").string() + " --contact " + (dir / "missing" / "sheet.png").string()),
+            2);
   fs::remove_all(dir);
 }
 

@@ -2,7 +2,6 @@
 // it; the same seed gives the same files; the pictures are those of a run without it; the
 // status report's file lists its eighteen report lines in order.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -83,7 +83,7 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
       EXPECT_TRUE(DecodesWhole(entry.path())) << name;
       ++pages;
     }
-    EXPECT_GE(pages, 1);  // the first page fits
+    EXPECT_GE(pages, 1);                   // the first page fits
     EXPECT_LT(pages, ProgramPageCount());  // not every page
   }
   if (c.folder == Folder::AFile) {
@@ -93,14 +93,13 @@ TEST_P(GalleryFolder, SaysWhatFailedExitsWithTwoAndLeavesNoBrokenFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, GalleryFolder,
-    testing::Values(FolderCase{"Full", Folder::Full, "qdvdemo-gallery: cannot write DIR/", "File too large"},
-                    FolderCase{"NotWritable", Folder::NotWritable,
-                               "qdvdemo-gallery: cannot write DIR/01-text-vga-qdv-demo-program.png: ",
-                               "No such file or directory"},
-                    FolderCase{"AFileInItsPlace", Folder::AFile, "qdvdemo-gallery: cannot use output directory DIR",
-                               ""},
-                    FolderCase{"FullStandardOutput", Folder::FullOutput,
-                               "qdvdemo-gallery: cannot write to standard output: ", "No space left on device"}),
+    testing::Values(
+        FolderCase{"Full", Folder::Full, "qdvdemo-gallery: cannot write DIR/", "File too large"},
+        FolderCase{"NotWritable", Folder::NotWritable,
+                   "qdvdemo-gallery: cannot write DIR/01-text-vga-qdv-demo-program.png: ", "No such file or directory"},
+        FolderCase{"AFileInItsPlace", Folder::AFile, "qdvdemo-gallery: cannot use output directory DIR", ""},
+        FolderCase{"FullStandardOutput", Folder::FullOutput,
+                   "qdvdemo-gallery: cannot write to standard output: ", "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

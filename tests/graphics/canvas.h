@@ -13,7 +13,6 @@
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 
-
 namespace qdv::test {
 
 class Canvas : public ::testing::Test {

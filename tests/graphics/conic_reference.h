@@ -65,7 +65,8 @@ inline double ParamAngle(int64_t dx, int64_t dy, int64_t rx, int64_t ry) {
 inline double CosDeg(int degrees) {
   switch (degrees % 360) {
     case 0: return 1.0;
-    case 90: case 270: return 0.0;
+    case 90:
+    case 270: return 0.0;
     case 180: return -1.0;
     default: return std::cos(degrees * kPi / 180.0);
   }
@@ -73,7 +74,8 @@ inline double CosDeg(int degrees) {
 
 inline double SinDeg(int degrees) {
   switch (degrees % 360) {
-    case 0: case 180: return 0.0;
+    case 0:
+    case 180: return 0.0;
     case 90: return 1.0;
     case 270: return -1.0;
     default: return std::sin(degrees * kPi / 180.0);
@@ -116,10 +118,10 @@ class RefWedgeTest {
  private:
   struct Ray {
     double c = 1, s = 0;
-    int half = 0;           // 0: 0 to 179 degrees, 1: 180 to 359
-    bool top = false;       // 360: above every angle
-    bool crosses = false;   // not parallel to the rows
-    double slope = 0;       // x offset of its crossing per row below the centre
+    int half = 0;          // 0: 0 to 179 degrees, 1: 180 to 359
+    bool top = false;      // 360: above every angle
+    bool crosses = false;  // not parallel to the rows
+    double slope = 0;      // x offset of its crossing per row below the centre
   };
   static Ray MakeRay(int degrees, double ru, double rv) {
     Ray r;

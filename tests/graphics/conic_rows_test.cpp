@@ -3,6 +3,8 @@
 // wedge rows of those radii (arcs, sectors, pie slices), every pair of angles for one
 // ellipse, and windows of rows of radii up to the interface's limits. A sanitizer build,
 // many times slower, compares every fourth pair and angle.
+#include "graphics/conic_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "conic_reference.h"
-#include "graphics/conic_rows.h"
 
 namespace qdv::test {
 namespace {
@@ -79,8 +80,8 @@ int CompareWedge(int64_t rx, int64_t ry, const ArcRange& range, const std::vecto
           same = same && Integer(row, inner, outer) == Reference(reference, dy, inner, outer, centre_in);
         }
         if (!same && ++bad <= 3)
-          ADD_FAILURE() << "rx " << rx << " ry " << ry << " range " << range.start << ".." << range.end << " dy "
-                        << dy << (centre_in ? " with" : " without") << " the centre";
+          ADD_FAILURE() << "rx " << rx << " ry " << ry << " range " << range.start << ".." << range.end << " dy " << dy
+                        << (centre_in ? " with" : " without") << " the centre";
       }
     }
   }
@@ -179,12 +180,14 @@ TEST(ConicRows, WindowsOfRowsOfHugeEllipsesAreTheFloatingPointRows) {
           ADD_FAILURE() << "rx " << rx << " ry " << ry << " row " << a;
         if (range.full || range.point) continue;
         // The part of the row a screen can show, anywhere along it.
-        const int64_t lo = want.outer > 400 ? -want.outer + static_cast<int64_t>(rng() % static_cast<uint64_t>(2 * want.outer - 400)) : -want.outer;
+        const int64_t lo = want.outer > 400
+                               ? -want.outer + static_cast<int64_t>(rng() % static_cast<uint64_t>(2 * want.outer - 400))
+                               : -want.outer;
         const int64_t hi = std::min(want.outer, lo + 400);
         for (int64_t dy : {a, -a}) {
           if (Integer(wedge.Row(dy, false), lo, hi) != Reference(ref_in_range, dy, lo, hi, false) && ++bad <= 3)
-            ADD_FAILURE() << "rx " << rx << " ry " << ry << " range " << range.start << ".." << range.end
-                          << " dy " << dy << " x " << lo << ".." << hi;
+            ADD_FAILURE() << "rx " << rx << " ry " << ry << " range " << range.start << ".." << range.end << " dy "
+                          << dy << " x " << lo << ".." << hi;
         }
       }
     };

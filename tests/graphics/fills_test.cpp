@@ -82,11 +82,11 @@ TEST_F(FillsTest, FillPolyIsEvenOddClosedAndOutlined) {
   g.SetColor(15);
   g.SetFillStyle(SolidFill, 2);
   g.FillPoly(10, frame);
-  EXPECT_EQ(Count(0, 21, 21, 39, 39), 19 * 19);    // the hole
+  EXPECT_EQ(Count(0, 21, 21, 39, 39), 19 * 19);     // the hole
   EXPECT_EQ(Count(2, 1, 1, 59, 19), 59 * 19 - 19);  // the frame's top part, less the doubled edge
-  EXPECT_EQ(Count(15, 0, 0, 60, 0), 61);           // outlines
+  EXPECT_EQ(Count(15, 0, 0, 60, 0), 61);            // outlines
   EXPECT_EQ(Count(15, 20, 20, 40, 20), 21);
-  EXPECT_EQ(At(10, 10), 15);                       // the doubled edge is drawn
+  EXPECT_EQ(At(10, 10), 15);                        // the doubled edge is drawn
   EXPECT_EQ(Count(0, 0, 61, 319, 199), 320 * 139);  // nothing below
 
   // A pentagram: its centre crosses two edges on each side and stays empty.
@@ -190,7 +190,7 @@ TEST_F(FillsTest, SectorAndPieSliceFillTheWedgeAndOutlineIt) {
   EXPECT_EQ(At(110, 95), 5);
   EXPECT_EQ(At(90, 95), 0);
   EXPECT_EQ(At(110, 105), 0);
-  EXPECT_EQ(Count(15, 100, 80, 100, 100), 21);  // the radius to 90 degrees
+  EXPECT_EQ(Count(15, 100, 80, 100, 100), 21);   // the radius to 90 degrees
   EXPECT_EQ(Count(15, 100, 100, 140, 100), 41);  // and to 0 degrees
   ArcCoordsInfo a;
   g.GetArcCoords(a);

@@ -78,7 +78,6 @@ TEST_F(FloodFillTest, FillsTheImageScreensFigureWithoutLeaking) {
   EXPECT_GT(filled, 100);
 }
 
-
 // The region by a plain breadth-first search over pixels, for comparison.
 std::vector<uint8_t> RegionOf(const std::vector<uint8_t>& screen, int w, int x1, int y1, int x2, int y2, int sx, int sy,
                               uint8_t border) {

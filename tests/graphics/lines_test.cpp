@@ -115,7 +115,9 @@ TEST(LineStepping, HugeInternalCoordinatesKeepTheirSlope) {
   const int64_t big = int64_t{1} << 40;
   std::set<std::pair<int64_t, int64_t>> diagonal, third;
   raster::TraceThinLine(-big, -big, big, big, 0xFFFF, clip, [&](int64_t x, int64_t y) { diagonal.insert({x, y}); });
-  raster::TraceThinLine(-3 * big, -big, 3 * big, big, 0xFFFF, clip, [&](int64_t x, int64_t y) { third.insert({x, y}); });
+  raster::TraceThinLine(-3 * big, -big, 3 * big, big, 0xFFFF, clip, [&](int64_t x, int64_t y) {
+    third.insert({x, y});
+  });
   std::set<std::pair<int64_t, int64_t>> want_diagonal, want_third;
   for (int64_t x = 0; x < 100; ++x) {
     want_diagonal.insert({x, x});
@@ -144,9 +146,7 @@ TEST_F(LinesTest, ExclusiveOrTouchesEachPixelOfOneCallOnce) {
       {"point rectangle", SolidLn, ThickWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
       {"thin point rectangle", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(10, 10, 10, 10); }},
       {"rectangle beyond the screen", SolidLn, NormWidth, [](Graphics& g) { g.Rectangle(-20, -5, 400, 50); }},
-      {"rectangle in a viewport",
-       SolidLn,
-       NormWidth,
+      {"rectangle in a viewport", SolidLn, NormWidth,
        [](Graphics& g) {
          g.SetViewPort(20, 20, 60, 50, true);
          g.Rectangle(-5, 10, 30, 90);
@@ -168,7 +168,7 @@ TEST_F(LinesTest, ExclusiveOrTouchesEachPixelOfOneCallOnce) {
     g.SetWriteMode(XorPut);
     const uint64_t written = g.PixelsWritten();
     c.draw(g);
-    EXPECT_EQ(Snapshot(), copied);  // every pixel flipped once: 0 ^ 12 = 12
+    EXPECT_EQ(Snapshot(), copied);                                         // every pixel flipped once: 0 ^ 12 = 12
     EXPECT_EQ(g.PixelsWritten() - written, static_cast<uint64_t>(Lit()));  // each counted once
     c.draw(g);
     EXPECT_EQ(Count(0), W() * H());  // and flipped back

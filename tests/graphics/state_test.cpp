@@ -69,7 +69,7 @@ TEST_F(StateTest, ViewportMovesOriginAndResetsPosition) {
   EXPECT_EQ(At(10, 20), 9);
   EXPECT_EQ(g.GetPixel(0, 0), 9);
   EXPECT_EQ(g.GetPixel(-10, -20), At(0, 0));
-  EXPECT_EQ(g.GetPixel(-11, 0), 0);   // outside the screen
+  EXPECT_EQ(g.GetPixel(-11, 0), 0);  // outside the screen
   EXPECT_EQ(g.GetPixel(400, 0), 0);
   g.MoveRel(32767, 1);
   g.MoveRel(1, 0);  // wraps like a 16-bit coordinate

@@ -1,11 +1,12 @@
 // The study panel's lines: calls as the program writes them, and the library's state.
+#include "runner/call_text.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
 
 #include "platform/operations.h"
-#include "runner/call_text.h"
 
 namespace qdv {
 namespace {

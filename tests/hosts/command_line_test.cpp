@@ -31,8 +31,9 @@ struct Outcome {
 // `program args` in `dir` with `input` on standard input, no display reachable.
 Outcome RunIn(const std::string& dir, const std::string& program, const std::string& args, const std::string& input) {
   const std::string err_file = dir + "/stderr.txt";
-  const std::string script = "cd " + Quoted(dir) + " && printf '%s' " + Quoted(input) + " | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quoted(program) + " " +
-                             args + " 2>" + Quoted(err_file);
+  const std::string script = "cd " + Quoted(dir) + " && printf '%s' " + Quoted(input) +
+                             " | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quoted(program) + " " + args +
+                             " 2>" + Quoted(err_file);
   Outcome run;
   run.code = test::RunCommand({"sh", "-c", script}, &run.out, std::chrono::seconds(60));
   run.err = test::ReadFile(err_file);
@@ -111,17 +112,16 @@ TEST(Install, TheInstalledTreeRunsTheSequenceAfterItIsMoved) {
   test::TempDir dir;
   const std::string build_dir = fs::path(test::BinDir()).parent_path().string();
   std::string log;
-  ASSERT_EQ(test::RunCommand({"cmake", "--install", build_dir, "--prefix", "/usr/local"}, &log, std::chrono::seconds(60),
-                             {"DESTDIR=" + dir.File("stage")}),
+  ASSERT_EQ(test::RunCommand({"cmake", "--install", build_dir, "--prefix", "/usr/local"}, &log,
+                             std::chrono::seconds(60), {"DESTDIR=" + dir.File("stage")}),
             0)
       << log;
   const fs::path moved = dir.File("moved tree");
   fs::rename(dir.File("stage") + "/usr/local", moved);
-  for (const char* file : {"bin/qdvdemo", "bin/qdvdemo-gallery", "share/qdvdemo/PLANE256.QDV",
-                           "share/qdvdemo/TRIPLEX.QFN", "share/applications/qdvdemo.desktop",
-                           "share/icons/hicolor/16x16/apps/qdvdemo.png", "share/icons/hicolor/256x256/apps/qdvdemo.png",
-                           "share/man/man1/qdvdemo.1",
-                           "share/man/man1/qdvdemo-gallery.1"})
+  for (const char* file :
+       {"bin/qdvdemo", "bin/qdvdemo-gallery", "share/qdvdemo/PLANE256.QDV", "share/qdvdemo/TRIPLEX.QFN",
+        "share/applications/qdvdemo.desktop", "share/icons/hicolor/16x16/apps/qdvdemo.png",
+        "share/icons/hicolor/256x256/apps/qdvdemo.png", "share/man/man1/qdvdemo.1", "share/man/man1/qdvdemo-gallery.1"})
     EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
   // The manual page is made from --help: it has the options, the host keys and the exit codes.
   const std::string page = test::ReadFile((moved / "share/man/man1/qdvdemo.1").string());

@@ -85,7 +85,8 @@ TEST_F(ConsoleCopy, IsTheSameBytesOnTheStreamTheWindowAndTheTerminal) {
         if (at == std::string::npos) return false;
         after.clear();
         for (size_t i = at + leave.size(); i < bytes.size(); ++i)
-          if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) after += bytes[i];  // the tty's CR LF
+          if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            after += bytes[i];  // the tty's CR LF
         return after.find("qdvdemo: screenshot saved as ") != std::string::npos;
       },
       std::chrono::seconds(10)))

@@ -1,12 +1,13 @@
 // The command line: a table of argument lists and what each parses to, the host each
 // situation chooses, and a help text that lists every host key and exit code.
+#include "hosts/common/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "hosts/common/host_keys.h"
-#include "hosts/common/options.h"
 #include "machine/keyboard.h"
 
 namespace qdv {
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--speed", "%"}, Action::Error, {}, -1, 100, "", "bad speed"},
         ParseCase{{"--data="}, Action::Error, {}, -1, 100, "", "empty folder for --data"},
         ParseCase{{"--mode", "0", "--frob"}, Action::Error, {}, -1, 100, "", "'--frob'"}));
-    // clang-format on
+// clang-format on
 
 TEST(ChooseHost, AutoByWhatIsThereAndAnAskedHostAsAsked) {
   struct Case {

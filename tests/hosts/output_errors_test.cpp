@@ -3,8 +3,8 @@
 // quietly with 141; a terminal that goes away ends it as Ctrl-Break, 255. In every case the
 // process exits by itself (after its exit handler), no signal kills it. And the keys of the
 // path prompt on a pipe: DEL and the other control keys are not taken.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -146,11 +146,14 @@ TEST(PathPrompt, ControlKeysAreNotTaken) {
   TempDir dir;
   {
     std::ofstream keys(dir.File("keys"), std::ios::binary);
-    keys << "0ab\x7f" "c\t\x01" "dx\b\r\x03";
+    keys << "0ab\x7f"
+            "c\t\x01"
+            "dx\b\r\x03";
   }
   PipedChild::Files files;
   files.in = dir.File("keys");
-  PipedChild demo({std::string(QDV_BIN_DIR) + "/qdvdemo", "--data", dir.path()}, {}, {"DISPLAY", "WAYLAND_DISPLAY"}, files);
+  PipedChild demo({std::string(QDV_BIN_DIR) + "/qdvdemo", "--data", dir.path()}, {}, {"DISPLAY", "WAYLAND_DISPLAY"},
+                  files);
   ASSERT_TRUE(demo.Started());
   PipedChild::End end;
   ASSERT_TRUE(demo.Wait(kEnd, end));

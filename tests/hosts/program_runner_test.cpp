@@ -1,5 +1,7 @@
 // The program thread of the interactive hosts: its exit code, a crash, and a program that
 // does not stop when asked.
+#include "runner/program_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runner/program_runner.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 

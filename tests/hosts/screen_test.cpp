@@ -39,9 +39,9 @@ std::string RowText(const TermGrid& g, int r) {
 
 TEST(TermScreen, TextCellsKeepCharactersColoursAndCursor) {
   auto f = TextFrame();
-  f->text[0] = 0x1F00 | 'A';            // white on blue
-  f->text[79] = 0x0E00 | 0xC9;          // yellow box corner
-  f->text[24 * 80] = 0x8600 | '!';      // brown, blinking: the background stays black
+  f->text[0] = 0x1F00 | 'A';        // white on blue
+  f->text[79] = 0x0E00 | 0xC9;      // yellow box corner
+  f->text[24 * 80] = 0x8600 | '!';  // brown, blinking: the background stays black
   f->cursor_row = 3;
   f->cursor_col = 7;
   TermGrid g;
@@ -147,7 +147,7 @@ TEST(TermScreen, GraphicsAsCellsAtFourToThree) {
   f->width = 320;
   f->height = 200;
   f->dac = DefaultDac();
-  for (int x = 0; x < 320; ++x) f->pixels[x] = 15;              // top row white
+  for (int x = 0; x < 320; ++x) f->pixels[x] = 15;             // top row white
   for (int y = 0; y < 200; ++y) f->pixels[y * 320 + 319] = 4;  // right column red
   TermGrid g;
   TextView view;

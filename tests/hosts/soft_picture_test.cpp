@@ -1,12 +1,13 @@
 // The window's picture without a GPU: whole-multiple enlargement, a linear step only where
 // the area is no whole multiple, black around the picture, and only changed rows written.
+#include "hosts/window/soft_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "hosts/common/sharp_scaling.h"
-#include "hosts/window/soft_picture.h"
 
 namespace qdv {
 namespace {

@@ -1,8 +1,10 @@
 // Console output on standard output that fails: the program ends through its exit handler
 // (graphics closed, text mode) with the documented code; a full disk says so once on
 // standard error, a reader gone away says nothing. And files written whole or not at all.
-#include <gtest/gtest.h>
+#include "hosts/common/standard_output.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/exit_codes.h"
-#include "hosts/common/standard_output.h"
 #include "support/process_util.h"
 #include "support/test_machine.h"
 

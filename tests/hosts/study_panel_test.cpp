@@ -1,7 +1,7 @@
 // The study panel's lines and geometry, and which changed pixels the window outlines.
-#include <gtest/gtest.h>
-
 #include "hosts/common/study_panel.h"
+
+#include <gtest/gtest.h>
 
 namespace qdv {
 namespace {

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "program/frame/frame.h"
+#include "hosts/common/study_panel.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "program/frame/frame.h"
 #include "program/program.h"
-#include "hosts/common/study_panel.h"
 #include "runner/call_text.h"
 #include "runner/program_runner.h"
 #include "support/paths.h"

@@ -215,7 +215,8 @@ TEST_F(StudyWindowOnASmallDisplay, ThePanelKeepsTheWindowOnTheDisplay) {
   page.title = "Status report after InitGraph";
   EXPECT_TRUE(WaitUntil(
       [&] {
-        return Snapshot(window, image) && ImageRow(image, picture_w, panel.width, height, 1) == PanelRow(page, height, 1);
+        return Snapshot(window, image) &&
+               ImageRow(image, picture_w, panel.width, height, 1) == PanelRow(page, height, 1);
       },
       std::chrono::seconds(20)))
       << "the panel does not show the page's title";

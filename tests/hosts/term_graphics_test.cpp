@@ -23,7 +23,7 @@ TEST(TermColor, DepthFromTheEnvironmentAndItsSequences) {
     const char* term;
     const char* colorterm;
     ColorDepth depth;
-    const char* red_fg;  // SGR parameters for 0xAA0000 as foreground
+    const char* red_fg;   // SGR parameters for 0xAA0000 as foreground
     const char* grey_bg;  // and 0x808080 as background
   };
   const Case cases[] = {
@@ -37,7 +37,8 @@ TEST(TermColor, DepthFromTheEnvironmentAndItsSequences) {
       {nullptr, nullptr, ColorDepth::Colors16, "31", "47"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.term ? c.term : "(unset)") << " / " << (c.colorterm ? c.colorterm : "(unset)"));
+    SCOPED_TRACE(testing::Message() << (c.term ? c.term : "(unset)") << " / "
+                                    << (c.colorterm ? c.colorterm : "(unset)"));
     const ColorDepth depth = ColorDepthFor(c.term, c.colorterm);
     EXPECT_EQ(depth, c.depth);
     ColorMapper colors(depth);
@@ -169,7 +170,8 @@ TEST(TermPictures, KittyFramesDecodeToTheScreen) {
     }
     EXPECT_EQ(wrong, 0);
     // Scaled to the cells, the frame shows 4:3, to a pixel.
-    const double shown_w = double{1} * w * place.cols * c.cell_w / iw, shown_h = double{1} * h * place.rows * c.cell_h / ih;
+    const double shown_w = double{1} * w * place.cols * c.cell_w / iw,
+                 shown_h = double{1} * h * place.rows * c.cell_h / ih;
     EXPECT_NEAR(shown_w, shown_h * 4 / 3, 1.5);
   }
 }
@@ -226,7 +228,8 @@ SixelImage DecodeSixel(const std::string& s) {
       for (int k = 0; k < repeat; ++k, ++x) {
         for (int bit = 0; bit < 6; ++bit) {
           const int y = band * 6 + bit;
-          if (((d - 63) >> bit & 1) && y < img.height && x < img.width) img.regs[static_cast<size_t>(y) * img.width + x] = reg;
+          if (((d - 63) >> bit & 1) && y < img.height && x < img.width)
+            img.regs[static_cast<size_t>(y) * img.width + x] = reg;
         }
       }
     }
@@ -289,7 +292,8 @@ TEST(TermPictures, SmallSixelPicturesAverageRowsAndColumns) {
     for (int y = 0; y < img.height; ++y) {
       for (int x = 0; x < img.width; ++x) {
         const int reg = img.regs[static_cast<size_t>(y) * img.width + x];
-        const bool grey = reg >= 0 && img.defined[reg][0] == 74 && img.defined[reg][1] == 74 && img.defined[reg][2] == 74;
+        const bool grey =
+            reg >= 0 && img.defined[reg][0] == 74 && img.defined[reg][1] == 74 && img.defined[reg][2] == 74;
         // Along the other axis the picture is enlarged: whole source pixels, still grey.
         wrong += !grey;
       }

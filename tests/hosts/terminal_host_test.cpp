@@ -161,8 +161,8 @@ TEST_F(TerminalHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
     pane.Tmux({"display-message", "-p", "#{pane_title}"}, &out);
     return out;
   };
-  EXPECT_TRUE(WaitUntil([&] { return title().find("qdvdemo - speed 100 %") != std::string::npos; },
-                        std::chrono::seconds(10)))
+  EXPECT_TRUE(
+      WaitUntil([&] { return title().find("qdvdemo - speed 100 %") != std::string::npos; }, std::chrono::seconds(10)))
       << title();
   // The status report drawn whole: the screen no longer changes.
   std::string status_report;

@@ -26,15 +26,14 @@ using SteadyClock = std::chrono::steady_clock;
 class PtyDemo {
  public:
   // `graphics`: QDVDEMO_GRAPHICS for the demo, if any.
-  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr,
-                   const char* term = "xterm-256color") {
+  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr, const char* term = "xterm-256color") {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(QDV_BIN_DIR) != 0) _exit(127);
-      const struct rlimit no_core {0, 0};
+      const struct rlimit no_core { 0, 0 };
       setrlimit(RLIMIT_CORE, &no_core);  // the crash signals leave no core file behind
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
@@ -140,7 +139,8 @@ class PtyDemo {
   void Take(const char* data, size_t n) {
     const size_t from = seen_.size() >= 3 ? seen_.size() - 3 : 0;  // a request cut between reads
     seen_.append(data, n);
-    for (size_t at = seen_.find("\x1b[5n", from); answer_ && at != std::string::npos; at = seen_.find("\x1b[5n", at + 1))
+    for (size_t at = seen_.find("\x1b[5n", from); answer_ && at != std::string::npos;
+         at = seen_.find("\x1b[5n", at + 1))
       Type("\x1b[0n");
   }
 

@@ -36,7 +36,6 @@ bool Near(uint32_t a, const uint8_t* b) {
          close(static_cast<int>(a & 0xFF), b[2]);
 }
 
-
 // The gallery's page at w x h as a terminal picture shows it: along an axis where the
 // picture is smaller each pixel is the average of the area it covers, in linear light,
 // else the nearest pixel. (Written plainly here, in doubles, to check the host's own.)
@@ -65,12 +64,14 @@ std::vector<uint8_t> Filtered(const std::vector<uint8_t>& page, int pw, int ph, 
         const double wy = std::min<double>(yb, sy + 1) - std::max<double>(ya, sy);
         for (int sx = static_cast<int>(xa); sx < xb && sx < pw; ++sx) {
           const double wx = std::min<double>(xb, sx + 1) - std::max<double>(xa, sx);
-          for (int k = 0; k < 3; ++k) sum[k] += wx * wy * linear(page[(static_cast<size_t>(sy) * pw + sx) * 3 + k] / 255.0);
+          for (int k = 0; k < 3; ++k)
+            sum[k] += wx * wy * linear(page[(static_cast<size_t>(sy) * pw + sx) * 3 + k] / 255.0);
         }
       }
       for (int k = 0; k < 3; ++k) {
         const double v = srgb(sum[k] / ((xb - xa) * (yb - ya)));
-        out[(static_cast<size_t>(y) * w + x) * 3 + k] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+        out[(static_cast<size_t>(y) * w + x) * 3 + k] =
+            static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
       }
     }
   }
@@ -78,8 +79,8 @@ std::vector<uint8_t> Filtered(const std::vector<uint8_t>& page, int pw, int ph, 
 }
 
 struct XtermCase {
-  int mode;        // the graphics mode
-  int cols, rows;  // the terminal
+  int mode;                       // the graphics mode
+  int cols, rows;                 // the terminal
   std::vector<std::string> font;  // xterm's font options (empty: its default)
 };
 
@@ -131,9 +132,11 @@ void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
         return !window.empty() || !xterm.Running();
       },
       std::chrono::seconds(90)))
-      << "no xterm window within 90 s; xterm's output:\n" << ReadFile(dir.File("xterm.txt"));
+      << "no xterm window within 90 s; xterm's output:\n"
+      << ReadFile(dir.File("xterm.txt"));
   ASSERT_FALSE(window.empty()) << "xterm ended with " << xterm.Wait(std::chrono::seconds(0))
-                               << " before its window appeared; its output:\n" << ReadFile(dir.File("xterm.txt"));
+                               << " before its window appeared; its output:\n"
+                               << ReadFile(dir.File("xterm.txt"));
   window = window.substr(0, window.find('\n'));
   XwdImage shot;
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, shot) && shot.width > 0; }, std::chrono::seconds(10)));
@@ -162,8 +165,7 @@ void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
   };
   // The mode key comes from the command line (a key typed while xterm starts may be lost,
   // and a second one would leave the page); the status report then waits for a key.
-  const bool shown =
-      WaitUntil([&] { return Snapshot(window, shot) && mismatch() < 0.01; }, std::chrono::seconds(40));
+  const bool shown = WaitUntil([&] { return Snapshot(window, shot) && mismatch() < 0.01; }, std::chrono::seconds(40));
   EXPECT_TRUE(shown) << "the picture differs from the page in " << mismatch() * 100 << " % of its pixels";
   TypeKey(window, "Escape");
   EXPECT_EQ(xterm.Wait(std::chrono::seconds(10)), 0);

@@ -29,9 +29,9 @@ class TmuxPane {
       : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
     const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
-                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data . " + options + "'; echo $? > '" + d +
-                               "/code.tmp'; stty -g > '" + d +
-                               "/after'; mv '" + d + "/code.tmp' '" + d + "/code'; sleep 60";
+                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data . " + options +
+                               "'; echo $? > '" + d + "/code.tmp'; stty -g > '" + d + "/after'; mv '" + d +
+                               "/code.tmp' '" + d + "/code'; sleep 60";
     started_ = Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), script}) == 0;
   }
   ~TmuxPane() { Tmux({"kill-server"}); }

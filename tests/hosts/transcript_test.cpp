@@ -1,6 +1,7 @@
+#include "hosts/common/transcript.h"
+
 #include <gtest/gtest.h>
 
-#include "hosts/common/transcript.h"
 #include "machine/machine.h"
 
 namespace qdv {

@@ -17,7 +17,6 @@
 
 namespace qdv::test {
 
-
 // An X screen dump (xwd format): big-endian header, then the pixels.
 struct XwdImage {
   int width = 0, height = 0;
@@ -88,13 +87,14 @@ class WindowHost : public testing::Test {
     // threads are not ours to check for races. The X and D-Bus libraries keep a few
     // allocations to the end, which a leak check would report: not ours either.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const std::string asan_options =
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     // The folder it runs in is its data folder too (a test may put a bad driver file there).
     std::vector<std::string> argv = {std::string(QDV_BIN_DIR) + "/qdvdemo", "--data", "."};
     argv.insert(argv.end(), options.begin(), options.end());
-    return std::make_unique<Child>(argv, dir,
-                                   std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
-                                   dir_.File("out.txt"), err_file_);
+    return std::make_unique<Child>(
+        argv, dir, std::vector<std::string>{"DISPLAY=" + display_, "SDL_RENDER_DRIVER=software", asan_options},
+        dir_.File("out.txt"), err_file_);
   }
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) {
     std::vector<std::string> argv = {"xdotool"};

@@ -1,18 +1,18 @@
 // The window host end to end on a virtual X display (Xvfb): the window appears, a mode key
 // starts graphics, the window shows the frame's white border where it belongs, Esc ends
 // with exit code 0, and closing the window ends the program as Ctrl-Break does.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -56,7 +56,7 @@ bool CloseWindowPolitely(const std::string& display, unsigned long window) {
   ev.message_type = intern(dpy, "WM_PROTOCOLS", 0);
   ev.format = 32;
   ev.l[0] = static_cast<long>(intern(dpy, "WM_DELETE_WINDOW", 0));
-  ev.l[1] = 0;  // CurrentTime
+  ev.l[1] = 0;           // CurrentTime
   char event[192] = {};  // XEvent is a union of 24 longs
   std::memcpy(event, &ev, sizeof ev);
   send(dpy, window, 0, 0, event);
@@ -65,13 +65,13 @@ bool CloseWindowPolitely(const std::string& display, unsigned long window) {
   return true;
 }
 
-
 TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
   auto demo = StartDemo();
   ASSERT_TRUE(demo->Started());
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared; the demo ended with " << demo->Wait(std::chrono::seconds(0))
-                               << ", its output:\n" << ReadFile(dir_.File("out.txt"));
+                               << ", its output:\n"
+                               << ReadFile(dir_.File("out.txt"));
   // The first screen in mode 0: the work-area border, colour 15, runs down the left edge
   // (x = 0) from row 12 to row 187 of 200; the title row's left end is black.
   XwdImage image;
@@ -80,7 +80,8 @@ TEST_F(WindowHost, ShowsGraphicsWithItsBorderAndEndsWithEsc) {
     return IsWhite(im.At(0, h / 2)) && IsWhite(im.At(0, h * 150 / 200)) && IsBlack(im.At(2, h * 4 / 200));
   });
   ASSERT_TRUE(framed) << "window " << image.width << "x" << image.height << "; the demo ended with "
-                      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
+                      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n"
+                      << ReadFile(dir_.File("out.txt"));
   // 4:3 to the pixel, the height a multiple of 400: each emulated row whole window rows.
   EXPECT_NEAR(image.width * 3, image.height * 4, 3) << "a 4:3 window";
   EXPECT_EQ(image.height % 400, 0) << image.height;
@@ -167,11 +168,13 @@ TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
   ASSERT_TRUE(demo->Started());
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared; the demo ended with " << demo->Wait(std::chrono::seconds(0))
-                               << ", its output:\n" << ReadFile(dir_.File("out.txt"));
+                               << ", its output:\n"
+                               << ReadFile(dir_.File("out.txt"));
   XwdImage image;
   ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }))
       << "window " << image.width << "x" << image.height << "; the demo ended with "
-      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n" << ReadFile(dir_.File("out.txt"));
+      << demo->Wait(std::chrono::seconds(0)) << ", its output:\n"
+      << ReadFile(dir_.File("out.txt"));
   ASSERT_TRUE(CloseWindowPolitely(display_, std::stoul(window)));
   EXPECT_EQ(demo->Wait(std::chrono::seconds(30)), 255);
   // The console's transcript (echoed to standard output) ends with the break's "^C".
@@ -184,8 +187,8 @@ TEST_F(WindowHost, ClosingTheWindowEndsTheProgramAsCtrlBreak) {
 TEST_F(WindowHost, EndsOnEveryWayOut) {
   struct Case {
     const char* what;
-    bool in_graphics;    // start graphics first
-    const char* key;     // typed into the window (nullptr: a signal)
+    bool in_graphics;  // start graphics first
+    const char* key;   // typed into the window (nullptr: a signal)
     int signal;
     bool corrupt_driver;  // run where a corrupt driver file is
     int code;
@@ -211,9 +214,11 @@ TEST_F(WindowHost, EndsOnEveryWayOut) {
     auto demo = StartDemo(run.path());
     const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no window appeared; the demo "
-                                 << (demo->Running() ? std::string("still runs")
-                                                     : "ended with " + std::to_string(demo->Wait(std::chrono::seconds(0))))
-                                 << ", its output:\n" << ReadFile(dir_.File("out.txt"));
+                                 << (demo->Running()
+                                         ? std::string("still runs")
+                                         : "ended with " + std::to_string(demo->Wait(std::chrono::seconds(0))))
+                                 << ", its output:\n"
+                                 << ReadFile(dir_.File("out.txt"));
     if (c.in_graphics) {
       XwdImage image;
       ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }));

@@ -4,9 +4,8 @@
 #include <qdv/graph.h>
 #include <qdv/system.h>
 // After the C++ headers, as a program that uses both would (its macros name C procedures).
-#include <qdv/qdv_c.h>
-
 #include <gtest/gtest.h>
+#include <qdv/qdv_c.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +20,7 @@ namespace {
 TEST(CInterface, CodesAreTheCppCodes) {
   const struct {
     long c, cpp;
-  // clang-format off
+    // clang-format off
   } codes[] = {
       {::kDetect, qdv::kDetect},          {::kMcga, qdv::kMcga},
       {::kVga, qdv::kVga},                {::grOk, qdv::grOk},

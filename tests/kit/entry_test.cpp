@@ -2,14 +2,13 @@
 // kit, and end to end a program built on the entry (tests/kit/probe/kit_probe.cpp) that misuses
 // the library, and qdvdemo's --gallery against qdvdemo-gallery.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -63,7 +62,8 @@ TEST(EntryOptions, AKitProgramsHelpIsItsOwn) {
   EXPECT_EQ(help.rfind("Usage: sketch [OPTION]...\n", 0), 0u) << help;
   for (const char* has : {"--gallery DIR", "--seed N", "--trace", "--animate", "--host HOST", "Exit status:"})
     EXPECT_NE(help.find(has), std::string::npos) << has;
-  for (const char* not_has : {"27 screens", "mode prompt", "qdvdemo"}) EXPECT_EQ(help.find(not_has), std::string::npos) << not_has;
+  for (const char* not_has : {"27 screens", "mode prompt", "qdvdemo"})
+    EXPECT_EQ(help.find(not_has), std::string::npos) << not_has;
   EXPECT_EQ(VersionText(kit).rfind("sketch (qdv kit) ", 0), 0u);
   EXPECT_NE(HelpText().find("27 screens"), std::string::npos);  // qdvdemo's own is unchanged
 }
@@ -115,9 +115,9 @@ TEST(EntryProgram, HelpAndABadCommandLineNameTheProgram) {
 TEST(EntryProgram, QdvdemosGalleryIsTheGallerysFiles) {
   TempDir dir;
   std::string out, err;
-  ASSERT_EQ(RunWithInput({BinDir() + "/qdvdemo", "--gallery", dir.File("entry"), "--seed", "7", "--mode", "1"}, "",
-                         out, err),
-            0)
+  ASSERT_EQ(
+      RunWithInput({BinDir() + "/qdvdemo", "--gallery", dir.File("entry"), "--seed", "7", "--mode", "1"}, "", out, err),
+      0)
       << err;
   ASSERT_EQ(RunWithInput({BinDir() + "/qdvdemo-gallery", "--out", dir.File("tool"), "--seed", "7", "--mode", "1"}, "",
                          out, err),

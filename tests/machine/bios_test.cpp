@@ -184,8 +184,8 @@ TEST_F(BiosTest, TeletypeInGraphicsDrawsTheGlyphInItsColour) {
 TEST_F(BiosTest, TeletypeInGraphicsScrollsByOneCharacterRow) {
   Video& video = machine.video();
   video.SetMode(VideoMode::Graphics320x200);
-  video.Pixels()[8 * 320 + 7] = 99;           // row 1 of the character grid
-  video.Pixels()[199 * 320 + 319] = 98;       // bottom line
+  video.Pixels()[8 * 320 + 7] = 99;      // row 1 of the character grid
+  video.Pixels()[199 * 320 + 319] = 98;  // bottom line
   video.SetCursor(24, 39);
   machine.bios().Teletype('\n', 1);
   EXPECT_EQ(video.Pixels()[7], 99);

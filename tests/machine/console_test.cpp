@@ -44,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"BackspaceOnEmptyLine", {kBackspace, K('x'), kEnter}, "x", "x\n"},
         LineCase{"EscClearsTheLine", {K('a'), K('b'), kEsc, K('z'), kEnter}, "z", "ab\b \b\b \bz\n"},
         LineCase{"ExtendedKeysIgnoredWhole", {K('a'), kF1, kLeft, K('b'), kEnter}, "ab", "ab\n"},
-        LineCase{"OtherControlsIgnored", {K('a'), KeyWordForChar(9), KeyWordForChar(1), uint16_t{0x2E03}, K('b'), kEnter},
-                 "ab", "ab\n"},
+        LineCase{"OtherControlsIgnored",
+                 {K('a'), KeyWordForChar(9), KeyWordForChar(1), uint16_t{0x2E03}, K('b'), kEnter},
+                 "ab",
+                 "ab\n"},
         // DEL: a byte 127 on the stream, or Ctrl+Backspace (0E7Fh) in the window.
         LineCase{"DelIgnored", {K('a'), K('b'), KeyWordForChar(127), uint16_t{0x0E7F}, K('c'), kEnter}, "abc", "abc\n"},
         LineCase{"HighCodesTaken", {uint16_t{0x0082}, uint16_t{0x00E0}, kEnter}, "\x82\xE0", "\x82\xE0\n"}),

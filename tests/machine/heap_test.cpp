@@ -1,11 +1,11 @@
 // The heap of AllocateBlock: bounded first fit, rounding, bad frees, merging.
 #include "machine/heap.h"
-#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "machine/machine.h"
 #include "machine/memory.h"
 
 namespace qdv {

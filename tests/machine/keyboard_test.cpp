@@ -119,9 +119,15 @@ TEST(KeyWordForChar, UsLayout) {
   const Case cases[] = {
       {'a', 0x1E61}, {'A', 0x1E41}, {'z', 0x2C7A}, {'q', 0x1071}, {'m', 0x326D}, {'1', 0x0231},
       {'0', 0x0B30}, {'!', 0x0221}, {')', 0x0B29}, {' ', 0x3920}, {13, 0x1C0D},  {27, 0x011B},
-  // clang-format on
-      {8, 0x0E08},   {9, 0x0F09},   {'-', 0x0C2D}, {'/', 0x352F}, {'?', 0x353F}, {'"', 0x2822},
-      {3, 0x2E03},   {0xE0, 0x00E0},
+      // clang-format on
+      {8, 0x0E08},
+      {9, 0x0F09},
+      {'-', 0x0C2D},
+      {'/', 0x352F},
+      {'?', 0x353F},
+      {'"', 0x2822},
+      {3, 0x2E03},
+      {0xE0, 0x00E0},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyWordForChar(c.ch), c.word) << int{c.ch};
   EXPECT_EQ(ExtendedKeyWord(0x3B), 0x3B00);

@@ -2,10 +2,10 @@
 // buffer, and an end of input that acts as Ctrl-Break so that no test can hang on a read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "machine/machine.h"
 

@@ -11,8 +11,12 @@ namespace {
 
 struct PacedMachine {
   PacedMachine() {
-    pacer.costs = PaceCosts{.call_ns = 100'000, .drawing_ns = 50'000, .figure_pixel_ns = 2'000,
-                            .curve_pixel_ns = 3'000, .fill_row_ns = 20'000, .block_byte_ns = 500,
+    pacer.costs = PaceCosts{.call_ns = 100'000,
+                            .drawing_ns = 50'000,
+                            .figure_pixel_ns = 2'000,
+                            .curve_pixel_ns = 3'000,
+                            .fill_row_ns = 20'000,
+                            .block_byte_ns = 500,
                             .dac_register_ns = 10'000};
     pacer.Enable(true);
   }

@@ -34,9 +34,9 @@ TEST_P(RomFont, BlocksAndLines) {
   const int rows = GetParam();
   const int half = rows / 2;
   for (int r = 0; r < rows; ++r) {
-    EXPECT_EQ(Glyph(rows, 0xDB)[r], 0xFF) << r;                       // full block
-    EXPECT_EQ(Glyph(rows, 0xDD)[r], 0xF0) << r;                       // left half
-    EXPECT_EQ(Glyph(rows, 0xDE)[r], 0x0F) << r;                       // right half
+    EXPECT_EQ(Glyph(rows, 0xDB)[r], 0xFF) << r;  // full block
+    EXPECT_EQ(Glyph(rows, 0xDD)[r], 0xF0) << r;  // left half
+    EXPECT_EQ(Glyph(rows, 0xDE)[r], 0x0F) << r;  // right half
     // Upper and lower half: whole rows that do not overlap (the VGA's upper half is a
     // row short of the middle in 8 x 16).
     const uint8_t upper = Glyph(rows, 0xDF)[r], lower = Glyph(rows, 0xDC)[r];
@@ -49,8 +49,8 @@ TEST_P(RomFont, BlocksAndLines) {
     if (r >= half) {
       EXPECT_EQ(lower, 0xFF) << r;
     }
-    EXPECT_EQ(Glyph(rows, 0xB3)[r], Glyph(rows, 0xB3)[0]) << r;       // vertical line runs through
-    EXPECT_EQ(Glyph(rows, 0xBA)[r], Glyph(rows, 0xBA)[0]) << r;       // and the double one
+    EXPECT_EQ(Glyph(rows, 0xB3)[r], Glyph(rows, 0xB3)[0]) << r;  // vertical line runs through
+    EXPECT_EQ(Glyph(rows, 0xBA)[r], Glyph(rows, 0xBA)[0]) << r;  // and the double one
   }
   // The horizontal lines span the cell; the cross joins both.
   int full_rows = 0;

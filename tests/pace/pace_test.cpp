@@ -11,17 +11,17 @@
 #include <cstdio>
 #include <map>
 
-#include "program/demos/demos.h"
 #include "pace/pace_watch.h"
+#include "program/demos/demos.h"
 
 namespace qdv::test {
 namespace {
 
 // Calls named `name` among calls[from, to).
 size_t CountNamed(const std::vector<TimedCalls::Call>& calls, size_t from, size_t to, std::string_view name) {
-  return static_cast<size_t>(
-      std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.begin() + static_cast<std::ptrdiff_t>(to),
-                    [&](const TimedCalls::Call& c) { return c.name == name; }));
+  return static_cast<size_t>(std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(from),
+                                           calls.begin() + static_cast<std::ptrdiff_t>(to),
+                                           [&](const TimedCalls::Call& c) { return c.name == name; }));
 }
 
 TEST(Pace, TheMovingImageIsInNearlyEveryFrame) {
@@ -99,8 +99,8 @@ TEST(Pace, ThePaletteBarsAndTheColourGridAppearAtOnce) {
       PaceWatch watch;
       watch.Run(mode, ColorGridDemo, 1'000'000, [](const PaceWatch::Presented&) {});
       const auto& calls = watch.calls();
-      const auto poll = std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(watch.screen_first_call()), calls.end(),
-                                     [](const TimedCalls::Call& c) { return c.name == "KeyPressed"; });
+      const auto poll = std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(watch.screen_first_call()),
+                                     calls.end(), [](const TimedCalls::Call& c) { return c.name == "KeyPressed"; });
       ASSERT_NE(poll, calls.end());
       std::printf("mode %d: colour grid drawn after %.3f s\n", mode, (poll->at_us - watch.start_us()) / 1e6);
       EXPECT_LT(poll->at_us - watch.start_us(), 300'000u);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "program/program.h"
 #include "program/base/variables.h"
+#include "program/program.h"
 #include "runner/run_program.h"
 
 namespace qdv::test {

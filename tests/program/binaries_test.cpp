@@ -47,8 +47,7 @@ std::string ReadAll(const std::filesystem::path& p) {
   return s.str();
 }
 
-const std::string kFirst =
-    "VGA QDV Demo Program\n\n(0=320x200/256,1=320x400/256,2=quit)\nSelect graphics mode: ";
+const std::string kFirst = "VGA QDV Demo Program\n\n(0=320x200/256,1=320x400/256,2=quit)\nSelect graphics mode: ";
 
 TEST(Binaries, QuitOnAPipe) {
   const Result r = RunCommand("printf 2 | " + Quote(test::BinDir() + "/qdvdemo"));
@@ -65,7 +64,8 @@ TEST(Binaries, EndOfInputActsAsCtrlBreak) {
 
 TEST(Binaries, MissingDriverAsksForThePath) {
   const auto dir = Scratch("nodriver");
-  const Result r = RunCommand("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo") + " --data .");
+  const Result r =
+      RunCommand("cd " + Quote(dir.string()) + " && printf 0 | " + Quote(test::BinDir() + "/qdvdemo") + " --data .");
   EXPECT_EQ(r.exit_code, 255);
   EXPECT_EQ(r.out, kFirst +
                        "Graphics error: Device driver file not found (PLANE256.QDV)\n"

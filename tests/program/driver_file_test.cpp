@@ -1,9 +1,10 @@
 // The driver file format: its source form, its binary form, and every way a file can be bad.
+#include "graphics/formats/driver_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "graphics/formats/driver_file.h"
 #include "support/test_machine.h"
 
 namespace qdv {

@@ -1,15 +1,14 @@
 // The start-up dialogue, graphics start and the ways the program ends before and around it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "program/program.h"
-#include "platform/platform.h"
 #include "graphics/formats/driver_file.h"
+#include "platform/platform.h"
+#include "program/program.h"
 #include "support/test_machine.h"
 
 namespace qdv {
@@ -186,7 +185,8 @@ std::string OtherDriverName() {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDriver,
     testing::Values(BadDriverCase{"Empty", "", "Invalid device driver file (PLANE256.QDV)"},
-                    BadDriverCase{"Truncated", DriverBytes().substr(0, 30), "Invalid device driver file (PLANE256.QDV)"},
+                    BadDriverCase{"Truncated", DriverBytes().substr(0, 30),
+                                  "Invalid device driver file (PLANE256.QDV)"},
                     BadDriverCase{"Corrupt", Corrupt(), "Invalid device driver file (PLANE256.QDV)"},
                     BadDriverCase{"NotOurs", OtherDriverName(), "Invalid device driver file (PLANE256.QDV)"},
                     BadDriverCase{"WrongVersion", WrongVersion(), "Invalid version"}),

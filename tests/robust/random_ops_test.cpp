@@ -5,6 +5,8 @@
 // changes nobody noticed. QDV_SOAK_CALLS sets the number of calls (make soak runs millions).
 // The time of each call is measured, not asserted here: bench/random_ops_bench.cpp times
 // the same calls in a Release build and reports the slowest (make bench).
+#include "support/random_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 #include "support/golden.h"
-#include "support/random_ops.h"
 #include "support/test_machine.h"
 
 namespace qdv {

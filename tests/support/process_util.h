@@ -34,8 +34,8 @@ bool FileExists(const std::string& path);
 class Child {
  public:
   // Starts argv[0] (searched on PATH) in `dir` (empty: here) with extra environment
-  // entries "NAME=value" (an entry "NAME" removes the variable); standard output and error go to `out_file` (empty: /dev/null),
-  // standard error to `err_file` instead when one is named.
+  // entries "NAME=value" (an entry "NAME" removes the variable); standard output and error go to `out_file` (empty:
+  // /dev/null), standard error to `err_file` instead when one is named.
   Child(const std::vector<std::string>& argv, const std::string& dir = {}, const std::vector<std::string>& env = {},
         const std::string& out_file = {}, const std::string& err_file = {});
   ~Child();
@@ -62,7 +62,7 @@ class Child {
 class PipedChild {
  public:
   struct Files {
-    std::string in, out, err;  // empty: a pipe (in, out) or /dev/null (err)
+    std::string in, out, err;     // empty: a pipe (in, out) or /dev/null (err)
     int in_fd = -1, out_fd = -1;  // >= 0: this descriptor instead (a terminal's, say)
   };
   PipedChild(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,

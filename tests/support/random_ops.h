@@ -129,7 +129,8 @@ inline uint32_t RandomOpsSeed(int mode) { return 20261222u + static_cast<uint32_
 // A library running from the build's driver file in `mode` (0: 320 x 200, 1: 320 x 400),
 // with the driver registered as the program registers it; false when it did not start.
 inline bool StartRandomOpsScreen(Graphics& g, int mode, const std::string& bin_dir) {
-  g.RegisterUserDriver("PLANE256", mode == 0 ? +[] { return int16_t{0}; } : +[] { return int16_t{1}; });
+  g.RegisterUserDriver(
+      "PLANE256", mode == 0 ? +[] { return int16_t{0}; } : +[] { return int16_t{1}; });
   int16_t driver = kDetect, m = 0;
   g.InitGraph(driver, m, bin_dir);
   return g.GraphResult() == grOk;

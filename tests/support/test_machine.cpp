@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "program/program.h"
-#include "program/base/variables.h"
 #include "platform/platform.h"
+#include "program/base/variables.h"
+#include "program/program.h"
 #include "runner/run_program.h"
 
 namespace qdv::test {
@@ -43,7 +43,6 @@ void StartThenScreen() {
 }
 
 }  // namespace
-
 
 void ScriptedKeys::OnEmpty(Keyboard& keyboard, bool blocking) {
   if (!blocking) {
@@ -88,9 +87,7 @@ void TestMachine::Type(std::string_view bytes) { Script(keys.script, bytes, 0); 
 
 void TestMachine::TypeLater(std::string_view bytes) { Script(keys.script, bytes, 1); }
 
-void TestMachine::PressAfterPolls(int polls, uint8_t ch) {
-  keys.script.push_back({polls, KeyWordForChar(ch)});
-}
+void TestMachine::PressAfterPolls(int polls, uint8_t ch) { keys.script.push_back({polls, KeyWordForChar(ch)}); }
 
 int TestMachine::RunProgram() { return qdv::RunProgram(machine, graphics, &calls); }
 

@@ -9,7 +9,7 @@ namespace {
 using BitmapFontTest = TextCanvas;
 
 // Codes from the control pictures, letters, box drawing, blocks and the top of the table.
-constexpr uint8_t kCodes[] = {0x00, 0x01, 0x03, 0x0F, 0x1A, 0x1F, 'A', 'g', '~', 0xB3, 0xBA, 0xC4,
+constexpr uint8_t kCodes[] = {0x00, 0x01, 0x03, 0x0F, 0x1A, 0x1F, 'A',  'g',  '~',  0xB3, 0xBA, 0xC4,
                               0xC5, 0xC9, 0xCD, 0xCE, 0xD9, 0xDA, 0xDB, 0xDF, 0xE1, 0xFE, 0xFF};
 
 // The glyph pixel (col, row) of `code` set in the character generator's table.
@@ -36,8 +36,7 @@ TEST_F(BitmapFontTest, GlyphsAreTheCharacterGeneratorsCellsGrownAndTurned) {
           if (dx >= 0 && dy >= 0 && dx < 8 * s && dy < 8 * s) {
             // Horizontal: glyph column dx / s, row dy / s. Vertical: the glyph's top row is
             // on the left, its first column at the bottom.
-            want = c.direction == HorizDir ? RomBit(code, dx / s, dy / s)
-                                           : RomBit(code, (8 * s - 1 - dy) / s, dx / s);
+            want = c.direction == HorizDir ? RomBit(code, dx / s, dy / s) : RomBit(code, (8 * s - 1 - dy) / s, dx / s);
           }
           mismatches += want != (At(20 + dx, 30 + dy) != 0);
           lit += want;

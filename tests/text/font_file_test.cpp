@@ -1,6 +1,8 @@
 // The stroked font files: the build's four files read back and written again byte for byte,
 // their source form's errors, and what SetTextStyle does with a missing, corrupt or foreign
 // file or a bad font number.
+#include "graphics/formats/font_file.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "graphics/fonts.h"
-#include "graphics/formats/font_file.h"
 #include "text_canvas.h"
 
 namespace qdv::test {
@@ -39,7 +40,7 @@ TEST(FontFile, BuildFilesReadBackAndWriteAgainByteForByte) {
     const FontDesc& desc = parsed.value;
     EXPECT_EQ(desc.name, FontSet::FontName(font));
     EXPECT_EQ(desc.first, 32);
-    EXPECT_EQ(desc.glyphs.size(), 95u);  // codes 32 to 126
+    EXPECT_EQ(desc.glyphs.size(), 95u);           // codes 32 to 126
     EXPECT_TRUE(desc.glyphs[0].strokes.empty());  // the space
     for (size_t i = 1; i < desc.glyphs.size(); ++i) EXPECT_FALSE(desc.glyphs[i].strokes.empty()) << 32 + i;
     EXPECT_EQ(SerializeFontFile(desc), bytes);
@@ -88,9 +89,8 @@ class FontLoading : public TextCanvas {
   fs::path dir;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qdv-text-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("qdv-text-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "cwd");
     fs::copy_file(fs::path(QDV_BIN_DIR) / "PLANE256.QDV", dir / "PLANE256.QDV");
@@ -98,9 +98,7 @@ class FontLoading : public TextCanvas {
     machine.drive().SetCurrentDirectory(dir / "cwd");
     Start(0, dir.string());
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   std::string Triplex() { return ReadBytes(fs::path(QDV_BIN_DIR) / "TRIPLEX.QFN"); }
 };
 
@@ -134,8 +132,7 @@ TEST_F(FontLoading, BadFilesAndNumbersFallBackToTheBitmapFont) {
       {"codes past 255", "TRIPLEX.QFN", SerializeFontFile(too_many), TriplexFont, grInvalidFont},
       {"another font's file", "TRIPLEX.QFN", ReadBytes(fs::path(QDV_BIN_DIR) / "SMALL.QFN"), TriplexFont,
        grInvalidFont},
-      {"wrong version", "TRIPLEX.QFN", SerializeFontFile(desc, kFontFileVersion + 1), TriplexFont,
-       grInvalidVersion},
+      {"wrong version", "TRIPLEX.QFN", SerializeFontFile(desc, kFontFileVersion + 1), TriplexFont, grInvalidVersion},
       {"font number 5", "TRIPLEX.QFN", good, 5, grInvalidFontNum},
       {"font number 65535", "TRIPLEX.QFN", good, 65535, grInvalidFontNum},
   };

@@ -35,8 +35,8 @@ TEST_F(TextLayoutTest, JustificationPlacesTheBoxOnTheScreensAxesInBothDirections
     for (uint16_t dir : {HorizDir, VertDir}) {
       for (uint16_t h = 0; h <= 2; ++h) {
         for (uint16_t v = 0; v <= 2; ++v) {
-          SCOPED_TRACE(testing::Message() << "font " << s.font << " size " << s.size << " dir " << dir << " h " << h
-                                          << " v " << v);
+          SCOPED_TRACE(testing::Message()
+                       << "font " << s.font << " size " << s.size << " dir " << dir << " h " << h << " v " << v);
           g.ClearScreen();
           g.SetTextStyle(s.font, dir, s.size);
           ASSERT_EQ(g.GraphResult(), grOk);
@@ -104,7 +104,7 @@ TEST_F(TextLayoutTest, VerticalStrokedTextIsTheHorizontalTurnedCounterClockwise)
     g.SetTextJustify(LeftText, TopText);
     g.SetTextStyle(font, HorizDir, 3);
     g.ClearScreen();
-    g.DrawTextAt(20, 20, text);  // descenders and brackets stay on the screen
+    g.DrawTextAt(20, 20, text);             // descenders and brackets stay on the screen
     std::vector<std::pair<int, int>> flat;  // (along, across) from the box's corner
     for (int y = 0; y < H(); ++y)
       for (int x = 0; x < W(); ++x)

@@ -26,12 +26,11 @@ class ScriptedPage {
   // The page's host runs at unlimited speed unless told otherwise.
   explicit ScriptedPage(std::deque<std::string> keys)
       : keys_(std::move(keys)),
-        host_(std::make_unique<PageHost>(
-            PageCallbacks{
-                .yield = [this](std::chrono::microseconds max) { Yield(max); },
-                .console = [this](std::string_view text) { transcript += text; },
-            },
-            test::BinDir())) {
+        host_(std::make_unique<PageHost>(PageCallbacks{
+                                             .yield = [this](std::chrono::microseconds max) { Yield(max); },
+                                             .console = [this](std::string_view text) { transcript += text; },
+                                         },
+                                         test::BinDir())) {
     host_->SetSpeedPercent(Pacer::kUnlimited);
   }
 

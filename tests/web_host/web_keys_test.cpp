@@ -57,7 +57,7 @@ TEST(WebKeys, EventsGiveWordsBreaksAndHostKeys) {
       {"Space", none, KeyAction::Key, 0x3920, HostAction::None},
       {"Escape", none, KeyAction::Key, 0x011B, HostAction::None},
       {"Enter", none, KeyAction::Key, 0x1C0D, HostAction::None},
-      {"F1", none, KeyAction::Key, 0x3B00, HostAction::None},      // extended: 0, then the scan code
+      {"F1", none, KeyAction::Key, 0x3B00, HostAction::None},  // extended: 0, then the scan code
       {"ArrowUp", none, KeyAction::Key, 0x4800, HostAction::None},
       {"Numpad5", num, KeyAction::Key, 0x4C35, HostAction::None},
       {"KeyC", ctrl, KeyAction::Break, 0, HostAction::None},

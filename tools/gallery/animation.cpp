@@ -80,7 +80,7 @@ void AnimationRecorder::StartPage() {
   frames_.clear();
   start_us_ = machine_.clock().NowMicros();
   started_ = false;
-  static VideoSnapshot frame;  // large; one is enough
+  static VideoSnapshot frame;                        // large; one is enough
   last_seq_ = machine_.video().CopySnapshot(frame);  // what is shown now is the page before
   int width = 0, height = 0;
   RenderIndexed(frame, true, before_, width, height);

@@ -1,12 +1,12 @@
 #include "apng.h"
 
-#include "hosts/common/atomic_file.h"
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+
+#include "hosts/common/atomic_file.h"
 
 namespace qdv {
 namespace {
@@ -73,7 +73,8 @@ bool SharedPalette(const std::vector<AnimationFrame>& frames, std::map<uint32_t,
 }
 
 // The filtered rows (filter type 0 before each) of `r` in `rgb`, as indexes or RGB.
-std::string Rows(const std::vector<uint8_t>& rgb, int width, const Rect& r, const std::map<uint32_t, uint8_t>* index_of) {
+std::string Rows(const std::vector<uint8_t>& rgb, int width, const Rect& r,
+                 const std::map<uint32_t, uint8_t>* index_of) {
   std::string raw;
   for (int y = r.y; y < r.y + r.h; ++y) {
     raw.push_back('\0');
@@ -158,9 +159,8 @@ std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>&
 }
 
 bool WriteBytesToFile(const std::string& path, std::string_view bytes) {
-  return WriteFileAtomically(path, [bytes](std::FILE* file) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  });
+  return WriteFileAtomically(
+      path, [bytes](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
 }
 
 }  // namespace qdv

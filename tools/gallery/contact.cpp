@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kCellWidth = 480, kCellHeight = 360;  // 4:3, as the pages are shown
-constexpr int kGap = 6;                   // between cells and around the sheet
-constexpr int kLabelHeight = 12;          // 8 x 8 glyphs with 2 pixels above and below
+constexpr int kGap = 6;                             // between cells and around the sheet
+constexpr int kLabelHeight = 12;                    // 8 x 8 glyphs with 2 pixels above and below
 constexpr uint8_t kGround[3] = {48, 48, 48};
 constexpr uint8_t kLabelInk[3] = {230, 230, 230};
 

@@ -19,8 +19,8 @@ namespace qdv {
 class Machine;
 
 struct GalleryOptions {
-  int mode = 0;  // the key of the mode prompt, typed at the first wait for a key; -1: none
-  void (*program)() = nullptr;  // the routine run (nullptr: qdvdemo's whole program)
+  int mode = 0;                          // the key of the mode prompt, typed at the first wait for a key; -1: none
+  void (*program)() = nullptr;           // the routine run (nullptr: qdvdemo's whole program)
   std::string name = "qdvdemo-gallery";  // what its messages start with
   uint32_t seed = 1;
   int polls = 600;

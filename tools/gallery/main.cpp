@@ -27,8 +27,9 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
   return true;
 }
 
-constexpr const char* kUsage = "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]\n"
-                               "                       [--trace]\n";
+constexpr const char* kUsage =
+    "Usage: qdvdemo-gallery [--mode 0|1] [--seed N] [--polls P] [--out DIR] [--contact FILE] [--animate]\n"
+    "                       [--trace]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -83,14 +84,15 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     long v = 0;
     if (arg == "--mode" && has_value && ParseNumber(argv[++i], 0, 1, v)) options.mode = static_cast<int>(v);
-    else if (arg == "--seed" && has_value && ParseNumber(argv[++i], 0, UINT32_MAX, v)) options.seed = static_cast<uint32_t>(v);
-    else if (arg == "--polls" && has_value && ParseNumber(argv[++i], 1, 100000000, v)) options.polls = static_cast<int>(v);
+    else if (arg == "--seed" && has_value && ParseNumber(argv[++i], 0, UINT32_MAX, v))
+      options.seed = static_cast<uint32_t>(v);
+    else if (arg == "--polls" && has_value && ParseNumber(argv[++i], 1, 100000000, v))
+      options.polls = static_cast<int>(v);
     else if (arg == "--out" && has_value) options.out_dir = argv[++i];
     else if (arg == "--contact" && has_value) options.contact_file = argv[++i];
     else if (arg == "--animate") options.animate = true;
     else if (arg == "--trace") trace = true;
     else return Usage();
   }
-  return qdv::RunGallery(
-      {options, trace, qdv::DefaultDataDirectory(qdv::ExecutableDirectory())});
+  return qdv::RunGallery({options, trace, qdv::DefaultDataDirectory(qdv::ExecutableDirectory())});
 }

@@ -86,8 +86,9 @@ Parsed<DriverDesc> ParseDriverSource(std::string_view text) {
       if (number != out.modes.size()) return fail("modes must be numbered 0, 1, ... in order");
       if (width > 65535 || height > 65535 || colors > 65535 || xasp > 65535 || yasp > 65535)
         return fail("value out of range");
-      DriverModeDesc m{static_cast<uint16_t>(width), static_cast<uint16_t>(height), static_cast<uint16_t>(colors),
-                       static_cast<uint16_t>(xasp), static_cast<uint16_t>(yasp), line.substr(open + 1, close - open - 1)};
+      DriverModeDesc m{static_cast<uint16_t>(width),  static_cast<uint16_t>(height),
+                       static_cast<uint16_t>(colors), static_cast<uint16_t>(xasp),
+                       static_cast<uint16_t>(yasp),   line.substr(open + 1, close - open - 1)};
       if (!ValidMode(m)) return fail("bad mode values");
       out.modes.push_back(std::move(m));
     } else {

@@ -21,8 +21,7 @@ const char* CheckGlyph(const FontDesc& desc, const FontGlyph& glyph) {
     if (stroke.empty() || stroke.size() > kMaxPoints) return "a stroke needs 1 to 255 points";
     for (const FontPoint& p : stroke) {
       if (p.x < 0 || p.x > glyph.advance) return "a point lies left or right of the glyph";
-      if (p.y < -int{desc.cap} || p.y > int{desc.cap} + desc.descent)
-        return "a point lies above or below the glyph";
+      if (p.y < -int{desc.cap} || p.y > int{desc.cap} + desc.descent) return "a point lies above or below the glyph";
     }
   }
   return nullptr;
@@ -55,8 +54,8 @@ Parsed<FontDesc> ParseFontFile(std::string_view bytes) {
   uint16_t count = 0;
   const ParseStatus cut_short = ParseStatus::Invalid("cut short");
   if (!p.U8(name_length) || !p.Bytes(name_length, desc.name)) return cut_short;
-  if (!p.U8(desc.cap) || !p.U8(desc.descent) || !p.U16(desc.scale_num) || !p.U16(desc.scale_den) ||
-      !p.U8(desc.first) || !p.U16(count))
+  if (!p.U8(desc.cap) || !p.U8(desc.descent) || !p.U16(desc.scale_num) || !p.U16(desc.scale_den) || !p.U8(desc.first) ||
+      !p.U16(count))
     return cut_short;
   if (count == 0 || desc.first + size_t{count} > 256) return ParseStatus::Invalid("glyph codes must lie in 0 to 255");
   for (uint16_t i = 0; i < count; ++i) {
@@ -151,7 +150,8 @@ Parsed<FontDesc> ParseFontSource(std::string_view text) {
           !number(words, 0, 255, advance))
         return fail("expected: glyph CODE advance N");
       if (desc.glyphs.empty()) desc.first = static_cast<uint8_t>(code);
-      else if (code != desc.first + static_cast<long>(desc.glyphs.size())) return fail("glyph codes must run up by one");
+      else if (code != desc.first + static_cast<long>(desc.glyphs.size()))
+        return fail("glyph codes must run up by one");
       FontGlyph glyph;
       glyph.advance = static_cast<uint8_t>(advance);
       desc.glyphs.push_back(std::move(glyph));
@@ -163,8 +163,7 @@ Parsed<FontDesc> ParseFontSource(std::string_view text) {
         long x = 0, y = 0;
         char comma = 0;
         std::istringstream point(word);
-        if (!(point >> x >> comma >> y) || comma != ',' || !point.eof() || x < -128 || x > 127 || y < -128 ||
-            y > 127)
+        if (!(point >> x >> comma >> y) || comma != ',' || !point.eof() || x < -128 || x > 127 || y < -128 || y > 127)
           return fail("bad point '" + word + "'");
         stroke.push_back(FontPoint{static_cast<int8_t>(x), static_cast<int8_t>(y)});
       } while (words >> word);

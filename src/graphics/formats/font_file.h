@@ -56,8 +56,8 @@ struct FontDesc {
   std::string name;
   uint8_t cap = 0, descent = 0;
   uint16_t scale_num = 1, scale_den = 1;
-  uint8_t first = 0;               // code of glyphs[0]
-  std::vector<FontGlyph> glyphs;   // codes first, first + 1, ...
+  uint8_t first = 0;              // code of glyphs[0]
+  std::vector<FontGlyph> glyphs;  // codes first, first + 1, ...
 };
 
 // Parses a font file; never reads outside `bytes`.

@@ -33,11 +33,13 @@ struct ExitCodeMeaning {
 };
 inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {"0", "the normal end, 2 at the prompt, Esc at a screen's wait"},
-    {"1", "graphics could not start (a bad driver file, no graphics hardware), or the host\n"
-          "asked for with --host cannot run here"},
+    {"1",
+     "graphics could not start (a bad driver file, no graphics hardware), or the host\n"
+     "asked for with --host cannot run here"},
     {"2", "a bad command line (nothing was started)"},
-    {"74", "standard output could not be written (closed, a full disk, a file size limit,\n"
-           "an I/O error)"},
+    {"74",
+     "standard output could not be written (closed, a full disk, a file size limit,\n"
+     "an I/O error)"},
     {"141", "standard output's reader went away (a broken pipe)"},
     {"203", "runtime error 203: the program's heap is exhausted"},
     {"204", "runtime error 204: a block freed that was not allocated"},

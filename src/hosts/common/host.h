@@ -12,11 +12,10 @@
 // process exit code.
 #pragma once
 
-#include <string_view>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/pacer.h"

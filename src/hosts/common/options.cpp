@@ -111,7 +111,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
       (name == "--data" ? line.data_directory : line.screenshot_directory) = std::filesystem::path(value);
     }
   }
-  if (gallery_only && line.gallery_directory.empty()) return Fault("--seed, --trace and --animate go with --gallery DIR");
+  if (gallery_only && line.gallery_directory.empty())
+    return Fault("--seed, --trace and --animate go with --gallery DIR");
   return line;
 }
 
@@ -219,7 +220,8 @@ std::string HelpText(const ProgramText& program) {
     std::string code = "  " + std::string(exit.code);
     code.resize(7, ' ');
     std::string meaning = exit.meaning;
-    for (size_t nl = 0; (nl = meaning.find('\n', nl)) != std::string::npos; nl += 8) meaning.replace(nl, 1, "\n       ");
+    for (size_t nl = 0; (nl = meaning.find('\n', nl)) != std::string::npos; nl += 8)
+      meaning.replace(nl, 1, "\n       ");
     text += code + meaning + "\n";
   }
   if (program.demo)

@@ -27,8 +27,8 @@ constexpr KeyWords ExtKey(uint8_t scan, uint8_t ctrl_scan, uint8_t alt_scan) {
 }
 
 constexpr KeyWords FnKey(uint8_t scan, uint8_t shift_scan, uint8_t ctrl_scan, uint8_t alt_scan) {
-  return {static_cast<uint16_t>(scan << 8), static_cast<uint16_t>(shift_scan << 8), static_cast<uint16_t>(ctrl_scan << 8),
-          static_cast<uint16_t>(alt_scan << 8)};
+  return {static_cast<uint16_t>(scan << 8), static_cast<uint16_t>(shift_scan << 8),
+          static_cast<uint16_t>(ctrl_scan << 8), static_cast<uint16_t>(alt_scan << 8)};
 }
 
 constexpr std::array<KeyWords, kKeys> BuildTable() {
@@ -139,9 +139,7 @@ bool IsLetter(PcKey key) {
   // clang-format on
 }
 
-bool IsKeypadDigit(PcKey key) {
-  return (key >= PcKey::Keypad0 && key <= PcKey::Keypad9) || key == PcKey::KeypadPeriod;
-}
+bool IsKeypadDigit(PcKey key) { return (key >= PcKey::Keypad0 && key <= PcKey::Keypad9) || key == PcKey::KeypadPeriod; }
 
 }  // namespace
 

@@ -28,12 +28,14 @@ bool WritePngTo(std::FILE* file, int width, int height, int color_type, const ui
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (palette_rgb) {
     png_color palette[256];
-    for (int i = 0; i < 256; ++i) palette[i] = png_color{palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]};
+    for (int i = 0; i < 256; ++i)
+      palette[i] = png_color{palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]};
     png_set_PLTE(png, info, palette, 256);
   }
   png_set_compression_level(png, 1);  // the fastest zlib level: a gallery run writes 34 pages
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * row_bytes));
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * row_bytes));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -42,7 +44,8 @@ bool WritePngTo(std::FILE* file, int width, int height, int color_type, const ui
 bool WritePng(const std::string& path, int width, int height, int color_type, const uint8_t* palette_rgb,
               const uint8_t* pixels, size_t row_bytes, std::string* error) {
   return WriteFileAtomically(
-      path, [&](std::FILE* file) { return WritePngTo(file, width, height, color_type, palette_rgb, pixels, row_bytes); },
+      path,
+      [&](std::FILE* file) { return WritePngTo(file, width, height, color_type, palette_rgb, pixels, row_bytes); },
       error);
 }
 

@@ -5,7 +5,6 @@
 namespace qdv {
 namespace {
 
-
 void RenderText(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out) {
   out.assign(static_cast<size_t>(kTextPixelWidth) * kTextPixelHeight, 0);
   for (int row = 0; row < Video::kTextRows; ++row) {

@@ -28,8 +28,8 @@ std::filesystem::path FreeName(const std::filesystem::path& directory, const std
 
 }  // namespace
 
-std::optional<std::filesystem::path> SaveScreenshot(const VideoSnapshot& snapshot, const std::filesystem::path& directory,
-                                                    const std::string& name) {
+std::optional<std::filesystem::path> SaveScreenshot(const VideoSnapshot& snapshot,
+                                                    const std::filesystem::path& directory, const std::string& name) {
   std::vector<uint8_t> indexes;
   int w = 0, h = 0;
   RenderIndexed(snapshot, true, indexes, w, h);

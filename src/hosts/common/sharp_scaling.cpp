@@ -1,7 +1,7 @@
 // The geometry of the window's sharp 4:3 scaling.
-#include <algorithm>
-
 #include "hosts/common/sharp_scaling.h"
+
+#include <algorithm>
 
 namespace qdv {
 

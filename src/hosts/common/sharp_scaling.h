@@ -8,7 +8,7 @@ namespace qdv {
 struct SharpScale {
   int dest_x = 0, dest_y = 0, dest_w = 0, dest_h = 0;  // the 4:3 area in the window
   int prescale_w = 0, prescale_h = 0;                  // source size times whole factors
-  bool exact = false;  // the area is a whole multiple of the source: no linear step
+  bool exact = false;                                  // the area is a whole multiple of the source: no linear step
 };
 
 SharpScale PlanSharpScale(int src_w, int src_h, int out_w, int out_h);

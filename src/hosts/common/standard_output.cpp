@@ -24,7 +24,9 @@ int WriteAll(int fd, std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      struct pollfd pfd {fd, POLLOUT, 0};
+      struct pollfd pfd {
+        fd, POLLOUT, 0
+      };
       poll(&pfd, 1, -1);
     } else {
       return n < 0 ? errno : EIO;
@@ -46,8 +48,7 @@ StandardOutput::StandardOutput(Runtime& runtime, int fd) : runtime_(runtime), fd
 
 void StandardOutput::Write(std::string_view bytes) {
   if (error_ == 0) error_ = WriteAll(fd_, bytes);
-  if (error_ != 0 && !runtime_.Terminating())
-    runtime_.Terminate(error_ == EPIPE ? kExitReaderGone : kExitOutputFailed);
+  if (error_ != 0 && !runtime_.Terminating()) runtime_.Terminate(error_ == EPIPE ? kExitReaderGone : kExitOutputFailed);
 }
 
 int StandardOutput::ExitCode(int code, const char* program) {

@@ -11,7 +11,7 @@ namespace qdv {
 namespace {
 
 constexpr int kCols = 64;
-constexpr int kMinRows = 44;  // room for about 30 calls and the state
+constexpr int kMinRows = 44;    // room for about 30 calls and the state
 constexpr int kFixedRows = 25;  // every row but the calls' (in a graphics mode)
 
 constexpr uint32_t kBackground = 0x10182A;
@@ -24,7 +24,7 @@ constexpr uint32_t kNext = 0xF0D060;
 constexpr uint32_t kRunningBar = 0x1E5A32;
 constexpr uint32_t kPausedBar = 0x8A2020;
 constexpr uint32_t kWriterBar = 0x6A4A10;  // the call that drew the pixel pointed at
-constexpr unsigned char kCut = 0xAF;  // a cut line ends in a double arrow
+constexpr unsigned char kCut = 0xAF;       // a cut line ends in a double arrow
 
 std::string Fit(std::string s, int cols) {
   if (static_cast<int>(s.size()) > cols) {
@@ -135,7 +135,9 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
     const bool writer = view.pointed && view.pointed->writer >= first && view.pointed->writer <= c.number;
     // Numbered by the first call of a run of repeats, which stays put while the run grows.
     add(Numbered(first, CallText(c.call, c.repeats)), newest || writer ? kNewest : kText,
-        writer ? kWriterBar : newest ? kNewestBar : kBackground);
+        writer   ? kWriterBar
+        : newest ? kNewestBar
+                 : kBackground);
   }
   if (sentence)
     for (std::string& line : SentenceLines(view, cols)) add(std::move(line), kDim);
@@ -179,7 +181,8 @@ PanelPainter::Rows PanelPainter::Paint(const StudyView& view, const PanelGeometr
   Rows rows;
   for (size_t r = 0; r < lines.size(); ++r) {
     const PanelLine& line = lines[r];
-    if (r < lines_.size() && line.text == lines_[r].text && line.fg == lines_[r].fg && line.bg == lines_[r].bg) continue;
+    if (r < lines_.size() && line.text == lines_[r].text && line.fg == lines_[r].fg && line.bg == lines_[r].bg)
+      continue;
     PaintLine(line, static_cast<int>(r) * row_h);
     if (rows.y1 == rows.y2) rows.y1 = static_cast<int>(r) * row_h;
     rows.y2 = std::min(g.height, static_cast<int>(r + 1) * row_h);

@@ -21,7 +21,7 @@ struct PanelGeometry {
   int cell_w = 8, cell_h = 16;  // one character, before the enlargement
   int scale = 1;
   int cols = 0, rows = 0;
-  int width = 0, height = 0;    // in pixels
+  int width = 0, height = 0;  // in pixels
 };
 
 // The panel for a picture `height` pixels tall: as tall as the picture, 64 characters wide.
@@ -32,7 +32,7 @@ PanelGeometry PlanStudyPanel(int height);
 PanelGeometry PlanStudyPanelIn(int width, int height);
 
 struct PanelLine {
-  std::string text;  // code page 437 bytes
+  std::string text;         // code page 437 bytes
   uint32_t fg = 0, bg = 0;  // 0xRRGGBB
 };
 

@@ -12,7 +12,9 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-Rgb Unpack(uint32_t c) { return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)}; }
+Rgb Unpack(uint32_t c) {
+  return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+}
 uint32_t Pack(const Rgb& c) {
   return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
 }

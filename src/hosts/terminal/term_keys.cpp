@@ -80,7 +80,8 @@ void ParseParams(const std::string& s, size_t from, size_t to, int& first, int& 
   for (size_t i = from; i < to; ++i) {
     const char c = s[i];
     if (c == ';') {
-      if (cur == &first) cur = &second; else return;
+      if (cur == &first) cur = &second;
+      else return;
     } else if (c >= '0' && c <= '9') {
       if (*cur < 10000) *cur = *cur * 10 + (c - '0');
     }

@@ -93,7 +93,8 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   auto margin = [](int n, int cells, int cell, int shown) {
     return cell > 0 && shown > 0 ? std::max(n, static_cast<int>(std::lround(double{1} * n * cells * cell / shown))) : n;
   };
-  const int iw = margin(w, place.cols, place.cell_w, place.width), ih = margin(h, place.rows, place.cell_h, place.height);
+  const int iw = margin(w, place.cols, place.cell_w, place.width),
+            ih = margin(h, place.rows, place.cell_h, place.height);
   const int left = (iw - w) / 2, top = (ih - h) / 2;
   std::vector<uint8_t> rgb(static_cast<size_t>(iw) * ih * 3, 0);
   for (int y = 0; y < h; ++y) {
@@ -117,8 +118,8 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   for (size_t at = 0; at < b64.size() || at == 0; at += kChunk) {
     const bool more = at + kChunk < b64.size();
     if (at == 0) {
-      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=1,p=1,c=%d,r=%d,C=1,q=2,m=%d;", iw, ih, place.cols,
-                    place.rows, more ? 1 : 0);
+      std::snprintf(head, sizeof head, "\x1b_Ga=T,f=24,o=z,s=%d,v=%d,i=1,p=1,c=%d,r=%d,C=1,q=2,m=%d;", iw, ih,
+                    place.cols, place.rows, more ? 1 : 0);
     } else {
       std::snprintf(head, sizeof head, "\x1b_Gm=%d;", more ? 1 : 0);
     }

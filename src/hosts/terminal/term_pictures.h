@@ -20,9 +20,9 @@
 namespace qdv {
 
 struct PicturePlace {
-  int col = 0, row = 0;    // the top-left cell
-  int cols = 0, rows = 0;  // cells covered
-  int width = 0, height = 0;  // pixels
+  int col = 0, row = 0;        // the top-left cell
+  int cols = 0, rows = 0;      // cells covered
+  int width = 0, height = 0;   // pixels
   int cell_w = 0, cell_h = 0;  // pixels of a cell
   bool operator==(const PicturePlace&) const = default;
 };

@@ -16,9 +16,9 @@ namespace {
 
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // may this image be shown?
 constexpr char kQueries[] =
-    "\x1b[?1;1;0S"                                // sixel: how many colour registers?
-    "\x1b[16t"                                    // the cell size in pixels
-    "\x1b[c";                                     // primary device attributes
+    "\x1b[?1;1;0S"  // sixel: how many colour registers?
+    "\x1b[16t"      // the cell size in pixels
+    "\x1b[c";       // primary device attributes
 
 std::vector<int> Numbers(std::string_view s) {
   std::vector<int> out;
@@ -128,8 +128,8 @@ bool ShouldProbe(const char* forced, const char* term) {
 GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeReplies& replies, bool* valid) {
   if (valid) *valid = true;
   if (forced && *forced) {
-    for (GraphicsMethod m : {GraphicsMethod::Kitty, GraphicsMethod::Sixel, GraphicsMethod::Quadrants,
-                             GraphicsMethod::HalfBlocks}) {
+    for (GraphicsMethod m :
+         {GraphicsMethod::Kitty, GraphicsMethod::Sixel, GraphicsMethod::Quadrants, GraphicsMethod::HalfBlocks}) {
       if (std::strcmp(forced, GraphicsMethodName(m)) == 0) return m;
     }
     if (valid) *valid = false;

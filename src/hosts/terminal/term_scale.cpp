@@ -79,8 +79,8 @@ void ScaleFrame(const VideoSnapshot& frame, int w, int h, std::vector<uint32_t>&
       for (size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * t.weight;
     }
     for (int x = 0; x < w; ++x) {
-      out[static_cast<size_t>(y) * w + x] = uint32_t{ToSrgb(acc[x * 3])} << 16 |
-                                            uint32_t{ToSrgb(acc[x * 3 + 1])} << 8 | ToSrgb(acc[x * 3 + 2]);
+      out[static_cast<size_t>(y) * w + x] =
+          uint32_t{ToSrgb(acc[x * 3])} << 16 | uint32_t{ToSrgb(acc[x * 3 + 1])} << 8 | ToSrgb(acc[x * 3 + 2]);
     }
   }
 }

@@ -69,8 +69,7 @@ void ComposeText(const VideoSnapshot& frame, TextView& view, TermGrid& out) {
   }
   if (cut_columns) {
     char note[96];
-    std::snprintf(note, sizeof note, "columns %d-%d of 80 (widen the terminal)", view.left + 1,
-                  view.left + view_cols);
+    std::snprintf(note, sizeof note, "columns %d-%d of 80 (widen the terminal)", view.left + 1, view.left + view_cols);
     PutText(out, view_rows, note, 0x000000, 0xAAAAAA);
   }
   const int cr = frame.cursor_row - view.top, cc = frame.cursor_col - view.left;
@@ -88,14 +87,14 @@ void MoveTo(std::string& s, int row, int col) {
 
 // The quadrant characters by the quadrants they fill (1 top left, 2 top right, 4 bottom
 // left, 8 bottom right).
-constexpr const char* kQuadrants[16] = {" ", "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
+constexpr const char* kQuadrants[16] = {" ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
                                         "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
 
 }  // namespace
 
 uint32_t DacColor(const DacTable& dac, int reg) {
-  return static_cast<uint32_t>(Expand6To8(dac[reg * 3])) << 16 | static_cast<uint32_t>(Expand6To8(dac[reg * 3 + 1])) << 8 |
-         Expand6To8(dac[reg * 3 + 2]);
+  return static_cast<uint32_t>(Expand6To8(dac[reg * 3])) << 16 |
+         static_cast<uint32_t>(Expand6To8(dac[reg * 3 + 1])) << 8 | Expand6To8(dac[reg * 3 + 2]);
 }
 
 // Text attribute colours are DAC registers 0 to 15, where the machine keeps the EGA colours.

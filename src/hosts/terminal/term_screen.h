@@ -50,8 +50,8 @@ struct TermGrid {
   // Where the terminal's cursor belongs, in terminal cells (-1: hidden).
   int cursor_row = -1, cursor_col = -1;
   bool SameShape(const TermGrid& o) const {
-    return term_cols == o.term_cols && term_rows == o.term_rows && col0 == o.col0 && row0 == o.row0 &&
-           cols == o.cols && rows == o.rows;
+    return term_cols == o.term_cols && term_rows == o.term_rows && col0 == o.col0 && row0 == o.row0 && cols == o.cols &&
+           rows == o.rows;
   }
   bool operator==(const TermGrid&) const = default;
 };

@@ -44,13 +44,13 @@
 #include "hosts/common/screenshot.h"
 #include "hosts/common/shown_text.h"
 #include "hosts/common/stop_signals.h"
+#include "hosts/common/transcript.h"
 #include "hosts/terminal/term_keys.h"
 #include "hosts/terminal/term_mode.h"
 #include "hosts/terminal/term_output.h"
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
 #include "hosts/terminal/term_screen.h"
-#include "hosts/common/transcript.h"
 #include "machine/machine.h"
 #include "runner/program_runner.h"
 
@@ -68,8 +68,8 @@ constexpr int kProbeTimeoutMs = 300;
 constexpr auto kEndingTime = std::chrono::milliseconds(300);
 // Flow control: each frame ends with a status request; the next waits for the reply.
 constexpr char kStatusRequest[] = "\x1b[5n";
-constexpr auto kFirstReplyWait = std::chrono::seconds(2);  // else the terminal never answers
-constexpr auto kLostReplyWait = std::chrono::seconds(10);  // a slow link's frame, or a lost reply
+constexpr auto kFirstReplyWait = std::chrono::seconds(2);        // else the terminal never answers
+constexpr auto kLostReplyWait = std::chrono::seconds(10);        // a slow link's frame, or a lost reply
 constexpr auto kLastReplyWait = std::chrono::milliseconds(100);  // at the end and before a suspension
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
 constexpr char kNoGraphicsNote[] =
@@ -114,7 +114,12 @@ class TerminalHost {
   // `asked`: the start-up queries were sent; `answers`: the terminal answered them.
   TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles,
                bool asked, bool answers)
-      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles), flow_(answers || !asked),
+      : settings_(settings),
+        out_(out),
+        method_(method),
+        colors_(depth),
+        titles_(titles),
+        flow_(answers || !asked),
         answered_(answers) {}
 
   int Run(TermSize size, const std::string& typed_early);
@@ -169,8 +174,8 @@ class TerminalHost {
 void TerminalHost::SetTitle(const std::string& extra) {
   if (!titles_) return;
   const std::string held = runner_->study().Paused() ? " - paused" : "";
-  extra_ += "\x1b]0;" + settings_.program_name + " - speed " + Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra +
-            "\x07";
+  extra_ += "\x1b]0;" + settings_.program_name + " - speed " +
+            Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra + "\x07";
 }
 
 void TerminalHost::HostKey(HostAction action) {
@@ -348,8 +353,8 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
   // Program thread; console_ is read once the program thread has been joined.
-  transcript_ = std::make_unique<Transcript>(runner_->machine().video(),
-                                             [this](std::string_view bytes) { console_ += bytes; });
+  transcript_ =
+      std::make_unique<Transcript>(runner_->machine().video(), [this](std::string_view bytes) { console_ += bytes; });
   runner_->machine().console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
   SetTitle();
   sigset_t mask;
@@ -387,7 +392,8 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
     if (TakeStopSignal()) Stop();
     const bool suspend = term_mode::TakeSuspendRequest();
     if (!stopping_ && (suspend || !term_mode::Foreground())) Suspend();
-    if (term_mode::TakeContinued() && term_mode::Foreground()) {  // stopped from outside (SIGSTOP): the shell may have reset it
+    if (term_mode::TakeContinued() &&
+        term_mode::Foreground()) {  // stopped from outside (SIGSTOP): the shell may have reset it
       term_mode::Reenter();
       redraw_ = true;
       shown_ = TermGrid{};

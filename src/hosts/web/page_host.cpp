@@ -6,9 +6,9 @@
 #include "hosts/common/cp437.h"
 #include "hosts/common/render.h"
 #include "hosts/common/transcript.h"
+#include "hosts/web/web_keys.h"
 #include "machine/machine.h"
 #include "machine/pacer.h"
-#include "hosts/web/web_keys.h"
 
 namespace qdv {
 
@@ -168,9 +168,7 @@ PageHost::Rect PageHost::ChangedPart() const {
   return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-bool PageHost::FramePending() const {
-  return session_ && session_->machine().video().PublishedSeq() != shown_seq_;
-}
+bool PageHost::FramePending() const { return session_ && session_->machine().video().PublishedSeq() != shown_seq_; }
 
 void PageHost::OnEmpty(Keyboard& keyboard, bool blocking) {
   // From the second poll on, the pacer has published the page (an idle poll) or the

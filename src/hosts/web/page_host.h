@@ -36,16 +36,16 @@ namespace qdv {
 class Transcript;
 
 struct PageCallbacks {
-  Yield yield;                                   // gives the thread to the page
+  Yield yield;                                    // gives the thread to the page
   std::function<void(std::string_view)> console;  // console output as UTF-8
 };
 
 // What the page's tests and status line read.
 struct PageStatus {
   bool running = false;
-  int exit_code = -1;             // of the last run, -1 before its end
-  uint32_t keys = 0;              // keys (and Ctrl-Breaks) given to this run
-  uint32_t asks_since_key = 0;    // times the program found no key since the last one arrived
+  int exit_code = -1;           // of the last run, -1 before its end
+  uint32_t keys = 0;            // keys (and Ctrl-Breaks) given to this run
+  uint32_t asks_since_key = 0;  // times the program found no key since the last one arrived
   // The program waits for a key: in a key read, or polling again and again without one (a
   // page's key wait; an animation, which runs until a key).
   bool waiting = false;

@@ -36,7 +36,8 @@ PcKey Offset(PcKey first, int n) { return static_cast<PcKey>(static_cast<int>(fi
 
 // The number after `prefix` in `code` ("F12" -> 12), or -1.
 int NumberAfter(std::string_view code, std::string_view prefix) {
-  if (code.size() <= prefix.size() || code.size() > prefix.size() + 2 || code.substr(0, prefix.size()) != prefix) return -1;
+  if (code.size() <= prefix.size() || code.size() > prefix.size() + 2 || code.substr(0, prefix.size()) != prefix)
+    return -1;
   int n = 0;
   for (const char c : code.substr(prefix.size())) {
     if (c < '0' || c > '9') return -1;

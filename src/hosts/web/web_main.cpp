@@ -11,8 +11,8 @@
 #include <string>
 
 #include "hosts/common/sharp_scaling.h"
-#include "machine/pacer.h"
 #include "hosts/web/page_host.h"
+#include "machine/pacer.h"
 
 namespace {
 
@@ -61,11 +61,12 @@ EMSCRIPTEN_KEEPALIVE char* qdv_key_code() {
 // hidden.
 EMSCRIPTEN_KEEPALIVE int qdv_key(int mods) {
   const char* code = qdv_key_code();
-  const qdv::KeyEvent event = Host().Key(std::string_view(code, strnlen(code, kKeyCodeBytes)), qdv::KeyMods{.shift = (mods & 1) != 0,
-                                                            .ctrl = (mods & 2) != 0,
-                                                            .alt = (mods & 4) != 0,
-                                                            .caps_lock = (mods & 8) != 0,
-                                                            .num_lock = (mods & 16) != 0});
+  const qdv::KeyEvent event =
+      Host().Key(std::string_view(code, strnlen(code, kKeyCodeBytes)), qdv::KeyMods{.shift = (mods & 1) != 0,
+                                                                                    .ctrl = (mods & 2) != 0,
+                                                                                    .alt = (mods & 4) != 0,
+                                                                                    .caps_lock = (mods & 8) != 0,
+                                                                                    .num_lock = (mods & 16) != 0});
   switch (event.action) {
     case qdv::KeyAction::None: return 0;
     case qdv::KeyAction::Key: return 1;
@@ -132,8 +133,8 @@ EMSCRIPTEN_KEEPALIVE int qdv_asks_since_key() { return static_cast<int>(Host().S
 EMSCRIPTEN_KEEPALIVE int qdv_waiting() { return Host().Status().waiting ? 1 : 0; }
 
 // Study mode: the panel's pixels (RGBA) beside a picture `height` pixels tall (`width` 0)
-// or in a box of `width` x `height` below it, rendered anew by qdv_panel; the outline as x1, y1, x2, y2 in screen pixels (x2 < x1: none); the
-// record's state for the page's tests.
+// or in a box of `width` x `height` below it, rendered anew by qdv_panel; the outline as x1, y1, x2, y2 in screen
+// pixels (x2 < x1: none); the record's state for the page's tests.
 EMSCRIPTEN_KEEPALIVE int qdv_panel_shown() { return Host().PanelShown() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const uint32_t* qdv_panel(int width, int height) {
   Host().UpdatePanel(width, height);

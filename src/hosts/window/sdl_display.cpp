@@ -96,8 +96,8 @@ bool HasWindowManager(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool ok = XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                       &after, &data) == Success &&
+    const bool ok = XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                                       &data) == Success &&
                     data && count == 1 && format == 32;
     if (ok) out = *reinterpret_cast<::Window*>(data);
     if (data) XFree(data);

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "hosts/common/render.h"
+#include "hosts/common/sharp_scaling.h"
 #include "hosts/window/sdl_display.h"
 #include "hosts/window/sdl_study_panel.h"
-#include "hosts/common/sharp_scaling.h"
 
 namespace qdv {
 namespace {
@@ -200,7 +200,8 @@ bool Screen::PresentSoftly(int w, int h, bool graphics, SdlStudyPanel& study) {
 bool Screen::Prescale(int prescale_w, int prescale_h) {
   if (!prescaled_ || prescale_w != prescaled_w_ || prescale_h != prescaled_h_) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, prescale_w, prescale_h);
+    prescaled_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, prescale_w, prescale_h);
     if (!prescaled_) return false;
     SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
     prescaled_w_ = prescale_w;

@@ -94,7 +94,8 @@ StudyView SdlStudyPanel::Look() {
   StudyView view = study_.View();
   drawn_at_ = std::chrono::steady_clock::now();
   pointer_moved_ = false;
-  paint_ = view.held || view.held != drawn_held_ || drawn_calls_ == UINT64_MAX || drawn_at_ - painted_at_ >= kRedrawEvery;
+  paint_ =
+      view.held || view.held != drawn_held_ || drawn_calls_ == UINT64_MAX || drawn_at_ - painted_at_ >= kRedrawEvery;
   if (paint_) painted_at_ = drawn_at_;
   drawn_calls_ = view.calls_done;
   drawn_held_ = view.held;

@@ -1,6 +1,6 @@
 // Study mode in the window: the panel at the right of the window (which widens by the
-// panel's width, so the picture keeps its size, as far as the display has room), the outline of the pixels the last call
-// changed over the picture, and the study keys (Ctrl+F1 to F4).
+// panel's width, so the picture keeps its size, as far as the display has room), the outline of the pixels the last
+// call changed over the picture, and the study keys (Ctrl+F1 to F4).
 #pragma once
 
 #include <SDL.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hosts/common/host_keys.h"
-#include "hosts/window/soft_picture.h"
 #include "hosts/common/study_panel.h"
+#include "hosts/window/soft_picture.h"
 
 namespace qdv {
 
@@ -42,8 +42,7 @@ class SdlStudyPanel {
   bool Due(std::chrono::steady_clock::time_point now);
   // Draws the outline over the picture (`picture`: where a `src_w` x `src_h` graphics
   // frame was drawn; no outline in text mode) and the panel at the right of the output.
-  void Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h,
-            bool graphics);
+  void Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL_Rect& picture, int src_w, int src_h, bool graphics);
   // The same without a renderer, into the window's 32-bit framebuffer `fb` (`pitch` bytes
   // a row) over the picture `soft` drew there: only the panel's rows that changed, and the
   // outline. Call BeforeSoftPicture before the picture is drawn (the outline's old place

@@ -35,12 +35,12 @@
 #include "hosts/common/standard_output.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/common/transcript.h"
-#include "runner/program_runner.h"
 #include "hosts/window/sdl_display.h"
 #include "hosts/window/sdl_keys.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/window/sdl_study_panel.h"
 #include "machine/machine.h"
+#include "runner/program_runner.h"
 
 namespace qdv {
 namespace {
@@ -99,7 +99,9 @@ class Title {
 class Echo {
  public:
   Echo(Runtime& runtime, const Video& video, std::string name)
-      : out_(runtime), name_(std::move(name)), transcript_(video, [this](std::string_view bytes) { out_.Write(bytes); }) {}
+      : out_(runtime),
+        name_(std::move(name)),
+        transcript_(video, [this](std::string_view bytes) { out_.Write(bytes); }) {}
   // Program thread.
   void Write(std::string_view bytes) { transcript_.Write(bytes); }
   // Host thread: `line` as a line of its own on standard error.
@@ -186,9 +188,7 @@ int RunWindowHost(const HostSettings& settings) {
     if (SDL_WaitEventTimeout(&event, kEventWaitMs)) {
       do {
         switch (event.type) {
-          case SDL_QUIT:
-            runner->RequestStop();
-            break;
+          case SDL_QUIT: runner->RequestStop(); break;
           case SDL_MOUSEMOTION: study.PointAt(event.motion.x, event.motion.y, true); break;
           case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) study.PointAt(0, 0, false);

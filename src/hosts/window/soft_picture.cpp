@@ -53,7 +53,8 @@ void SoftPicture::Draw(const uint32_t* argb, int src_w, int src_h, const SharpSc
     previous_.assign(argb, argb + src_pixels);
     changed_.assign(static_cast<size_t>(src_h), 1);
     touched_.assign(static_cast<size_t>(src_h), 0);
-    for (int y = 0; y < out_h; ++y) std::memset(out + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(out_w) * 4);
+    for (int y = 0; y < out_h; ++y)
+      std::memset(out + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(out_w) * 4);
   } else {
     for (int y = 0; y < src_h; ++y) {
       const size_t at = static_cast<size_t>(y) * src_w;

@@ -16,9 +16,9 @@ struct ProgramVariables {
   int16_t InitError = 0;     // GraphResult after InitGraph
   ExitProc PreviousExitHandler = nullptr;
   DetectProc DetectHandler = nullptr;
-  uint16_t ScreenMaxX = 0;   // GetMaxX after start-up
-  uint16_t ScreenMaxY = 0;   // GetMaxY after start-up
-  int16_t TopColor = 0;      // GetMaxColor after start-up
+  uint16_t ScreenMaxX = 0;  // GetMaxX after start-up
+  uint16_t ScreenMaxY = 0;  // GetMaxY after start-up
+  int16_t TopColor = 0;     // GetMaxColor after start-up
 };
 
 extern ProgramVariables Variables;

@@ -29,9 +29,7 @@ void DrawViewPortBorder() {
   Rectangle(0, 0, static_cast<int16_t>(view.x2 - view.x1), static_cast<int16_t>(view.y2 - view.y1));
 }
 
-void SelectFullScreen() {
-  SetViewPort(0, 0, static_cast<int16_t>(ScreenMaxX), static_cast<int16_t>(ScreenMaxY), true);
-}
+void SelectFullScreen() { SetViewPort(0, 0, static_cast<int16_t>(ScreenMaxX), static_cast<int16_t>(ScreenMaxY), true); }
 
 void OpenDemoWindow(std::string_view title) {
   UseDefaultColor();

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/base/variables.h"
 #include "platform/platform.h"
+#include "program/base/variables.h"
 
 namespace qdv {
 

@@ -11,11 +11,10 @@
 //
 // The block is taken with AllocateBlock (a full heap ends the program through runtime error
 // 203) and given back before the key wait.
-#include "program/demos/random/move_image.h"
-
 #include <algorithm>
 
 #include "program/demos/demos.h"
+#include "program/demos/random/move_image.h"
 #include "program/frame/frame.h"
 
 namespace qdv {

@@ -3,10 +3,10 @@
 // shows codes 0 to 254, the stroked fonts the printable codes 33 to 126 in a size chosen by
 // the screen height. A row is broken as soon as one more "M"-wide character would pass the
 // work area's right edge; the next row starts at x = 2, one "M" height plus 3 lower.
+#include <qdv/names.h>
+
 #include <cstdint>
 #include <string>
-
-#include <qdv/names.h>
 
 #include "program/demos/demos.h"
 #include "program/frame/frame.h"

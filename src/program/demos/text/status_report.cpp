@@ -4,9 +4,9 @@
 // GetMaxColor and the drawing colour are read while each line is built, after the window
 // opened. Lines run down the work area from y = 4, one "M" height plus 2 apart; whatever
 // passes the work area is clipped.
-#include <string>
-
 #include <qdv/names.h>
+
+#include <string>
 
 #include "program/demos/demos.h"
 #include "program/frame/frame.h"
