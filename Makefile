@@ -35,7 +35,7 @@ FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
         deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
-        pictures format lint deps-lint accept-golden
+        pictures format lint test-lint deps-lint accept-golden
 
 all: build
 
@@ -98,6 +98,7 @@ TEST_PARTS += fuzz
 TEST_PARTS += web
 TEST_PARTS += clang
 TEST_PARTS += kit
+TEST_PARTS += lint
 
 test: deps-test-all
 	@passed=0; failed=0; summary=""; \
@@ -313,6 +314,10 @@ lint: deps-lint configure
 	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet $(TIDY_FILES) >$(BUILD)/lint-tidy.log 2>&1 || \
 	  { grep -E 'warning:|error:' -A3 $(BUILD)/lint-tidy.log; echo "make lint: clang-tidy found the above" >&2; exit 1; }
 	@echo "make lint: clang-tidy finds nothing in $(words $(TIDY_FILES)) files"
+
+
+# make test's part: the lints as they are.
+test-lint: lint
 
 # A golden checksum that stopped matching leaves its picture in build/golden/
 # (NAME-ACTUAL.png) and its new value; after looking at the pictures, make accept-golden
