@@ -66,13 +66,13 @@ std::string ChildSanitizerOptions(Host host) {
          ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:handle_sigtrap=0";
 }
 
-Launched::Launched(const LaunchSpec& spec) {
+Launched::Launched(const LaunchPlan& plan) {
   err_file_ = std::string(P_tmpdir) + "/qdvdemo-ways-" + std::to_string(getpid()) + "-" +
               std::to_string(launch_counter++) + ".err";
   const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int child_in = -1, child_out = -1;
   std::string slave_name;
-  if (spec.host == Host::Terminal) {
+  if (plan.host == Host::Terminal) {
     out_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128];
     if (out_ < 0 || grantpt(out_) != 0 || unlockpt(out_) != 0 || ptsname_r(out_, name, sizeof name) != 0) return;
@@ -89,18 +89,18 @@ Launched::Launched(const LaunchSpec& spec) {
     in_ = in[1];
     child_out = out[1];
     out_ = out[0];
-    if (!spec.out_file.empty()) {
+    if (!plan.out_file.empty()) {
       close(child_out);
-      child_out = open(spec.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      child_out = open(plan.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
   }
-  std::vector<std::string> extra = spec.env;  // the first of a name is the one seen
-  extra.push_back(ChildSanitizerOptions(spec.host));
-  if (spec.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
-  if (spec.host == Host::Window) extra.insert(extra.end(), {"DISPLAY=" + spec.display, "SDL_RENDER_DRIVER=software"});
+  std::vector<std::string> extra = plan.env;  // the first of a name is the one seen
+  extra.push_back(ChildSanitizerOptions(plan.host));
+  if (plan.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
+  if (plan.host == Host::Window) extra.insert(extra.end(), {"DISPLAY=" + plan.display, "SDL_RENDER_DRIVER=software"});
   const std::vector<std::string> env = ChildEnvironment(extra);
   std::vector<std::string> args = {QDV_BIN_DIR "/qdvdemo"};
-  args.insert(args.end(), spec.args.begin(), spec.args.end());
+  args.insert(args.end(), plan.args.begin(), plan.args.end());
   // Everything the child needs is made here: after fork only async-signal-safe calls.
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -109,7 +109,7 @@ Launched::Launched(const LaunchSpec& spec) {
   for (auto& e : env_copy) envp.push_back(e.data());
   envp.push_back(nullptr);
   const struct rlimit no_core { 0, 0 };
-  const rlim_t size_limit = spec.file_size_limit < 0 ? RLIM_INFINITY : static_cast<rlim_t>(spec.file_size_limit);
+  const rlim_t size_limit = plan.file_size_limit < 0 ? RLIM_INFINITY : static_cast<rlim_t>(plan.file_size_limit);
   const struct rlimit file_size { size_limit, size_limit };
   int exec_pipe[2];  // closed by the exec
   if (pipe2(exec_pipe, O_CLOEXEC) != 0) return;
@@ -124,7 +124,7 @@ Launched::Launched(const LaunchSpec& spec) {
     setrlimit(RLIMIT_CORE, &no_core);
     setrlimit(RLIMIT_FSIZE, &file_size);
     if (chdir(QDV_BIN_DIR) != 0) _exit(127);
-    if (spec.host == Host::Terminal) {
+    if (plan.host == Host::Terminal) {
       setsid();
       const int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
       if (slave < 0) _exit(127);
@@ -136,7 +136,7 @@ Launched::Launched(const LaunchSpec& spec) {
     for (int fd = 3; fd < 64; ++fd) {
       if (fd != exec_pipe[1]) close(fd);
     }
-    if (spec.closed_fd >= 0) close(spec.closed_fd);
+    if (plan.closed_fd >= 0) close(plan.closed_fd);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

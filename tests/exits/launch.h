@@ -18,7 +18,7 @@ namespace qdv::test {
 enum class Host { Stream, Terminal, Window };
 const char* HostName(Host host);
 
-struct LaunchSpec {
+struct LaunchPlan {
   Host host = Host::Stream;
   int closed_fd = -1;   // 0, 1 or 2: closed in the child; -1: none
   std::string display;  // the window's X display
@@ -31,7 +31,7 @@ struct LaunchSpec {
 class Launched {
  public:
   // Returns once the child has exec'd the program (or failed to).
-  explicit Launched(const LaunchSpec& spec);
+  explicit Launched(const LaunchPlan& plan);
   ~Launched();
   Launched(const Launched&) = delete;
   Launched& operator=(const Launched&) = delete;

@@ -41,12 +41,12 @@ const std::string& Display() {
   return display.display();
 }
 
-LaunchSpec Spec(Host host, int closed_fd = -1) {
-  LaunchSpec spec;
-  spec.host = host;
-  spec.closed_fd = closed_fd;
-  spec.display = Display();
-  return spec;
+LaunchPlan Plan(Host host, int closed_fd = -1) {
+  LaunchPlan plan;
+  plan.host = host;
+  plan.closed_fd = closed_fd;
+  plan.display = Display();
+  return plan;
 }
 
 bool SkipHost(Host host, std::string* why) {
@@ -115,7 +115,7 @@ TEST(WaysOut, ClosedStandardDescriptors) {
     name << HostName(c.host) << " with descriptor " << c.fd << " closed: ";
     std::string why;
     if (SkipHost(c.host, &why)) return std::string();
-    Launched demo(Spec(c.host, c.fd));
+    Launched demo(Plan(c.host, c.fd));
     if (!demo.Started()) return name.str() + "not started";
     if (!c.ends_by_itself) {
       if (!demo.ReadUntil("Select", kStart)) return name.str() + "no prompt";
@@ -141,10 +141,10 @@ TEST(WaysOut, AFileSizeLimitIsAFailedWrite) {
     std::string why;
     if (SkipHost(host, &why)) continue;
     TempDir dir;
-    LaunchSpec spec = Spec(host);
-    spec.out_file = dir.File("out");
-    spec.file_size_limit = 64;
-    Launched demo(spec);
+    LaunchPlan plan = Plan(host);
+    plan.out_file = dir.File("out");
+    plan.file_size_limit = 64;
+    Launched demo(plan);
     ASSERT_TRUE(demo.Started());
     Launched::End end;
     ASSERT_TRUE(demo.Wait(kEnd, end)) << HostName(host) << ": still runs";
@@ -158,7 +158,7 @@ TEST(WaysOut, AFileSizeLimitIsAFailedWrite) {
 
 // A variable, an option's value: their control bytes reach the terminal as escapes.
 TEST(WaysOut, MessagesShowControlBytesAsEscapes) {
-  LaunchSpec terminal = Spec(Host::Terminal);
+  LaunchPlan terminal = Plan(Host::Terminal);
   terminal.env = {"QDVDEMO_GRAPHICS=\x1b]0;owned\x07\x1b[2J"};
   Launched demo(terminal);
   ASSERT_TRUE(demo.Started());
@@ -168,7 +168,7 @@ TEST(WaysOut, MessagesShowControlBytesAsEscapes) {
   ASSERT_TRUE(demo.Wait(kEnd, end));
   EXPECT_NE(demo.ErrorOutput().find("QDVDEMO_GRAPHICS=\\x1B]0;owned\\x07\\x1B[2J is none of"), std::string::npos)
       << demo.ErrorOutput();
-  LaunchSpec stream = Spec(Host::Stream);
+  LaunchPlan stream = Plan(Host::Stream);
   stream.args = {"--data", "\x1b[2J"};
   Launched bad(stream);
   ASSERT_TRUE(bad.Wait(kEnd, end));
@@ -218,7 +218,7 @@ TEST(WaysOut, EverySignalOnEveryHost) {
     const std::string failures = RunInParallel(static_cast<int>(signals.size()), 8, [&](int i) {
       const int sig = signals[static_cast<size_t>(i)];
       const std::string name = std::string(HostName(host)) + ", signal " + std::to_string(sig) + ": ";
-      Launched demo(Spec(host));
+      Launched demo(Plan(host));
       if (!demo.Started() || !demo.ReadUntil("Select", kStart)) return name + "no prompt";
       const Outcome outcome = OutcomeOf(sig);
       const auto sent = SteadyClock::now();
@@ -275,10 +275,10 @@ TEST(WaysOut, EscInTheWindowAlwaysEndsWithZero) {
     if (my_display < 0) my_display = next_display++;
     const std::string& display = displays[static_cast<size_t>(my_display)]->display();
     const std::string name = "run " + std::to_string(i) + ": ";
-    LaunchSpec spec = Spec(Host::Window);
-    spec.display = display;
-    spec.args = {"--mode", "1", "--speed", "max"};
-    Launched demo(spec);
+    LaunchPlan plan = Plan(Host::Window);
+    plan.display = display;
+    plan.args = {"--mode", "1", "--speed", "max"};
+    Launched demo(plan);
     if (!demo.Started() || !demo.ReadUntil("Select", kStart)) return name + "no prompt";
     std::string window;
     const auto give_up = SteadyClock::now() + kStart;
@@ -329,9 +329,9 @@ TEST(WaysOut, EveryScreenEndsWhileTheTerminalDoesNotRead) {
     const int keys_before = i / 2;
     const bool by_esc = i % 2 == 0;
     const std::string name = "after " + std::to_string(keys_before) + " keys" + (by_esc ? ", Esc: " : ", SIGTERM: ");
-    LaunchSpec spec = Spec(Host::Terminal);
-    spec.args = {"--mode", "0", "--speed", "max"};
-    Launched demo(spec);
+    LaunchPlan plan = Plan(Host::Terminal);
+    plan.args = {"--mode", "0", "--speed", "max"};
+    Launched demo(plan);
     if (!demo.Started() || !demo.ReadUntil("\x1b[?1049h", kStart)) return name + "no full screen";
     for (int s = 0; s < keys_before; ++s) {  // on to the screen, reading meanwhile
       demo.Type(" ");
@@ -377,7 +377,7 @@ TEST(WaysOut, EveryScreenEndsWhileTheTerminalDoesNotRead) {
 TEST(WaysOut, TheWindowBlocksStopSignalsUntilItsHandlersAreThere) {
   std::string why;
   if (SkipHost(Host::Window, &why)) GTEST_SKIP() << why;
-  Launched demo(Spec(Host::Window));
+  Launched demo(Plan(Host::Window));
   ASSERT_TRUE(demo.Started());
   bool blocked_first = false;
   const auto give_up = SteadyClock::now() + kStart;
@@ -409,7 +409,7 @@ TEST(WaysOut, StopSignalInTheFirstMilliseconds) {
       const int delay = kDelaysMs[i % std::size(kDelaysMs)];
       const std::string name =
           std::string(HostName(host)) + ", SIGTERM " + std::to_string(delay) + " ms after the start: ";
-      Launched demo(Spec(host));
+      Launched demo(Plan(host));
       if (!demo.Started()) return name + "not started";
       std::this_thread::sleep_for(milliseconds(delay));
       const Launched::TermState state = demo.SigtermState();
