@@ -3,7 +3,7 @@
 
     check_includes_test.py SOURCE_DIR
 """
-import importlib.util
+import importlib
 import os
 import subprocess
 import sys
@@ -14,11 +14,11 @@ SOURCE_DIR = None
 
 
 def load_checker():
-    path = os.path.join(SOURCE_DIR, 'tools', 'check_includes.py')
-    spec = importlib.util.spec_from_file_location('check_includes', path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.join(SOURCE_DIR, 'tools'))
+    try:
+        return importlib.import_module('check_includes')
+    finally:
+        sys.path.pop(0)
 
 
 def wrong_in_tree(files):
