@@ -133,6 +133,177 @@ void TakeScreenshot(Machine& machine, VideoSnapshot& frame, const HostSettings& 
   echo.Message(settings.program_name + ": screenshot saved as " + shown);
 }
 
+// The host's loop, one turn at a time: the events of up to kEventWaitMs, the stop
+// requests, the title and the cursor's blink, then a frame when one is due.
+class WindowLoop {
+ public:
+  WindowLoop(const HostSettings& settings, std::unique_ptr<Screen> screen)
+      : settings_(settings),
+        screen_(std::move(screen)),
+        runner_(StartingRunner(settings)),
+        machine_(runner_->machine()),
+        echo_(machine_.runtime(), machine_.video(), settings.program_name),
+        title_(screen_->window(), machine_.pacer(), settings.program_name),
+        study_(runner_->study()) {
+    machine_.console().SetSink([this](std::string_view bytes) { echo_.Write(bytes); });
+  }
+
+  int Run() {
+    WatchDisplay(screen_->window(), runner_.get());
+    runner_->Start();
+    while (!runner_->Finished()) {
+      TakeEvents();
+      TakeStops();
+      const auto now = SteadyClock::now();
+      Tick(now);
+      if (FrameDue(now)) Present(now);
+    }
+    return End();
+  }
+
+ private:
+  static std::unique_ptr<ProgramRunner> StartingRunner(const HostSettings& settings) {
+    const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
+    auto runner = std::make_unique<ProgramRunner>(settings.program, session);
+    runner->machine().pacer().SetSpeedPercent(settings.speed_percent);
+    return runner;
+  }
+
+  void TakeEvents() {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) return;
+    do {
+      Take(event);
+    } while (SDL_PollEvent(&event));
+  }
+
+  void Take(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: runner_->RequestStop(); break;
+      case SDL_MOUSEMOTION: study_.PointAt(event.motion.x, event.motion.y, true); break;
+      case SDL_WINDOWEVENT: TakeWindowEvent(event.window); break;
+      case SDL_KEYDOWN: TakeKey(event.key); break;
+      default: break;
+    }
+  }
+
+  void TakeWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_LEAVE) study_.PointAt(0, 0, false);
+    if (event.event == SDL_WINDOWEVENT_CLOSE) runner_->RequestStop();
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen_->KeepMinimumSize();
+    screen_->Invalidate();
+    study_.Invalidate();
+    redraw_ = true;  // exposed, resized, restored: draw again
+  }
+
+  void TakeKey(const SDL_KeyboardEvent& event) {
+    const WindowKey key = TranslateSdlKey(event.keysym.scancode, event.keysym.mod);
+    switch (key.action) {
+      case WindowKeyAction::Key: machine_.keyboard().Push(key.word); break;
+      case WindowKeyAction::Break: machine_.keyboard().PushBreak(); break;
+      case WindowKeyAction::Host: TakeHostKey(key.host, event.repeat != 0); break;
+      case WindowKeyAction::None: break;
+    }
+  }
+
+  // A key of the host's own; `repeat`: the key is held down.
+  void TakeHostKey(HostAction action, bool repeat) {
+    switch (action) {
+      case HostAction::ToggleFullscreen:
+        if (!repeat) screen_->ToggleFullscreen();
+        redraw_ = true;
+        break;
+      case HostAction::Screenshot:
+        if (!repeat) TakeScreenshot(machine_, *frame_, settings_, title_, echo_);
+        break;
+      case HostAction::Slower:
+      case HostAction::Faster:
+        machine_.pacer().StepSpeed(action == HostAction::Faster ? 1 : -1);
+        title_.Show();
+        break;
+      case HostAction::StudyPanel:
+      case HostAction::StudyPause:
+        if (!repeat) study_.Handle(action, screen_->window(), screen_->Fullscreen());
+        redraw_ = true;
+        break;
+      case HostAction::StudyStep:  // held down, it steps on
+      case HostAction::StudyRunToKeyWait:
+        study_.Handle(action, screen_->window(), screen_->Fullscreen());
+        redraw_ = true;
+        break;
+      default: break;
+    }
+  }
+
+  // A stop signal or a lost display asks the program to stop; one that does not in time
+  // is abandoned after the display is taken down.
+  void TakeStops() {
+    if (TakeStopSignal() || DisplayLost()) runner_->RequestStop();
+    if (!runner_->StopOverdue()) return;
+    UnwatchDisplay(kExitBreak);
+    screen_.reset();
+    SDL_Quit();
+    std::fputs("qdvdemo: the program did not stop; ended.\n", stderr);
+    ProgramRunner::Abandon();
+  }
+
+  // The title's notice and pause, the cursor's blink and the study panel.
+  void Tick(SteadyClock::time_point now) {
+    title_.Tick(now);
+    title_.Paused(study_.Paused());
+    if (now >= blink_at_) {
+      blink_on_ = !blink_on_;
+      blink_at_ = now + kBlinkHalfPeriod;
+      if (frame_->mode == VideoMode::Text80x25) redraw_ = true;
+    }
+    if (study_.Due(now)) redraw_ = true;
+  }
+
+  // A new frame or a redraw, on a display still there, at vsync's pace (kept by hand
+  // without vsync).
+  bool FrameDue(SteadyClock::time_point now) const {
+    if (DisplayLost()) return false;  // nothing to draw on
+    if (machine_.video().PublishedSeq() == shown_seq_ && !redraw_) return false;
+    return screen_->VSync() || now - presented_at_ >= kFrameInterval;
+  }
+
+  void Present(SteadyClock::time_point now) {
+    shown_seq_ = machine_.video().CopySnapshot(*frame_);
+    screen_->Present(*frame_, blink_on_, study_);
+    presented_at_ = now;
+    redraw_ = false;
+  }
+
+  // The program's exit code, after the display is taken down.
+  int End() {
+    const int code = runner_->Join();
+    if (DisplayLost()) {
+      (void)screen_.release();  // its window is gone: taking it down would only fail
+    } else {
+      UnwatchDisplay(echo_.ExitCode(code));
+      screen_.reset();
+      SDL_Quit();
+    }
+    const std::string crash = runner_->CrashMessage();
+    if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
+    return echo_.ExitCode(code);
+  }
+
+  const HostSettings& settings_;
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<ProgramRunner> runner_;
+  Machine& machine_;
+  Echo echo_;
+  Title title_;
+  SdlStudyPanel study_;
+  std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
+  uint64_t shown_seq_ = 0;
+  bool redraw_ = true;
+  bool blink_on_ = true;
+  SteadyClock::time_point blink_at_ = SteadyClock::now() + kBlinkHalfPeriod;
+  SteadyClock::time_point presented_at_ = SteadyClock::now() - kFrameInterval;
+};
+
 }  // namespace
 
 bool WindowHostAvailable() {
@@ -163,119 +334,7 @@ int RunWindowHost(const HostSettings& settings) {
   }
   InstallStopSignals(BlockedCalls::Restart);
   SDL_StopTextInput();
-
-  const SessionConfig session = SessionFor(settings, ProgramRunner::RealTimeSession());
-  auto runner = std::make_unique<ProgramRunner>(settings.program, session);
-  Machine& machine = runner->machine();
-  Pacer& pacer = machine.pacer();
-  pacer.SetSpeedPercent(settings.speed_percent);
-  Echo echo(machine.runtime(), machine.video(), settings.program_name);
-  machine.console().SetSink([&echo](std::string_view bytes) { echo.Write(bytes); });
-  Title title(screen->window(), pacer, settings.program_name);
-  SdlStudyPanel study(runner->study());
-  WatchDisplay(screen->window(), runner.get());
-  runner->Start();
-
-  auto frame = std::make_unique<VideoSnapshot>();
-  uint64_t shown_seq = 0;
-  bool redraw = true;
-  bool blink_on = true;
-  auto blink_at = SteadyClock::now() + kBlinkHalfPeriod;
-  auto presented_at = SteadyClock::now() - kFrameInterval;
-
-  while (!runner->Finished()) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kEventWaitMs)) {
-      do {
-        switch (event.type) {
-          case SDL_QUIT: runner->RequestStop(); break;
-          case SDL_MOUSEMOTION: study.PointAt(event.motion.x, event.motion.y, true); break;
-          case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) study.PointAt(0, 0, false);
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) runner->RequestStop();
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen->KeepMinimumSize();
-            screen->Invalidate();
-            study.Invalidate();
-            redraw = true;  // exposed, resized, restored: draw again
-            break;
-          case SDL_KEYDOWN: {
-            const WindowKey key = TranslateSdlKey(event.key.keysym.scancode, event.key.keysym.mod);
-            switch (key.action) {
-              case WindowKeyAction::Key: machine.keyboard().Push(key.word); break;
-              case WindowKeyAction::Break: machine.keyboard().PushBreak(); break;
-              case WindowKeyAction::Host:
-                switch (key.host) {
-                  case HostAction::ToggleFullscreen:
-                    if (!event.key.repeat) screen->ToggleFullscreen();
-                    redraw = true;
-                    break;
-                  case HostAction::Screenshot:
-                    if (!event.key.repeat) TakeScreenshot(machine, *frame, settings, title, echo);
-                    break;
-                  case HostAction::Slower:
-                  case HostAction::Faster:
-                    pacer.StepSpeed(key.host == HostAction::Faster ? 1 : -1);
-                    title.Show();
-                    break;
-                  case HostAction::StudyPanel:
-                  case HostAction::StudyPause:
-                    if (!event.key.repeat) study.Handle(key.host, screen->window(), screen->Fullscreen());
-                    redraw = true;
-                    break;
-                  case HostAction::StudyStep:  // held down, it steps on
-                  case HostAction::StudyRunToKeyWait:
-                    study.Handle(key.host, screen->window(), screen->Fullscreen());
-                    redraw = true;
-                    break;
-                  default: break;
-                }
-                break;
-              case WindowKeyAction::None: break;
-            }
-            break;
-          }
-          default: break;
-        }
-      } while (SDL_PollEvent(&event));
-    }
-    if (TakeStopSignal() || DisplayLost()) runner->RequestStop();
-    if (runner->StopOverdue()) {
-      UnwatchDisplay(kExitBreak);
-      screen.reset();
-      SDL_Quit();
-      std::fputs("qdvdemo: the program did not stop; ended.\n", stderr);
-      ProgramRunner::Abandon();
-    }
-    const auto now = SteadyClock::now();
-    title.Tick(now);
-    title.Paused(study.Paused());
-    if (now >= blink_at) {
-      blink_on = !blink_on;
-      blink_at = now + kBlinkHalfPeriod;
-      if (frame->mode == VideoMode::Text80x25) redraw = true;
-    }
-    if (study.Due(now)) redraw = true;
-    if (DisplayLost()) continue;  // nothing to draw on
-    const uint64_t seq = machine.video().PublishedSeq();
-    if (seq == shown_seq && !redraw) continue;
-    if (!screen->VSync() && now - presented_at < kFrameInterval) continue;  // vsync's pace, by hand
-    shown_seq = machine.video().CopySnapshot(*frame);
-    screen->Present(*frame, blink_on, study);
-    presented_at = now;
-    redraw = false;
-  }
-
-  const int code = runner->Join();
-  if (DisplayLost()) {
-    (void)screen.release();  // its window is gone: taking it down would only fail
-  } else {
-    UnwatchDisplay(echo.ExitCode(code));
-    screen.reset();
-    SDL_Quit();
-  }
-  const std::string crash = runner->CrashMessage();
-  if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
-  return echo.ExitCode(code);
+  return WindowLoop(settings, std::move(screen)).Run();
 }
 
 }  // namespace qdv
