@@ -12,8 +12,10 @@ WERROR     ?= ON
 # Package lists: adding a package is one word in a list. x11-utils stands beside xterm:
 # installed without it, xterm's recommendation "luit | x11-utils" takes luit, which on
 # Debian 12 breaks the x11-utils that chromium needs later.
-RUN_PACKAGES  := cmake g++ make pkg-config python3 libpng-dev zlib1g-dev libsdl2-dev libx11-dev help2man
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev \
+# SDL2 and Xlib: their headers for the build, their libraries for the window at run time.
+RUN_PACKAGES  := cmake g++ make pkg-config python3 libdeflate-dev libsdl2-dev libx11-dev help2man
+# libpng and zlib: the tests read back the PNG files and kitty pictures with them.
+TEST_PACKAGES := $(RUN_PACKAGES) libpng-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils \
                  clang-format clang-tidy python3
 # make format and make lint (part of the test packages, for make test's lint part).

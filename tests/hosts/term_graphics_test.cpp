@@ -113,7 +113,8 @@ TEST(TermPictures, KittyFramesDecodeToTheScreen) {
   };
   const Case cases[] = {
       {200, 80, 24, 10, 20, 1, 2},   // 800 x 460 px: a 613 x 460 picture
-      {400, 200, 60, 10, 20, 4, 2},  // 1573 x 1180 capped to 1280 x 960
+      {400, 200, 60, 10, 20, 2, 1},  // 1573 x 1180 capped to 1280 x 960, sent within 640 x 480
+      {200, 200, 60, 10, 20, 2, 2},  // the same place: 320 x 200 doubled, the terminal scales on
       {200, 20, 8, 8, 16, 1, 1},     // smaller than the screen: one to one, the terminal scales
   };
   for (const Case& c : cases) {

@@ -1,44 +1,18 @@
 #include "apng.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/png_chunks.h"
 
 namespace qdv {
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-
-void Put32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
 void Put16(std::string& out, uint32_t v) {
   out.push_back(static_cast<char>((v >> 8) & 0xFF));
   out.push_back(static_cast<char>(v & 0xFF));
-}
-
-// One chunk: length, type, data, CRC of type and data.
-void PutChunk(std::string& out, const char type[5], const std::string& data) {
-  Put32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.append(type, 4);
-  out += data;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start));
-  Put32(out, static_cast<uint32_t>(crc));
-}
-
-std::string Deflate(const std::string& raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return {};
-  out.resize(size);
-  return out;
 }
 
 struct Rect {
@@ -113,15 +87,11 @@ std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>&
 
   std::map<uint32_t, uint8_t> index_of;
   const bool indexed = SharedPalette(frames, index_of);
-  std::string out(kSignature, 8), data;
-  Put32(data, static_cast<uint32_t>(width));
-  Put32(data, static_cast<uint32_t>(height));
-  data += std::string{8, indexed ? '\3' : '\2', 0, 0, 0};  // depth, colour type, methods
-  PutChunk(out, "IHDR", data);
-  data.clear();
-  Put32(data, static_cast<uint32_t>(stored.size()));
-  Put32(data, 0);  // plays: forever
-  PutChunk(out, "acTL", data);
+  std::string out(kPngSignature), data;
+  AppendPngChunk(out, "IHDR", PngHeader(width, height, indexed ? kPngIndexed : kPngRgb));
+  AppendBigEndian32(data, static_cast<uint32_t>(stored.size()));
+  AppendBigEndian32(data, 0);  // plays: forever
+  AppendPngChunk(out, "acTL", data);
   if (indexed) {
     std::string palette(index_of.size() * 3, '\0');
     for (const auto& [key, index] : index_of) {
@@ -129,32 +99,33 @@ std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>&
       palette[index * 3 + 1] = static_cast<char>((key >> 8) & 0xFF);
       palette[index * 3 + 2] = static_cast<char>(key & 0xFF);
     }
-    PutChunk(out, "PLTE", palette);
+    AppendPngChunk(out, "PLTE", palette);
   }
   uint32_t sequence = 0;
   for (size_t i = 0; i < stored.size(); ++i) {
     const Stored& s = stored[i];
     data.clear();
-    Put32(data, sequence++);
-    Put32(data, static_cast<uint32_t>(s.rect.w));
-    Put32(data, static_cast<uint32_t>(s.rect.h));
-    Put32(data, static_cast<uint32_t>(s.rect.x));
-    Put32(data, static_cast<uint32_t>(s.rect.y));
+    AppendBigEndian32(data, sequence++);
+    AppendBigEndian32(data, static_cast<uint32_t>(s.rect.w));
+    AppendBigEndian32(data, static_cast<uint32_t>(s.rect.h));
+    AppendBigEndian32(data, static_cast<uint32_t>(s.rect.x));
+    AppendBigEndian32(data, static_cast<uint32_t>(s.rect.y));
     Put16(data, std::min<uint32_t>(s.millis, 65535));
     Put16(data, 1000);
     data += std::string{0, 0};  // dispose none, blend source
-    PutChunk(out, "fcTL", data);
-    const std::string pixels = Deflate(Rows(s.frame->rgb, width, s.rect, indexed ? &index_of : nullptr));
+    AppendPngChunk(out, "fcTL", data);
+    const std::string rows = Rows(s.frame->rgb, width, s.rect, indexed ? &index_of : nullptr);
+    const std::string pixels = ZlibCompress(rows.data(), rows.size(), kPictureLevel);
     if (pixels.empty()) return {};
     if (i == 0) {
-      PutChunk(out, "IDAT", pixels);
+      AppendPngChunk(out, "IDAT", pixels);
     } else {
       data.clear();
-      Put32(data, sequence++);
-      PutChunk(out, "fdAT", data + pixels);
+      AppendBigEndian32(data, sequence++);
+      AppendPngChunk(out, "fdAT", data + pixels);
     }
   }
-  PutChunk(out, "IEND", {});
+  AppendPngChunk(out, "IEND", {});
   return out;
 }
 

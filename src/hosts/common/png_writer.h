@@ -1,4 +1,4 @@
-// PNG files of the emulated screen (libpng): 8-bit indexed with a 256-colour palette, or
+// PNG files of the emulated screen (png_chunks.h): 8-bit indexed with a 256-colour palette, or
 // 8-bit RGB. Each file is written whole or not at all (atomic_file.h); on failure `error`,
 // when given, says what failed.
 #pragma once

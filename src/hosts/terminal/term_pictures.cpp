@@ -1,13 +1,12 @@
 // The kitty graphics protocol and sixel encoders.
 #include "hosts/terminal/term_pictures.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "hosts/common/png_chunks.h"
 #include "hosts/terminal/term_scale.h"
 
 namespace qdv {
@@ -85,8 +84,8 @@ PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w,
 std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
   std::string s;
   if (frame.width <= 0 || frame.height <= 0 || place.cols <= 0) return s;
-  const int kx = std::clamp(place.width / frame.width, 1, kMaxKittyFactor);
-  const int ky = std::clamp(place.height / frame.height, 1, kMaxKittyFactor);
+  const int kx = std::clamp(std::min(place.width, kMaxKittyWidth) / frame.width, 1, kMaxKittyFactor);
+  const int ky = std::clamp(std::min(place.height, kMaxKittyHeight) / frame.height, 1, kMaxKittyFactor);
   const int w = frame.width * kx, h = frame.height * ky;
   // The terminal scales the image to whole cells, which span a little more than the
   // picture: margins in that proportion keep the frame itself at the picture's size.
@@ -107,11 +106,10 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
       *p++ = Channel(frame.dac, reg, 2);
     }
   }
-  uLongf packed_size = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) return s;
+  const std::string packed = ZlibCompress(rgb.data(), rgb.size(), 1);
+  if (packed.empty()) return s;
   std::string b64;
-  AppendBase64(b64, packed.data(), packed_size);
+  AppendBase64(b64, reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
   MoveTo(s, place.row, place.col);
   constexpr size_t kChunk = 4096;
   char head[160];

@@ -4,9 +4,12 @@
 // The picture fills the largest 4:3 area of the terminal's pixels above its last row (a
 // picture that reached the last row could make the terminal scroll), capped at kMaxWidth x
 // kMaxHeight pixels so a huge terminal costs no more than a large picture, centred on whole
-// cells. Scaling is sharp: kitty gets the frame enlarged by whole multiples with nearest
-// pixels (at most kMaxKittyFactor) and scales it to the cells itself, with black margins
-// for the cells' part beyond the picture (so that it shows exactly 4:3); sixel gets nearest
+// cells. kitty gets the frame enlarged by whole multiples with nearest pixels (at most
+// kMaxKittyFactor, and no larger than kMaxKittyWidth x kMaxKittyHeight: a 640 x 480 frame
+// goes as it is, a 320 x 200 one doubled) and scales it to the cells itself, with black
+// margins for the cells' part beyond the picture (so that it shows exactly 4:3); a picture
+// sent at the full 1280 x 960 would cost four times the compression for pixels that the
+// terminal makes anyway. sixel gets nearest
 // pixels at the final size, each DAC register one of 256 colour registers. A sixel picture
 // smaller than the frame (in either direction) gets its rows and columns averaged instead
 // (term_scale.h), in up to 256 registers of its own colours.
@@ -30,13 +33,14 @@ struct PicturePlace {
 inline constexpr int kMaxPictureWidth = 1280, kMaxPictureHeight = 960;
 inline constexpr int kMaxSixelWidth = 1000, kMaxSixelHeight = 750;  // xterm's largest by default
 inline constexpr int kMaxKittyFactor = 4;
+inline constexpr int kMaxKittyWidth = 640, kMaxKittyHeight = 480;
 
 // Where a 4:3 picture goes on a terminal of cols x rows cells of cell_w x cell_h pixels,
 // at most max_w x max_h pixels; an empty place when it does not fit.
 PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h);
 
 // The output that shows `frame` at `place`: the cursor moved there, then the picture.
-// kitty: image 1 with placement 1, replaced by each new frame, RGB compressed with zlib.
+// kitty: image 1 with placement 1, replaced by each new frame, RGB as a zlib stream.
 std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place);
 std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place);
 // Removes every picture the kitty protocol shows.

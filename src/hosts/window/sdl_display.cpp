@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "hosts/window/sdl_library.h"
 #include "runner/program_runner.h"
 
 // NOTE: after every other header: Xlib's macros (None, Success, ...) clash with names there.
@@ -18,6 +19,29 @@
 namespace qdv {
 namespace {
 
+// Xlib's functions that the host calls itself, from the libX11 that SDL's X11 driver uses.
+struct XlibFunctions {
+  decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
+  decltype(&::XSetIOErrorHandler) SetIOErrorHandler = nullptr;
+  decltype(&::XInternAtom) InternAtom = nullptr;
+  decltype(&::XGetWindowProperty) GetWindowProperty = nullptr;
+  decltype(&::XFree) Free = nullptr;
+};
+
+// Xlib, loaded the first time; null where there is no libX11 (no X display either).
+const XlibFunctions* Xlib() {
+  static const XlibFunctions* loaded = [] {
+    static XlibFunctions found;
+    void* library = OpenSharedLibrary("libX11.so.6", nullptr);
+    const bool all = Bind(library, "XSetErrorHandler", found.SetErrorHandler) &&
+                     Bind(library, "XSetIOErrorHandler", found.SetIOErrorHandler) &&
+                     Bind(library, "XInternAtom", found.InternAtom) &&
+                     Bind(library, "XGetWindowProperty", found.GetWindowProperty) && Bind(library, "XFree", found.Free);
+    return all ? &found : nullptr;
+  }();
+  return loaded;
+}
+
 std::atomic<bool> lost{false};
 std::atomic<unsigned long> watched_window{0};
 std::atomic<ProgramRunner*> watched_runner{nullptr};
@@ -26,7 +50,7 @@ std::atomic<int> unwatched_code{255};
 Display* X11Display(SDL_Window* window, ::Window* id) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!window || !Xlib() || !sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   if (id) *id = info.info.x11.window;
   return info.info.x11.display;
 }
@@ -65,8 +89,10 @@ int OnXIOError(Display*) { EndWithoutDisplay(); }
 }  // namespace
 
 void InstallDisplayHandlers() {
-  XSetErrorHandler(OnXError);
-  XSetIOErrorHandler(OnXIOError);
+  if (const XlibFunctions* xlib = Xlib()) {
+    xlib->SetErrorHandler(OnXError);
+    xlib->SetIOErrorHandler(OnXIOError);
+  }
 }
 
 void WatchDisplay(SDL_Window* window, ProgramRunner* runner) {
@@ -89,18 +115,19 @@ bool HasWindowManager(SDL_Window* window) {
   Display* display = X11Display(window, nullptr);
   if (!display) return true;
   // EWMH: the root window names a child window that carries the same property.
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  const XlibFunctions& xlib = *Xlib();
+  const Atom check = xlib.InternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   auto child_of = [&](::Window w, ::Window& out) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool ok = XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                                       &data) == Success &&
+    const bool ok = xlib.GetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                                           &data) == Success &&
                     data && count == 1 && format == 32;
     if (ok) out = *reinterpret_cast<::Window*>(data);
-    if (data) XFree(data);
+    if (data) xlib.Free(data);
     return ok;
   };
   ::Window child = 0, again = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "hosts/window/sdl_library.h"
 #include "hosts/window/sdl_screen.h"
 
 namespace qdv {
@@ -25,7 +26,7 @@ std::vector<SDL_Rect> OutlineRects(const PixelBox& box, const SDL_Rect& picture,
 }  // namespace
 
 SdlStudyPanel::~SdlStudyPanel() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  if (texture_) sdl.DestroyTexture(texture_);
 }
 
 bool SdlStudyPanel::Handle(HostAction action, SDL_Window* window, bool fullscreen) {
@@ -50,11 +51,11 @@ bool SdlStudyPanel::Handle(HostAction action, SDL_Window* window, bool fullscree
 // same sharp scaling, smaller). Hidden, the window takes its width from before again.
 void SdlStudyPanel::Resize(SDL_Window* window) {
   int w = 0, h = 0, x = 0, y = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  SDL_GetWindowPosition(window, &x, &y);
+  sdl.GetWindowSize(window, &w, &h);
+  sdl.GetWindowPosition(window, &x, &y);
   SDL_Rect usable{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  const bool bounded = display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0;
+  const int display = sdl.GetWindowDisplayIndex(window);
+  const bool bounded = display >= 0 && sdl.GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0;
   int new_w = 0;
   if (shown_) {
     width_before_ = w;
@@ -63,9 +64,9 @@ void SdlStudyPanel::Resize(SDL_Window* window) {
   } else {
     new_w = width_before_ > 0 ? width_before_ : std::max(w - PlanStudyPanel(h).width, kMinWindowWidth);
   }
-  SDL_SetWindowSize(window, new_w, h);
+  sdl.SetWindowSize(window, new_w, h);
   if (bounded && x + new_w > usable.x + usable.w) {
-    SDL_SetWindowPosition(window, std::max(usable.x, usable.x + usable.w - new_w), y);
+    sdl.SetWindowPosition(window, std::max(usable.x, usable.x + usable.w - new_w), y);
   }
 }
 
@@ -112,16 +113,16 @@ void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL
   src_w_ = graphics ? src_w : 0;
   src_h_ = graphics ? src_h : 0;
   if (graphics && !box.Empty() && src_w > 0 && src_h > 0) {
-    SDL_SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
+    sdl.SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, kOutline.a);
     const std::vector<SDL_Rect> rects = OutlineRects(box, picture, src_w, src_h);
-    SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+    sdl.RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
   }
   const PanelGeometry g = PlanStudyPanel(out_h);
   if (!texture_ || texture_w_ != g.width || texture_h_ != g.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g.width, g.height);
+    if (texture_) sdl.DestroyTexture(texture_);
+    texture_ = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g.width, g.height);
     if (!texture_) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    sdl.SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     texture_w_ = g.width;
     texture_h_ = g.height;
     painter_.Invalidate();
@@ -130,10 +131,10 @@ void SdlStudyPanel::Draw(SDL_Renderer* renderer, int out_w, int out_h, const SDL
   const PanelPainter::Rows rows = paint_ ? painter_.Paint(view, g) : PanelPainter::Rows{};
   if (rows.y2 > rows.y1) {
     const SDL_Rect part{0, rows.y1, g.width, rows.y2 - rows.y1};
-    SDL_UpdateTexture(texture_, &part, painter_.pixels().data() + static_cast<size_t>(rows.y1) * g.width, g.width * 4);
+    sdl.UpdateTexture(texture_, &part, painter_.pixels().data() + static_cast<size_t>(rows.y1) * g.width, g.width * 4);
   }
   const SDL_Rect dest{out_w - g.width, 0, g.width, g.height};
-  SDL_RenderCopy(renderer, texture_, nullptr, &dest);
+  sdl.RenderCopy(renderer, texture_, nullptr, &dest);
 }
 
 void SdlStudyPanel::BeforeSoftPicture(SoftPicture& soft) {
@@ -158,7 +159,7 @@ void SdlStudyPanel::DrawSoftly(uint32_t* fb, int pitch, int out_w, int out_h, co
     const uint32_t colour = uint32_t{kOutline.r} << 16 | uint32_t{kOutline.g} << 8 | kOutline.b;
     for (const SDL_Rect& r : OutlineRects(box, picture, src_w, src_h)) {
       SDL_Rect part;
-      if (!SDL_IntersectRect(&r, &picture, &part)) continue;
+      if (!sdl.IntersectRect(&r, &picture, &part)) continue;
       for (int y = part.y; y < part.y + part.h; ++y)
         std::fill_n(fb + static_cast<size_t>(y) * stride + part.x, part.w, colour);
       rects.push_back(part);

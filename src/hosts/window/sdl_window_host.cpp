@@ -1,6 +1,7 @@
 // HOST: window (RunWindowHost).
 // DEPENDENCIES: SDL2 (video and events; a renderer, or the software picture where there is
-// no GPU), Xlib (the display's errors), hosts/common, runner, machine.
+// no GPU), Xlib (the display's errors), both loaded when a window is wanted
+// (sdl_library.h), hosts/common, runner, machine.
 // LIMITATIONS: needs a display SDL2 can open (auto picks the terminal or the stream where
 // there is none, and a build without SDL2 has window_fallback.cpp instead); a lost display
 // ends the program as a Ctrl-Break, it cannot be reopened.
@@ -37,6 +38,7 @@
 #include "hosts/common/transcript.h"
 #include "hosts/window/sdl_display.h"
 #include "hosts/window/sdl_keys.h"
+#include "hosts/window/sdl_library.h"
 #include "hosts/window/sdl_screen.h"
 #include "hosts/window/sdl_study_panel.h"
 #include "machine/machine.h"
@@ -72,7 +74,7 @@ class Title {
     std::string title = name_ + " - speed " + Pacer::SpeedLabel(pacer_.SpeedPercent());
     if (paused_) title += " - paused";
     if (!notice_.empty()) title += " - " + notice_;
-    SDL_SetWindowTitle(window_, title.c_str());
+    sdl.SetWindowTitle(window_, title.c_str());
   }
   void Paused(bool paused) {
     if (paused == paused_) return;
@@ -171,10 +173,10 @@ class WindowLoop {
 
   void TakeEvents() {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, kEventWaitMs)) return;
+    if (!sdl.WaitEventTimeout(&event, kEventWaitMs)) return;
     do {
       Take(event);
-    } while (SDL_PollEvent(&event));
+    } while (sdl.PollEvent(&event));
   }
 
   void Take(const SDL_Event& event) {
@@ -242,7 +244,7 @@ class WindowLoop {
     if (!runner_->StopOverdue()) return;
     UnwatchDisplay(kExitBreak);
     screen_.reset();
-    SDL_Quit();
+    sdl.Quit();
     std::fputs("qdvdemo: the program did not stop; ended.\n", stderr);
     ProgramRunner::Abandon();
   }
@@ -282,7 +284,7 @@ class WindowLoop {
     } else {
       UnwatchDisplay(echo_.ExitCode(code));
       screen_.reset();
-      SDL_Quit();
+      sdl.Quit();
     }
     const std::string crash = runner_->CrashMessage();
     if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
@@ -308,32 +310,42 @@ class WindowLoop {
 
 bool WindowHostAvailable() {
   if (!DisplayConfigured()) return false;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
+  std::string error;
+  if (!LoadSdl(&error)) {
+    std::fprintf(stderr, "qdvdemo: no window (%s)\n", ShownText(error).c_str());
+    return false;
+  }
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
   InstallDisplayHandlers();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = sdl.GetCurrentVideoDriver();
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
   // Kept open when it will be used: opening it twice costs tens of milliseconds.
-  if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!real) sdl.QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 
 int RunWindowHost(const HostSettings& settings) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::string error;
+  if (!LoadSdl(&error)) {
+    std::fprintf(stderr, "qdvdemo: no window (%s)\n", ShownText(error).c_str());
+    return RunTerminalHost(settings);
+  }
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallDisplayHandlers();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "qdvdemo: no window (%s)\n", SDL_GetError());
+  if (sdl.Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "qdvdemo: no window (%s)\n", sdl.GetError());
     return RunTerminalHost(settings);
   }
   auto screen = std::make_unique<Screen>();
   if (!screen->Open()) {
-    std::fprintf(stderr, "qdvdemo: no window (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "qdvdemo: no window (%s)\n", sdl.GetError());
     screen.reset();
-    SDL_Quit();
+    sdl.Quit();
     return RunTerminalHost(settings);
   }
   InstallStopSignals(BlockedCalls::Restart);
-  SDL_StopTextInput();
+  sdl.StopTextInput();
   return WindowLoop(settings, std::move(screen)).Run();
 }
 
