@@ -258,8 +258,10 @@ contact: build
 
 # The speed table (docs/SPEED.md): a Release build in build-bench/; the pairs (the library
 # beside its reference and its peers SDL2_gfx, cairo and pixman, timed by turns) run twice,
-# so that an aim is met only when both runs meet it; every other benchmark with JSON output;
-# then one table of rates and ratios, the gallery runs, the peak memory of the stream host
+# so that an aim is met only when both runs meet it; the programs' aims (programs_bench: the
+# stream's start-up, the gallery per mode, the window to its prompt, the kitty encoder) twice
+# likewise; every other benchmark with JSON output;
+# then one table of rates and ratios, the programs' aims, the peak memory of the stream host
 # and the time to the first text frame; the terminal host over a link of 20 kB/s, twice.
 BENCH_BUILD    ?= build-bench
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev libcairo2-dev libpixman-1-dev python3
@@ -267,7 +269,8 @@ BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each Google Benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 BENCH_RUNS     := graphics text table random_ops
-BENCH_TARGETS  := pairs_bench $(BENCH_RUNS:%=%_bench) hosts_bench thin_link_bench qdvdemo qdvdemo-gallery
+BENCH_TARGETS  := pairs_bench programs_bench $(BENCH_RUNS:%=%_bench) hosts_bench thin_link_bench qdvdemo \
+                  qdvdemo-gallery
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
@@ -277,6 +280,10 @@ bench:
 	@for run in 1 2; do \
 	  echo "running pairs_bench, run $$run"; \
 	  $(BENCH_BUILD)/bin/pairs_bench --out $(BENCH_RESULTS)/pairs-$$run.json 2>/dev/null || exit 1; \
+	done
+	@for run in 1 2; do \
+	  echo "running programs_bench, run $$run (start-up, the gallery, the window, kitty)"; \
+	  $(BENCH_BUILD)/bin/programs_bench --out $(BENCH_RESULTS)/programs-$$run.json || exit 1; \
 	done
 	@for b in $(BENCH_RUNS); do \
 	  echo "running $${b}_bench"; \

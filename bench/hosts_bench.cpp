@@ -28,6 +28,7 @@
 #include "bin_dir_main.h"
 #include "machine/machine.h"
 #include "process_cpu.h"
+#include "program_loop.h"
 #include "runner/program_runner.h"
 
 namespace qdv {
@@ -43,36 +44,6 @@ double ProcessCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-// A host loop in miniature: takes every new frame, every 4 ms, for `duration`; returns
-// the number of frames taken.
-int HostLoop(Machine& machine, VideoSnapshot& frame, SteadyClock::duration duration) {
-  const auto end = SteadyClock::now() + duration;
-  uint64_t seq = machine.video().PublishedSeq();
-  int frames = 0;
-  while (SteadyClock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    if (machine.video().PublishedSeq() != seq) {
-      seq = machine.video().CopySnapshot(frame);
-      ++frames;
-    }
-  }
-  return frames;
-}
-
-// Waits until no new frame has come for `quiet` (the program waits for a key).
-void WaitQuiet(Machine& machine, SteadyClock::duration quiet) {
-  uint64_t seq = machine.video().PublishedSeq();
-  auto since = SteadyClock::now();
-  while (SteadyClock::now() - since < quiet) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const uint64_t now_seq = machine.video().PublishedSeq();
-    if (now_seq != seq) {
-      seq = now_seq;
-      since = SteadyClock::now();
-    }
-  }
-}
-
 // Ends a runner's program (Esc at its key wait) and waits for it.
 void Finish(ProgramRunner& runner) {
   runner.machine().keyboard().Push(0x011B);
@@ -85,15 +56,6 @@ bool ShowsBanner(const VideoSnapshot& frame) {
   std::string row;
   for (int c = 0; c < Video::kTextCols; ++c) row.push_back(static_cast<char>(frame.text[c] & 0xFF));
   return row.find("VGA QDV Demo Program") != std::string::npos;
-}
-
-// Starts the program, answers the mode prompt with "0" once it shows, and waits until the
-// first screen waits for its key.
-void StartAtFirstScreen(ProgramRunner& runner) {
-  runner.Start();
-  WaitQuiet(runner.machine(), std::chrono::milliseconds(200));
-  runner.machine().keyboard().Push(0x0B30);
-  WaitQuiet(runner.machine(), std::chrono::milliseconds(500));
 }
 
 // Processor time of the whole process over five seconds at the first screen's key wait.

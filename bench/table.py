@@ -6,8 +6,11 @@ and peers timed by turns by processor time; see bench/alternate.h): the rate and
 the first run, the ratio of the reference's time to the library's in every run with its
 spread, and "met" only when every run meets the aim. The other rows come from the Google
 Benchmark runs (the median of their repetitions): the screen's circles, pixels, GetImage,
-the palette, the triplex pages' time, the random operations and the programs (the gallery
-per mode, the stream host's peak memory, the time to the first text frame).
+the palette, the triplex pages' time, the random operations and the programs (the stream
+host's peak memory, the time to the first text frame). The programs' aims come from the
+programs_bench runs (the stream's start-up against a C program that only returns, the
+gallery's processor time per mode, the window to its prompt, the kitty encoder), each
+run's figure in its own column, met only when every run meets the aim.
 
     table.py RESULT.json [RESULT.json ...]
 """
@@ -70,17 +73,15 @@ OTHERS = [
     row("Text, triplex page", "94 glyphs, size 4 (320 x 400)", "BM_TriplexPage/1", ("glyphs", 94), aim=("ms", 1.0)),
 ]
 
-# The gallery's aim per mode, in seconds.
-GALLERY_AIM = 0.020
-
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load(paths):
     """The Google Benchmark runs by name (the run name without its iteration, repetition and
     time suffixes: the median of the repetitions where the run has them, else its one
-    result), the context of the first of them, and the pairs_bench runs in order."""
-    runs, medians, context, pair_runs = {}, {}, None, []
+    result), the context of the first of them, the pairs_bench runs in order, and the
+    programs' figures of each programs_bench run (with web_memory.py's) in order."""
+    runs, medians, context, pair_runs, program_runs = {}, {}, None, [], []
     for path in paths:
         try:
             with open(path) as f:
@@ -89,6 +90,9 @@ def load(paths):
             sys.exit(f"table.py: {path}: not a benchmark result ({e})")
         if "pairs" in data:
             pair_runs.append(data)
+            continue
+        if "programs" in data:
+            program_runs.append(data["programs"])
             continue
         context = context or data.get("context", {})
         for b in data.get("benchmarks", []):
@@ -99,7 +103,7 @@ def load(paths):
             elif b.get("aggregate_name") == "median":
                 medians[name] = b
     runs.update(medians)
-    return runs, context or {}, pair_runs
+    return runs, context or {}, pair_runs, program_runs
 
 
 def seconds(b):
@@ -194,16 +198,6 @@ def other_row(runs, r, width):
 
 def program_rows(runs):
     rows = []
-    for mode in (0, 1):
-        b = runs.get(f"BM_GalleryRun/{mode}")
-        if usable(b):
-            pages, cpu = int(b.get("pages", 0)), b.get("cpu_s", seconds(b))
-            rows.append([f"Gallery, mode {mode}", f"{pages} pages, 600 polls", f"{duration(seconds(b))} wall",
-                         duration(cpu), "processor time", "", f"< {GALLERY_AIM * 1e3:g} ms", verdict(cpu < GALLERY_AIM),
-                         "", ""])
-        else:
-            rows.append([f"Gallery, mode {mode}", "34 pages, 600 polls", "n/a", "n/a", "", "",
-                         f"< {GALLERY_AIM * 1e3:g} ms", "n/a", "", ""])
     b = runs.get("BM_StreamPeakMemory")
     if usable(b):
         mib = b["peak_rss_MiB"]
@@ -217,6 +211,52 @@ def program_rows(runs):
         b = runs.get(name)
         if usable(b):
             rows.append(["Start to first text frame", where, "", duration(seconds(b)), "", "", "", "", "", ""])
+    return rows
+
+
+def program_aim_rows(program_runs):
+    """The programs' aims (programs_bench and web_memory.py): a row per aim, each run's
+    figure in its run's column, met only when every run meets the aim."""
+    def get(run, name):
+        f = run.get(name)
+        return None if f is None or "error" in f else f
+
+    aims = [
+        ("qdvdemo start-up, stream", "printf 2 \\| qdvdemo, whole sequence", "StreamStartUp",
+         "a C program that only returns", "<= 3 ms more than the work",
+         lambda f: f"+{f['extra_ms']:.2f} ms ({f['extra_low_ms']:.2f} to {f['extra_high_ms']:.2f})",
+         lambda f: f["extra_ms"] <= 3.0,
+         lambda f: (f"{f['qdvdemo_ms']:.3g} ms wall", f"work {f['work_ms']:.3g} ms")),
+        ("Gallery, mode 0", "34 pages, 600 polls", "Gallery0", "processor time", "<= 20 ms",
+         lambda f: f"{f['cpu_ms']:.1f} ms", lambda f: f["cpu_ms"] <= 20.0,
+         lambda f: (f"{f['files_kB']:.0f} kB of files", f"{f['cpu_ms']:.3g} ms")),
+        ("Gallery, mode 1", "34 pages, 600 polls", "Gallery1", "processor time", "<= 20 ms",
+         lambda f: f"{f['cpu_ms']:.1f} ms", lambda f: f["cpu_ms"] <= 20.0,
+         lambda f: (f"{f['files_kB']:.0f} kB of files", f"{f['cpu_ms']:.3g} ms")),
+        ("Window, default renderer", "Xvfb, start to the prompt", "WindowPrompt", "", "<= 60 ms, <= 40 MB",
+         lambda f: f"{f['prompt_ms']:.0f} ms, {f['peak_MB']:.0f} MB",
+         lambda f: f["prompt_ms"] <= 60 and f["peak_MB"] <= 40,
+         lambda f: (f"peak {f['peak_MB']:.1f} MB", f"{f['prompt_ms']:.3g} ms")),
+        ("Kitty encoder", "1280 x 960, FillEllipse screen", "Kitty", "", ">= 60 frames/s, <= 25 %",
+         lambda f: f"{f['encoder_fps']:.0f} frames/s, {f['cpu_percent']:.0f} %",
+         lambda f: f["encoder_fps"] >= 60 and f["cpu_percent"] <= 25,
+         lambda f: (f"{f['terminal_fps']:.0f} frames/s sent", f"{1e3 / f['encoder_fps']:.3g} ms a frame")),
+        ("Web page, renderer process", "Chromium, the page animating", "WebMemory", "", "<= 64 MB",
+         lambda f: f"{f['renderer_MB']:.0f} MB (heap {f['wasm_heap_MB']:.0f} MB)",
+         lambda f: f["renderer_MB"] <= 64,
+         lambda f: (f"heap {f['wasm_heap_MB']:.0f} MB", "")),
+    ]
+    rows = []
+    for op, size, name, ref, aim, shown, ok, first in aims:
+        figures = [get(run, name) for run in program_runs if name in run]
+        if not figures:
+            continue
+        cells = [op, size, "n/a", "n/a", ref]
+        if all(figures):
+            cells[2], cells[3] = first(figures[0])
+        cells += [shown(f) if f else "n/a" for f in figures]
+        cells += [aim, verdict(all(f and ok(f) for f in figures))]
+        rows.append(cells)
     return rows
 
 
@@ -245,17 +285,26 @@ def widen(cells, width):
     return out
 
 
+def aim_row(cells, n, width):
+    """A programs' aim row in the table's columns: its runs' figures in the ratio columns."""
+    head, figures, aim, met = cells[:5], cells[5:-2], cells[-2], cells[-1]
+    out = head + (figures + [""] * n)[:n] + [""] * (width - 5 - n)
+    out[width - 2 - len(PEERS)], out[width - 1 - len(PEERS)] = aim, met
+    return out
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    runs, context, pair_runs = load(argv[1:])
-    n = max(len(pair_runs), 1)
+    runs, context, pair_runs, program_runs = load(argv[1:])
+    n = max(len(pair_runs), len(program_runs), 1)
     header = (["operation", "size", "rate", "time", "reference"] + [f"ratio, run {k + 1}" for k in range(n)]
               + ["aim", ""] + PEERS)
     width = len(header)
     rows = [pair_row(pair_runs, r) for r in PAIRS] + [other_row(runs, r, width) for r in OTHERS]
     rows += [widen(c, width) for c in random_ops_rows(runs) + program_rows(runs)]
+    rows += [aim_row(c, n, width) for c in program_aim_rows(program_runs)]
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(width)]
 
     def line(cells):

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,34 +196,6 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, r
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
   return status;
 }
-
-// A whole gallery run of one mode (34 pages, Space after 600 idle polls), PNGs included.
-void BM_GalleryRun(benchmark::State& state) {
-  const std::string mode = std::to_string(state.range(0));
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("qdv-bench-gallery-" + std::to_string(getpid()));
-  double cpu = 0;
-  for (auto _ : state) {
-    std::filesystem::remove_all(out);
-    rusage usage{};
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status =
-        RunProgram({"./qdvdemo-gallery", "--mode", mode, "--polls", "600", "--out", out.string()}, "", usage);
-    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - t0));
-    if (status != 0) {
-      state.SkipWithError("the gallery did not end with exit code 0");
-      break;
-    }
-    cpu += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  }
-  size_t pages = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(out))
-    if (entry.path().extension() == ".png") ++pages;
-  std::filesystem::remove_all(out);
-  state.counters["pages"] = static_cast<double>(pages);
-  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_GalleryRun)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // qdvdemo on the stream host through the whole sequence: mode 0, then a space for every
 // key wait (more than enough); the peak resident memory of the process.
