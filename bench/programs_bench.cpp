@@ -13,6 +13,8 @@
 //                  screen animates on a pseudo-terminal (programs_terminal.cpp).
 //
 //   programs_bench --out FILE.json
+#include "programs_bench.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +30,6 @@
 #include <vector>
 
 #include "hosts/common/host.h"
-#include "programs_bench.h"
 
 namespace qdv {
 namespace {

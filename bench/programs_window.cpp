@@ -41,7 +41,8 @@ Figure WindowPrompt() {
     }
     close(out[1]);
     std::string seen;
-    while (seen.find("Select graphics mode: ") == std::string::npos && SteadyClock::now() - t0 < std::chrono::seconds(20)) {
+    while (seen.find("Select graphics mode: ") == std::string::npos &&
+           SteadyClock::now() - t0 < std::chrono::seconds(20)) {
       pollfd p{out[0], POLLIN, 0};
       char buf[256];
       if (poll(&p, 1, 1) > 0) {
