@@ -4,12 +4,14 @@
     accept_golden.py SOURCE_DIR GOLDEN_DIR    (make accept-golden)
 
 GOLDEN_DIR (build/golden) holds, for each golden checksum that a test found changed,
-NAME-ACTUAL.png (the picture as it came) and NAME-ACTUAL.txt ("OLDull NEWull"). Each old
-value is replaced by the new one in the test sources under SOURCE_DIR/tests, and the two
-files are removed. Prints what it took; exits 1 when an old value is found nowhere.
+NAME-ACTUAL.png (the picture as it came), NAME-ACTUAL.txt ("OLDull NEWull") and maybe
+NAME-DIFF.png. Each old value is replaced by the new one in the test sources under
+SOURCE_DIR/tests, the picture becomes the expected one (SOURCE_DIR/tests/golden/NAME.png) and
+the diff is removed. Prints what it took; exits 1 when an old value is found nowhere.
 """
 import glob
 import os
+import shutil
 import sys
 
 
@@ -36,7 +38,11 @@ def main():
             os.remove(note)
             picture = note[:-len('.txt')] + '.png'
             if os.path.exists(picture):
-                os.remove(picture)
+                os.makedirs(os.path.join(source, 'tests', 'golden'), exist_ok=True)
+                shutil.move(picture, os.path.join(source, 'tests', 'golden', name + '.png'))
+            diff = os.path.join(golden, name + '-DIFF.png')
+            if os.path.exists(diff):
+                os.remove(diff)
         else:
             print(f'accept-golden: {name}: {old} is in no test source', file=sys.stderr)
             missing += 1

@@ -2,13 +2,15 @@
 """Compares the pages of a run with expected pictures, by their pixels (not their bytes).
 
     qdv-compare-pictures EXPECTED_DIR ACTUAL_DIR   (tools/compare_pictures.py in the source tree)
+    qdv-compare-pictures --diff EXPECTED.png ACTUAL.png DIFF.png
 
 Every PNG of EXPECTED_DIR must have a page of the same name in ACTUAL_DIR with the same size
 and, pixel for pixel, the same colour (an indexed picture's index looked up in its own
 palette); ACTUAL_DIR must have no page more. For each page that differs, NAME-ACTUAL.png (the
 page as it came) and NAME-DIFF.png (the differing pixels in white over a dimmed copy of the
 expected picture) are written beside the expected one, and the line that takes the new
-picture is printed. Exit status: 0 all the same, 1 a difference, 2 a file that cannot be read.
+picture is printed. With --diff, one pair: DIFF.png is written when the two differ. Exit
+status: 0 all the same, 1 a difference, 2 a file that cannot be read.
 Reads the 8-bit PNGs that the gallery and screenshots write (indexed, grey, RGB, RGBA), with
 nothing but Python's standard library.
 """
@@ -87,6 +89,33 @@ def write_rgb_png(path, width, height, pixels):
                 chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def report_diff(name, want, got, got_path, diff_path):
+    """Writes the differing pixels of two pictures of one size in white over a dimmed copy of
+    the expected one; False when their sizes differ."""
+    if want[:2] != got[:2]:
+        return False
+    width, height = want[:2]
+    diff = [[(255, 255, 255) if want[2][y][x] != got[2][y][x] else tuple(v // 4 for v in want[2][y][x])
+             for x in range(width)] for y in range(height)]
+    count = sum(p == (255, 255, 255) for row in diff for p in row)
+    write_rgb_png(diff_path, width, height, diff)
+    print(f'{name}: {count} pixels differ (see {got_path} and {diff_path})')
+    return True
+
+
+def diff_pair(want_path, got_path, diff_path):
+    try:
+        want, got = read_png(want_path), read_png(got_path)
+    except (OSError, ValueError, zlib.error, struct.error, TypeError) as e:
+        print(f'{want_path} or {got_path}: cannot read: {e}')
+        return 2
+    if want == got:
+        return 0
+    if not report_diff(os.path.basename(want_path), want, got, got_path, diff_path):
+        print(f'{got_path}: {got[0]} x {got[1]} instead of {want[0]} x {want[1]}')
+    return 1
+
+
 def compare(expected_dir, actual_dir):
     def pages(folder):
         return {n for n in os.listdir(folder)
@@ -111,20 +140,15 @@ def compare(expected_dir, actual_dir):
         status = 1
         stem = want_path[:-4]
         shutil.copyfile(got_path, stem + '-ACTUAL.png')
-        if want[:2] == got[:2]:
-            width, height = want[:2]
-            diff = [[(255, 255, 255) if want[2][y][x] != got[2][y][x] else tuple(v // 4 for v in want[2][y][x])
-                     for x in range(width)] for y in range(height)]
-            count = sum(p == (255, 255, 255) for row in diff for p in row)
-            write_rgb_png(stem + '-DIFF.png', width, height, diff)
-            print(f'{name}: {count} pixels differ (see {stem}-ACTUAL.png and {stem}-DIFF.png)')
-        else:
+        if not report_diff(name, want, got, stem + '-ACTUAL.png', stem + '-DIFF.png'):
             print(f'{name}: {got[0]} x {got[1]} instead of {want[0]} x {want[1]} (see {stem}-ACTUAL.png)')
         print(f'  take it with: cp {got_path} {want_path}')
     return status
 
 
 if __name__ == '__main__':
+    if len(sys.argv) == 5 and sys.argv[1] == '--diff':
+        sys.exit(diff_pair(*sys.argv[2:]))
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     sys.exit(compare(sys.argv[1], sys.argv[2]))

@@ -8,6 +8,8 @@
 #include "hosts/common/png_writer.h"
 #include "hosts/common/render.h"
 #include "machine/video.h"
+#include "support/paths.h"
+#include "support/process_util.h"
 
 namespace qdv::test {
 
@@ -19,6 +21,8 @@ uint64_t FramebufferChecksum(const Video& video) {
 }
 
 std::string GoldenActualDir() { return std::string(QDV_BUILD_DIR) + "/golden"; }
+
+std::string GoldenPicture(const std::string& name) { return SourceDir() + "/tests/golden/" + name + ".png"; }
 
 bool MatchesGoldenChecksum(const std::string& name, const Video& video, uint64_t expected) {
   const uint64_t actual = FramebufferChecksum(video);
@@ -33,6 +37,13 @@ bool MatchesGoldenChecksum(const std::string& name, const Video& video, uint64_t
   std::ofstream(base + ".txt") << expected << "ull " << actual << "ull\n";  // what make accept-golden swaps
   std::printf("golden %s: expected %lluull, now %lluull; the picture: %s.png\n", name.c_str(),
               static_cast<unsigned long long>(expected), static_cast<unsigned long long>(actual), base.c_str());
+  if (FileExists(GoldenPicture(name))) {
+    std::string said;
+    RunCommand({QDV_PYTHON, SourceDir() + "/tools/compare_pictures.py", "--diff", GoldenPicture(name), base + ".png",
+                GoldenActualDir() + "/" + name + "-DIFF.png"},
+               &said);
+    std::printf("%s", said.c_str());
+  }
   return false;
 }
 
