@@ -8,12 +8,8 @@ namespace qdv {
 
 // The program entry; never returns (it ends through TerminateProgram).
 [[noreturn]] void RunDemoSequence();
-// Returns only when graphics runs; otherwise ends the program.
+// Returns only when graphics runs (its exit handler installed); otherwise ends the program.
 void StartGraphics();
-// Detection routine of the user driver PLANE256.
-int16_t DetectVga256();
-// Exit handler: puts the previous handler back and closes graphics.
-void CloseGraphicsOnExit();
 // Every program-wide variable back to its value at the program's start.
 void ResetProgramVariables();
 // The screens of the sequence, and the pages of a whole run: the start-up prompt's and

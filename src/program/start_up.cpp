@@ -17,8 +17,7 @@ bool IsModeKey(int16_t selected) {
   return low <= 2;
 }
 
-}  // namespace
-
+// The detection routine of the user driver PLANE256.
 int16_t DetectVga256() {
   int16_t driver = 0, mode = 0;
   DetectGraph(driver, mode);
@@ -26,10 +25,13 @@ int16_t DetectVga256() {
   return grError;
 }
 
+// The exit handler: puts the previous handler back and closes graphics.
 void CloseGraphicsOnExit() {
   ExitHandler = PreviousExitHandler;
   CloseGraph();
 }
+
+}  // namespace
 
 void StartGraphics() {
   DirectScreenWrites = false;
