@@ -62,10 +62,10 @@ TEST(EntryOptions, AKitProgramsHelpIsItsOwn) {
   EXPECT_EQ(help.rfind("Usage: sketch [OPTION]...\n", 0), 0u) << help;
   for (const char* has : {"--gallery DIR", "--seed N", "--trace", "--animate", "--host HOST", "Exit status:"})
     EXPECT_NE(help.find(has), std::string::npos) << has;
-  for (const char* not_has : {"27 screens", "mode prompt", "qdvdemo"})
+  for (const char* not_has : {"its screens show", "mode prompt", "qdvdemo"})
     EXPECT_EQ(help.find(not_has), std::string::npos) << not_has;
   EXPECT_EQ(VersionText(kit).rfind("sketch (qdv kit) ", 0), 0u);
-  EXPECT_NE(HelpText().find("27 screens"), std::string::npos);  // qdvdemo's own is unchanged
+  EXPECT_NE(HelpText().find("its screens show"), std::string::npos);  // qdvdemo's own is unchanged
 }
 
 // Runs a built program with `input` on its standard input (then its end); the exit code.

@@ -144,7 +144,7 @@ std::string HelpText(const ProgramText& program) {
     text +=
         "A demonstration of a 2-D raster graphics library on an emulated DOS PC with a VGA card.\n"
         "A short dialogue picks one of the two 256-colour modes of the library's PLANE256 driver\n"
-        "(0: 320 x 200, 1: 320 x 400) or quits (2); then 27 screens show the library's drawing,\n"
+        "(0: 320 x 200, 1: 320 x 400) or quits (2); then its screens show the library's drawing,\n"
         "text, fill, palette, image and mode operations, one after another.\n";
   } else {
     text +=
