@@ -17,7 +17,7 @@ RUN_PACKAGES  := cmake g++ make pkg-config python3 libdeflate-dev libsdl2-dev li
 # libpng and zlib: the tests read back the PNG files and kitty pictures with them.
 TEST_PACKAGES := $(RUN_PACKAGES) libpng-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils \
-                 clang-format clang-tidy python3
+                 clang-format clang-tidy python3 ccache
 # make format and make lint (part of the test packages, for make test's lint part).
 LINT_PACKAGES := $(RUN_PACKAGES) clang-format clang-tidy python3
 
@@ -36,7 +36,7 @@ FUZZ_SMOKE_RUNS ?= 20000
 FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang gallery contact clean install web serve test-web deps-web deps-test-web \
+        deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang test-recipes gallery contact clean install web serve test-web deps-web deps-test-web \
         pictures format lint test-lint deps-lint accept-golden
 
 all: build
@@ -101,6 +101,7 @@ TEST_PARTS += web
 TEST_PARTS += clang
 TEST_PARTS += kit
 TEST_PARTS += lint
+TEST_PARTS += recipes
 
 test: deps-test-all
 	@passed=0; failed=0; summary=""; \
@@ -197,7 +198,8 @@ test-fresh:
 	@$(SUDO) tools/test-fresh.sh '$(CURDIR)' "$$(git rev-parse HEAD)" '$(FRESH_DIR)' '$(JOBS)' '$(KEEP)'
 
 # Every build folder this Makefile makes.
-BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+BUILD_DIRS = $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(DEB_BUILD) \
+             $(RECIPES_BUILD)
 clean:
 	rm -rf --one-file-system $(sort $(BUILD_DIRS) $(FRESH_DIR))
 
@@ -327,6 +329,14 @@ lint: deps-lint configure
 
 # make test's part: the lints as they are.
 test-lint: lint
+
+# The recipes of docs/ARCHITECTURE.md applied as written to a copy of the tree
+# (tests/recipes/recipes.py): a screen, a library operation, a host and a part of make test,
+# the targets their tests need built in $(RECIPES_BUILD)/tree/build (through ccache, which
+# reuses what build/ compiled), and those tests run.
+RECIPES_BUILD ?= build-recipes
+test-recipes:
+	python3 tests/recipes/recipes.py '$(CURDIR)' '$(RECIPES_BUILD)' '$(JOBS)'
 
 # A golden checksum that stopped matching leaves its picture in build/golden/
 # (NAME-ACTUAL.png) and its new value; after looking at the pictures, make accept-golden
