@@ -9,6 +9,10 @@
 namespace qdv::raster {
 namespace {
 
+// A clipped round outline up to this radius is stepped by its octant, pixel by pixel; a
+// larger one by its visible rows, so that its work stays bounded by the clip rectangle.
+constexpr int64_t kClippedOctantRadius = 256;
+
 // One pixel of the outline, widened for a thick outline.
 void OutlinePixel(Target& t, int64_t x, int64_t y, bool thick, uint8_t color) {
   if (!thick) return t.Plot(x, y, color);
@@ -65,6 +69,71 @@ void ThinOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint
     }
   }
   t.written += written;
+}
+
+// A round thin outline (rx == ry == r, r >= 2) by one octant: row a's pixels from
+// max(a, inner) to outer, each with its mirror images (the outline is symmetric about the
+// diagonals as well as the axes, so they are its other pixels), while outer >= a. The rows
+// are those of EllipseRowsOf, stepped here for one radius: x = round(W((2a + 1) / 2)) and
+// slack = 4 r^2 - (2a + 1)^2 - (2x - 1)^2. Row 0 is the four pixels at distance r on the
+// axes; a row's pixel on the diagonal is the octant's last. put(dx, dy) writes one pixel,
+// eight(p, a) the eight images of (p, a); returns the pixels written.
+template <class Put, class Eight>
+uint64_t RoundOctant(int64_t r, Put&& put, Eight&& eight) {
+  put(r, 0), put(-r, 0), put(0, r), put(0, -r);
+  uint64_t written = 4;
+  int64_t outer = r, x = r, slack = 4 * r - 2;
+  for (int64_t a = 1; outer >= a; ++a) {
+    slack -= 8 * a;  // from row a - 1's lower edge to row a's
+    while (slack < 0 && x > 0) slack += 8 * x - 8, --x;
+    if (outer == a) {
+      put(a, a), put(-a, a), put(a, -a), put(-a, -a);
+      return written + 4;
+    }
+    eight(outer, a);
+    written += 8;
+    for (int64_t p = std::max(x + 1, a); p < outer; ++p) {  // a row of more than one pixel: rare
+      if (p > a) {
+        eight(p, a);
+        written += 8;
+      } else {
+        put(a, a), put(-a, a), put(a, -a), put(-a, -a);
+        written += 4;
+      }
+    }
+    outer = x;
+  }
+  return written;
+}
+
+// The round outline inside the clip rectangle, unclipped.
+[[gnu::noinline]] void RoundOutlineInside(Target& t, int64_t cx, int64_t cy, int64_t r, uint8_t color) {
+  const int64_t width = t.width;
+  uint8_t* const c = t.pixels + cy * width + cx;
+  t.written += RoundOctant(
+      r, [&](int64_t dx, int64_t dy) { c[dy * width + dx] = color; },
+      [&](int64_t p, int64_t a) {
+        uint8_t *down = c + a * width, *up = c - a * width, *below = c + p * width, *above = c - p * width;
+        down[p] = down[-p] = up[p] = up[-p] = color;
+        below[a] = below[-a] = above[a] = above[-a] = color;
+      });
+}
+
+// The same over the clip rectangle, each pixel tested; only those inside are counted.
+[[gnu::noinline]] void RoundOutlineClipped(Target& t, int64_t cx, int64_t cy, int64_t r, uint8_t color) {
+  const Rect clip = t.clip;  // in locals: the stores could otherwise change them
+  uint8_t* const pixels = t.pixels;
+  const int64_t width = t.width;
+  uint64_t outside = 0;
+  auto put = [&](int64_t dx, int64_t dy) {
+    if (clip.Contains(cx + dx, cy + dy)) pixels[(cy + dy) * width + cx + dx] = color;
+    else ++outside;
+  };
+  const uint64_t all = RoundOctant(r, put, [&](int64_t p, int64_t a) {
+    put(p, a), put(-p, a), put(p, -a), put(-p, -a);
+    put(a, p), put(-a, p), put(a, -p), put(-a, -p);
+  });
+  t.written += all - outside;
 }
 
 // A thick outline, or the arc of a range.
@@ -129,14 +198,15 @@ void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, i
   y = std::llround(static_cast<double>(cy) - static_cast<double>(ry) * SinDeg(degrees));
 }
 
-int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {
-  if (yasp == 0) return r;
-  return static_cast<int64_t>(r) * xasp / yasp;
-}
-
 void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,
                         uint8_t color) {
   if (t.clip.Empty()) return;
+  const Rect& clip = t.clip;
+  if (range.full && !thick && rx == ry && rx >= 2) {
+    if (cx - rx >= clip.x1 && cx + rx <= clip.x2 && cy - ry >= clip.y1 && cy + ry <= clip.y2)
+      return RoundOutlineInside(t, cx, cy, rx, color);
+    if (rx <= kClippedOctantRadius) return RoundOutlineClipped(t, cx, cy, rx, color);
+  }
   if (!range.point) {
     WithEllipseRows(rx, ry, [&](auto kind) {
       using Rows = typename decltype(kind)::type;

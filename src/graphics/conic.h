@@ -28,7 +28,7 @@ namespace qdv::raster {
 // 90 to 450): the whole ellipse. Otherwise angles above 360 are taken modulo 360, then
 // start == end: only the point at that angle; start > end: through 0 degrees. The
 // reduced angles are the arc's ends (for its radii and GetArcCoords), also for a whole one.
-struct ArcRange {
+struct ArcRange {  // made as it is: the whole ellipse, ends at 0 and 360 degrees
   int start = 0, end = 360;
   bool full = true;    // every angle
   bool point = false;  // only the point at `start`
@@ -58,6 +58,8 @@ void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t 
                          const Fill& fill, uint8_t color);
 
 // The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
-int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp);
+inline int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {
+  return yasp == 0 ? r : static_cast<int64_t>(r) * xasp / yasp;
+}
 
 }  // namespace qdv::raster

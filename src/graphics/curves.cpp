@@ -33,13 +33,12 @@ void StrokeArc(Graphics& g, int16_t x, int16_t y, int64_t rx, int64_t ry, const 
 void Graphics::Circle(int16_t x, int16_t y, uint16_t radius) {
   if (!CanDraw()) return;
   const int64_t ry = raster::AspectRadius(radius, st_.xasp, st_.yasp);
-  raster::ArcRange range = raster::MakeArcRange(0, 360);
-  range.start = range.end = 0;  // both recorded ends at 0 degrees
-  RecordArc(st_, x, y, radius, ry, range);
+  const auto end_x = static_cast<int16_t>(x + radius);  // both recorded ends at 0 degrees
+  st_.arc = ArcCoordsInfo{x, y, end_x, y, end_x, y};
   raster::Target t(*this);
   t.work = raster::Work::kCurve;
-  raster::DrawEllipseOutline(t, t.ox + x, t.oy + y, radius, ry, raster::MakeArcRange(0, 360),
-                             st_.line.thickness == ThickWidth, st_.color);
+  raster::DrawEllipseOutline(t, t.ox + x, t.oy + y, radius, ry, raster::ArcRange{}, st_.line.thickness == ThickWidth,
+                             st_.color);
 }
 
 // Draws an arc of a circle from angle `start` to `end`, counter-clockwise.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "canvas.h"
+#include "conic_reference.h"
 
 namespace qdv::test {
 namespace {
@@ -41,6 +42,56 @@ TEST_F(CurvesTest, CircleIsSymmetricWithTheAspectRadius) {
     g.GetArcCoords(a);
     EXPECT_EQ(std::vector<int>({a.x, a.y, a.xstart, a.ystart, a.xend, a.yend}),
               std::vector<int>({150, 100, 150 + c.r, 100, 150 + c.r, 100}));
+  }
+}
+
+// A round circle is drawn by one octant and its mirror images: it must light exactly the
+// rows of the ellipse outline (the floating-point rows), inside the viewport and clipped
+// by it or by the screen, and count each pixel it writes once.
+TEST_F(CurvesTest, RoundCirclesAreTheOutlineRowsWholeOrClipped) {
+  struct Case {
+    int16_t x, y;  // the centre, absolute
+    ViewPortInfo view;
+  };
+  const ViewPortInfo screen{0, 0, 319, 199, true};
+  // clang-format off
+  const Case cases[] = {
+      {160, 100, screen},                   // inside up to radius 99
+      {3, 100, screen}, {316, 196, screen}, // cut by the screen's edges
+      {160, 100, {150, 90, 175, 130, true}},  // cut by the viewport
+      {160, 100, {150, 90, 175, 130, false}}, // the same viewport, clipping off
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (uint16_t r = 0; r <= 120; ++r) {
+      SCOPED_TRACE(testing::Message() << "centre " << c.x << "," << c.y << " view " << c.view.x1 << "," << c.view.y1
+                                      << " clip " << c.view.clip << " radius " << r);
+      g.SetViewPort(0, 0, 319, 199, true);
+      g.ClearScreen();
+      g.SetViewPort(c.view.x1, c.view.y1, c.view.x2, c.view.y2, c.view.clip);
+      g.SetAspectRatio(1, 1);
+      const uint64_t before = g.PixelsWritten();
+      g.Circle(static_cast<int16_t>(c.x - c.view.x1), static_cast<int16_t>(c.y - c.view.y1), r);
+      const uint64_t written = g.PixelsWritten() - before;
+      const int x1 = c.view.clip ? c.view.x1 : 0, y1 = c.view.clip ? c.view.y1 : 0;
+      const int x2 = c.view.clip ? c.view.x2 : 319, y2 = c.view.clip ? c.view.y2 : 199;
+      std::set<std::pair<int, int>> expected;
+      RefOutlineRows rows(r, r);
+      for (int a = 0; a <= r; ++a) {
+        int64_t inner = 0, outer = 0;
+        rows.At(a, inner, outer);
+        for (int y : {c.y + a, c.y - a})
+          for (int64_t dx = inner; dx <= outer; ++dx)
+            for (int64_t x : {c.x + dx, c.x - dx})
+              if (x >= x1 && x <= x2 && y >= y1 && y <= y2) expected.insert({static_cast<int>(x), y});
+      }
+      std::set<std::pair<int, int>> lit;
+      for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x)
+          if (At(x, y)) lit.insert({x, y});
+      ASSERT_EQ(lit, expected);
+      EXPECT_EQ(written, expected.size());
+    }
   }
 }
 
