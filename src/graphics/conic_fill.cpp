@@ -80,6 +80,50 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
   }
 }
 
+// A wedge inside the clip rectangle: each row's runs in the wedge, filled and then given
+// the outline's pixels that lie in them, written straight into the row (the framebuffer in
+// locals, as the stores could otherwise change them).
+template <class Rows>
+void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, const Fill& fill,
+                 uint8_t color) {
+  Rows rows(rx, ry);
+  WedgeRows wedge(rx, ry, range);
+  uint8_t* const pixels = t.pixels;
+  const int64_t width = t.width;
+  uint64_t written = 0;
+  for (int64_t a = 0; a <= ry; ++a) {
+    int64_t inner = 0, outer = 0, ring[2][2];
+    rows.At(a, inner, outer);
+    const int ring_count = OutlineRuns(inner, outer, ring);
+    for (int64_t dy : {a, -a}) {
+      const int64_t y = cy + dy;
+      uint8_t* const row = pixels + y * width;
+      const bool covered = CoversOutline(fill, y, color);
+      const WedgeRow in = wedge.Row(dy, false);
+      bool has_centre = false;
+      for (int k = 0; k < in.count; ++k) {
+        const int64_t lo = std::max(in.lo[k], -outer), hi = std::min(in.hi[k], outer);
+        if (lo > hi) continue;
+        if (covered) FillBytes(row + cx + lo, static_cast<size_t>(hi - lo + 1), color);
+        else PatternRun(row, y, cx + lo, cx + hi, fill);
+        written += static_cast<uint64_t>(hi - lo + 1);
+        has_centre = has_centre || (lo <= 0 && hi >= 0);
+        for (int j = 0; j < ring_count; ++j) {
+          const int64_t from = std::max(ring[j][0], lo), to = std::min(ring[j][1], hi);
+          if (from > to) continue;
+          if (!covered) FillBytes(row + cx + from, static_cast<size_t>(to - from + 1), color);
+          written += static_cast<uint64_t>(to - from + 1);
+        }
+      }
+      if (dy == 0) {
+        if (!has_centre) PatternRun(row, y, cx, cx, fill), ++written;  // the centre belongs
+        break;
+      }
+    }
+  }
+  t.written += written;
+}
+
 template <class Rows>
 void FillAndOutlineRange(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                          const Fill& fill, uint8_t color) {
@@ -134,7 +178,12 @@ void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_
 void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                          const Fill& fill, uint8_t color) {
   if (t.clip.Empty()) return;
-  if (!range.point) {
+  const Rect& clip = t.clip;
+  if (range.point) {
+  } else if (rx <= kNarrowRadius && ry <= kNarrowRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
+             cy - ry >= clip.y1 && cy + ry <= clip.y2) {
+    WedgeInside<EllipseRowsOf<int64_t>>(t, cx, cy, rx, ry, range, fill, color);
+  } else {
     WithEllipseRows(rx, ry, [&](auto kind) {
       FillAndOutlineRange<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill, color);
     });

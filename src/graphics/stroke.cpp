@@ -139,6 +139,14 @@ void Stroker::Rectangle(int64_t left, int64_t top, int64_t right, int64_t bottom
   };
   row(top);
   if (bottom != top) row(bottom);
+  if (right != left && left >= c.x1 && right <= c.x2) {  // both columns in one pass over their rows
+    const int64_t ya = std::max(top + 1, c.y1), yb = std::min(bottom - 1, c.y2), span = right - left;
+    uint8_t* p = t_.pixels + ya * t_.width + left;
+    const int64_t width = t_.width;
+    for (int64_t y = ya; y <= yb; ++y, p += width) p[0] ^= color, p[span] ^= color;
+    if (ya <= yb) t_.written += 2 * static_cast<uint64_t>(yb - ya + 1);
+    return;
+  }
   column(left);
   if (right != left) column(right);
 }

@@ -1,6 +1,7 @@
 // Bars, fill patterns, 3-D bars, polygons, filled ellipses, sectors and pie slices.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -205,6 +206,55 @@ TEST_F(FillsTest, SectorAndPieSliceFillTheWedgeAndOutlineIt) {
   EXPECT_EQ(At(80, 100), 0);
   EXPECT_EQ(Count(15, 100, 80, 100, 120), 41);  // both radii, vertical radius 40 / 2
   EXPECT_EQ(At(100, 79), 0);
+}
+
+// A filled figure whose box lies inside the clip rectangle is written without clipping;
+// cut by an edge, it must show exactly the visible part of the same figure drawn whole.
+// The shifts are multiples of 8, so that the fill pattern stays aligned.
+TEST_F(FillsTest, FiguresCutByTheScreensEdgesAreTheVisiblePartOfTheWholeOnes) {
+  struct Figure {
+    const char* name;
+    std::function<void(Graphics&, int16_t, int16_t)> draw;
+  };
+  // clang-format off
+  const Figure figures[] = {
+      {"sector 30-300",  [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 30, 300, 40, 25); }},
+      {"sector 300-30",  [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 300, 30, 20, 40); }},
+      {"sector 45-135",  [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 45, 135, 33, 33); }},
+      {"sector 90-270",  [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 90, 270, 37, 29); }},
+      {"sector 200-340", [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 200, 340, 40, 40); }},
+      {"sector 10-11",   [](Graphics& g, int16_t x, int16_t y) { g.Sector(x, y, 10, 11, 40, 12); }},
+      {"pie 0-90",       [](Graphics& g, int16_t x, int16_t y) { g.PieSlice(x, y, 0, 90, 35); }},
+      {"ellipse",        [](Graphics& g, int16_t x, int16_t y) { g.FillEllipse(x, y, 39, 21); }},
+  };
+  struct Style {
+    uint16_t pattern, fill_color, color;
+  };
+  const Style styles[] = {{SolidFill, 9, 9}, {SolidFill, 3, 15}, {HatchFill, 5, 14}};
+  const int shifts[][2] = {{-152, 0}, {152, 0}, {0, -96}, {0, 96}, {-152, -96}, {152, 96}};
+  // clang-format on
+  for (const Figure& f : figures)
+    for (const Style& st : styles) {
+      g.SetColor(st.color);
+      g.SetFillStyle(st.pattern, st.fill_color);
+      g.ClearScreen();
+      f.draw(g, 160, 100);
+      const std::vector<uint8_t> whole = Snapshot();
+      for (const auto& shift : shifts) {
+        SCOPED_TRACE(testing::Message() << f.name << ", pattern " << st.pattern << ", shift " << shift[0] << ","
+                                        << shift[1]);
+        g.ClearScreen();
+        f.draw(g, static_cast<int16_t>(160 + shift[0]), static_cast<int16_t>(100 + shift[1]));
+        int differ = 0;
+        for (int y = 0; y < H(); ++y)
+          for (int x = 0; x < W(); ++x) {
+            const int sx = x - shift[0], sy = y - shift[1];
+            const uint8_t expected = sx >= 0 && sy >= 0 && sx < W() && sy < H() ? whole[sy * W() + sx] : 0;
+            differ += At(x, y) != expected;
+          }
+        EXPECT_EQ(differ, 0);
+      }
+    }
 }
 
 }  // namespace
