@@ -16,6 +16,7 @@ namespace {
 
 constexpr KeyMods kCtrl{.ctrl = true};
 constexpr KeyMods kAlt{.alt = true};
+constexpr KeyMods kShift{.shift = true};
 
 TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
   struct Case {
@@ -25,6 +26,7 @@ TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
     KeyAction action;
     uint16_t word;
     HostAction what;
+    bool held = false;  // study mode holds the program
   };
   using A = KeyAction;
   using H = HostAction;
@@ -35,17 +37,25 @@ TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
       {PcKey::KeypadEnter, kAlt, KeyHost::Terminal, A::Key, 0xA600, H::None},
       {PcKey::F1, kCtrl, KeyHost::Window, A::Host, 0, H::StudyPanel},
       {PcKey::F1, kCtrl, KeyHost::Page, A::Host, 0, H::StudyPanel},
-      {PcKey::F1, kCtrl, KeyHost::Terminal, A::Key, 0x5E00, H::None},
+      {PcKey::F1, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyPanel},
       {PcKey::F2, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyPause},
       {PcKey::F4, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyRunToKeyWait},
       {PcKey::F5, kCtrl, KeyHost::Terminal, A::Host, 0, H::Screenshot},
       {PcKey::F12, kCtrl, KeyHost::Page, A::Host, 0, H::Faster},
       {PcKey::F6, kCtrl, KeyHost::Window, A::Key, 0x6300, H::None},  // no host key in any host
       {PcKey::F10, kCtrl, KeyHost::Terminal, A::Key, 0x6700, H::None},
+      // The arrows move the terminal's pixel cursor while the program is held, else they are
+      // the program's; the window and the page point with the mouse.
+      {PcKey::Up, {}, KeyHost::Terminal, A::Key, 0x4800, H::None},
+      {PcKey::Up, {}, KeyHost::Terminal, A::Host, 0, H::StudyPoint, true},
+      {PcKey::Right, kShift, KeyHost::Terminal, A::Host, 0, H::StudyPoint, true},
+      {PcKey::Left, {}, KeyHost::Window, A::Key, 0x4B00, H::None, true},
+      {PcKey::Down, kCtrl, KeyHost::Terminal, A::Key, 0x9100, H::None, true},  // Ctrl+Down is none of them
+      {PcKey::F2, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyPause, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " host " << static_cast<int>(c.host));
-    const KeyEvent event = KeyEventFor(c.key, c.mods, false, c.host);
+    const KeyEvent event = KeyEventFor(c.key, c.mods, false, c.host, c.held);
     EXPECT_EQ(event.action, c.action);
     EXPECT_EQ(event.word, c.word);
     EXPECT_EQ(event.host, c.what);
@@ -76,7 +86,7 @@ TEST(HostKeys, TheReadmeAndTheHelpListEachKeyWithItsHosts) {
   std::istringstream lines(readme.str());
   int readme_rows = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("| Ctrl+F", 0) != 0 && line.rfind("| Alt+", 0) != 0) continue;
+    if (line.rfind("| Ctrl+F", 0) != 0 && line.rfind("| Alt+", 0) != 0 && line.rfind("| Arrow", 0) != 0) continue;
     ++readme_rows;
     bool known = false;
     for (const HostKey& key : kHostKeys) known = known || (*key.name != '\0' && line == ReadmeRow(key));

@@ -121,6 +121,8 @@ TEST(TermKeys, SequencesGiveBiosWords) {
       {"Ctrl+Right, Alt+Up, Shift+F1, Ctrl+F1", "\x1b[1;5C\x1b[1;3A\x1b[1;2P\x1b[11;5~",
        Words({0x7400, 0x9800, 0x5400, 0x5E00})},
       {"Ctrl+Delete, Shift+Tab", "\x1b[3;5~\x1b[Z", Words({0x9300, 0x0F00})},
+      {"Shift+arrows: the plain words, with Shift", "\x1b[1;2A\x1b[1;2D\x1b[1;5B",
+       {TermKey{false, 0x4800, true}, TermKey{false, 0x4B00, true}, TermKey{false, 0x9100, false}}},
       {"keypad in application mode", "\x1bOp\x1bOy\x1bOM", Words({0x5230, 0x4939, 0xE00D})},
       {"code page 437 letters from UTF-8", "\xc3\xa9\xc3\x84", Words({0x0082, 0x008E})},
       {"characters outside code page 437 are dropped", "\xe2\x82\xac" "a", Words({0x1E61})},

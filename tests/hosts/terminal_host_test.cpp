@@ -39,13 +39,15 @@ TEST_F(TerminalHost, ShowsTheDialogueAndQuitsWithTwo) {
   };
   EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 3; }, std::chrono::seconds(10)))
       << pane.Screen();
-  // Ctrl+F1 and Alt+Enter are not the terminal's host keys: they reach the program as the
-  // PC's keys (0, then 0x5E; 0, then 0x1C), two more prompts each.
+  // Ctrl+F1 is the terminal's study panel, which a 100 x 30 terminal has no room for: it
+  // says so on its last row, and the program gets no key. Alt+Enter is not a host key of
+  // the terminal: it reaches the program as the PC's key (0, then 0x1C), two more prompts.
   pane.Keys("C-F1");
-  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 5; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(pane.ScreenShows("The study panel needs 120 columns, or 51 rows (this terminal has 100 x 30)",
+                               std::chrono::seconds(10), 29, 29))
       << pane.Screen();
   pane.Keys("M-Enter");
-  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 7; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitUntil([&] { return count(pane.Screen(), "(0=320x200") == 5; }, std::chrono::seconds(10)))
       << pane.Screen();
   pane.Keys("2");
   EXPECT_EQ(pane.Code(), 0);

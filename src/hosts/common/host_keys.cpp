@@ -22,17 +22,17 @@ std::string HelpColumns(const std::string& key, const std::string& hosts, const 
 
 std::string HelpKeyRow(const HostKey& key) { return HelpColumns(key.name, KeyHostNames(key), key.what); }
 
-HostAction HostActionFor(uint16_t bios_word, KeyHost host) {
+HostAction HostActionFor(uint16_t bios_word, KeyHost host, bool held) {
   for (const HostKey& key : kHostKeys)
-    if (key.bios_word == bios_word && Takes(key, host)) return key.action;
+    if (key.bios_word == bios_word && Takes(key, host) && (held || !key.held)) return key.action;
   return HostAction::None;
 }
 
-KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost host) {
+KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost host, bool held) {
   if (break_key) return {KeyAction::Break, 0, HostAction::None};
   const auto word = BiosWord(key, mods);
   if (!word) return {};
-  if (const HostAction action = HostActionFor(*word, host); action != HostAction::None)
+  if (const HostAction action = HostActionFor(*word, host, held); action != HostAction::None)
     return {KeyAction::Host, 0, action};
   return {KeyAction::Key, *word, HostAction::None};
 }

@@ -6,6 +6,8 @@
 // whether that host takes the word. Ctrl+Break and Ctrl+C are not host keys: they are the
 // program's Ctrl-Break. kHostKeys is the one table: the hosts, --help and the README's key
 // table (a test compares them) read it; KeyEventFor does all of this for a host's key event.
+// A row marked `held` is a host key only while study mode holds the program (the
+// terminal's arrow keys move its pixel cursor then); else the key is the program's.
 // A new host key is one more row.
 #pragma once
 
@@ -23,6 +25,7 @@ enum class HostAction : uint8_t {
   StudyPause,
   StudyStep,
   StudyRunToKeyWait,
+  StudyPoint,  // an arrow key: moves the pixel cursor over the held picture
   Screenshot,
   Slower,
   Faster,
@@ -33,25 +36,31 @@ enum class KeyHost : uint8_t { Window = 1, Terminal = 2, Page = 4 };
 
 inline constexpr uint8_t kAllKeyHosts = 1 | 2 | 4;
 inline constexpr uint8_t kWindowAndPage = 1 | 4;
+inline constexpr uint8_t kTerminal = 2;
 
 struct HostKey {
   uint16_t bios_word;
   HostAction action;
-  const char* name;  // as a user presses it; empty for a second word of the same key
-  const char* what;  // what it does, for the help text and the README
-  uint8_t hosts;     // KeyHost bits: the hosts that take the key
+  const char* name;   // as a user presses it; empty for a second word of the same key
+  const char* what;   // what it does, for the help text and the README
+  uint8_t hosts;      // KeyHost bits: the hosts that take the key
+  bool held = false;  // taken only while study mode holds the program, else the program's
 };
 
 inline constexpr HostKey kHostKeys[] = {
     {0x1C00, HostAction::ToggleFullscreen, "Alt+Enter", "fullscreen on and off", kWindowAndPage},
     {0xA600, HostAction::ToggleFullscreen, "", "", kWindowAndPage},  // Alt+keypad Enter
-    {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden", kWindowAndPage},
+    {0x5E00, HostAction::StudyPanel, "Ctrl+F1", "study panel shown or hidden", kAllKeyHosts},
     {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program", kAllKeyHosts},
     {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", kAllKeyHosts},
     {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", kAllKeyHosts},
     {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)", kAllKeyHosts},
     {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)", kAllKeyHosts},
     {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)", kAllKeyHosts},
+    {0x4800, HostAction::StudyPoint, "Arrow keys", "while held: the pixel cursor (Shift: 8 pixels)", kTerminal, true},
+    {0x5000, HostAction::StudyPoint, "", "", kTerminal, true},
+    {0x4B00, HostAction::StudyPoint, "", "", kTerminal, true},
+    {0x4D00, HostAction::StudyPoint, "", "", kTerminal, true},
 };
 
 constexpr bool Takes(const HostKey& key, KeyHost host) { return (key.hosts & static_cast<uint8_t>(host)) != 0; }
@@ -63,8 +72,9 @@ std::string KeyHostNames(const HostKey& key);
 std::string HelpColumns(const std::string& key, const std::string& hosts, const std::string& what);
 std::string HelpKeyRow(const HostKey& key);
 
-// What `host` does with the BIOS word: a host action, or None when the word is the program's.
-HostAction HostActionFor(uint16_t bios_word, KeyHost host);
+// What `host` does with the BIOS word: a host action, or None when the word is the program's
+// (`held`: study mode holds the program).
+HostAction HostActionFor(uint16_t bios_word, KeyHost host, bool held = false);
 
 // What a host does with one key event.
 enum class KeyAction : uint8_t { None, Key, Break, Host };
@@ -77,6 +87,6 @@ struct KeyEvent {
 
 // A PC key pressed with `mods` in `host`: Ctrl-Break when `break_key` (the host's Ctrl+C or
 // Ctrl+Break), else a host key of that host, the BIOS word for the program, or nothing.
-KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost host);
+KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost host, bool held = false);
 
 }  // namespace qdv

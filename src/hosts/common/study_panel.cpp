@@ -68,8 +68,10 @@ std::vector<std::string> SentenceLines(const StudyView& view, int cols) {
 }
 
 // Three lines on the pixel pointed at while the program is held.
-std::vector<std::string> PixelLines(const StudyView& view) {
-  if (!view.pointed) return {view.held ? " Pixel   point at the picture to see which call drew it" : "", "", ""};
+std::vector<std::string> PixelLines(const StudyView& view, PanelPointer pointer) {
+  const char* how = pointer == PanelPointer::Mouse ? " Pixel   point at the picture to see which call drew it"
+                                                   : " Pixel   the arrow keys move a cursor (Shift: 8 pixels)";
+  if (!view.pointed) return {view.held ? how : "", "", ""};
   const PointedPixel& p = *view.pointed;
   char buf[96];
   std::snprintf(buf, sizeof buf, " Pixel   (%d, %d) on the screen, (%d, %d) in the viewport", p.x, p.y, p.view_x,
@@ -115,7 +117,7 @@ PanelGeometry PlanStudyPanelIn(int width, int height) {
   return g;
 }
 
-std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows) {
+std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows, PanelPointer pointer) {
   std::vector<PanelLine> lines;
   auto add = [&](std::string text, uint32_t fg = kText, uint32_t bg = kBackground) {
     lines.push_back(PanelLine{Fit(std::move(text), cols), fg, bg});
@@ -144,7 +146,7 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   add("");
   if (view.held && view.next) add(Numbered(view.calls_done + 1, PendingCallText(*view.next)) + "   <- next", kNext);
   else add("         next: -", kDim);
-  for (std::string& line : PixelLines(view)) {
+  for (std::string& line : PixelLines(view, pointer)) {
     const bool writer = line.rfind(" Drawn by", 0) == 0;
     add(std::move(line), writer ? kNewest : kText);
   }
@@ -181,8 +183,7 @@ PanelPainter::Rows PanelPainter::Paint(const StudyView& view, const PanelGeometr
   Rows rows;
   for (size_t r = 0; r < lines.size(); ++r) {
     const PanelLine& line = lines[r];
-    if (r < lines_.size() && line.text == lines_[r].text && line.fg == lines_[r].fg && line.bg == lines_[r].bg)
-      continue;
+    if (r < lines_.size() && line == lines_[r]) continue;
     PaintLine(line, static_cast<int>(r) * row_h);
     if (rows.y1 == rows.y2) rows.y1 = static_cast<int>(r) * row_h;
     rows.y2 = std::min(g.height, static_cast<int>(r + 1) * row_h);

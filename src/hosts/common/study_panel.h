@@ -34,10 +34,16 @@ PanelGeometry PlanStudyPanelIn(int width, int height);
 struct PanelLine {
   std::string text;         // code page 437 bytes
   uint32_t fg = 0, bg = 0;  // 0xRRGGBB
+  bool operator==(const PanelLine&) const = default;
 };
 
+// How a host points at a pixel of the held picture: the mouse (or a finger), or the arrow
+// keys that move a cursor (the terminal).
+enum class PanelPointer : uint8_t { Mouse, ArrowKeys };
+
 // The panel's lines (exactly `rows`, each at most `cols` characters).
-std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows);
+std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows,
+                                       PanelPointer pointer = PanelPointer::Mouse);
 // The panel's pixels as 0xAARRGGBB, geometry.width x geometry.height.
 void RenderStudyPanel(const StudyView& view, const PanelGeometry& geometry, std::vector<uint32_t>& argb);
 

@@ -8,7 +8,8 @@ namespace qdv {
 namespace {
 
 void Emit(std::vector<TermKey>& out, PcKey key, KeyMods mods) {
-  if (auto word = BiosWord(key, mods)) out.push_back({false, *word});
+  const bool arrow = key == PcKey::Up || key == PcKey::Down || key == PcKey::Left || key == PcKey::Right;
+  if (auto word = BiosWord(key, mods)) out.push_back({false, *word, arrow && mods.shift});
 }
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta as Alt).

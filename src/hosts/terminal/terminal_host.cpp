@@ -2,8 +2,8 @@
 // DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), zlib (the kitty pictures' compression),
 // hosts/common, runner, machine.
 // LIMITATIONS: pictures only as good as the terminal answers it can show (kitty, sixel,
-// else block characters); no study panel and no fullscreen (the window's); a dumb
-// terminal gets the stream host.
+// else block characters); no fullscreen (the window's); the study panel only where the
+// terminal has room for it beside or below the picture; a dumb terminal gets the stream host.
 //
 // The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
 // text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
@@ -18,9 +18,11 @@
 // redraws it all, continued in the background (bg) it stops again with SIGTTOU, as
 // "Stopped (tty output)". A stop signal ends a suspended or background program too. The
 // terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
-// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F2 / F3 / F4 pause, step and run to the next
-// key wait, as in the window (the title shows the speed and "paused"). The host keys it
-// does not take (Alt+Enter, Ctrl+F1) reach the program as the PC's keys.
+// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F1 shows the study panel (term_study.h),
+// Ctrl+F2 / F3 / F4 pause, step and run to the next key wait, as in the window (the title
+// shows the speed and "paused"), and while the program is held the arrow keys move the
+// panel's pixel cursor. The host key it does not take (Alt+Enter) reaches the program as
+// the PC's key.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
 // the graphics would be. After restoring, the console's copy is printed: the same bytes as
 // the stream host's transcript (code page 437 shown as UTF-8), its last line ended so that
@@ -51,6 +53,7 @@
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
 #include "hosts/terminal/term_screen.h"
+#include "hosts/terminal/term_study.h"
 #include "machine/machine.h"
 #include "runner/program_runner.h"
 
@@ -143,6 +146,7 @@ class TerminalHost {
   ColorMapper colors_;
   bool titles_;
   std::unique_ptr<ProgramRunner> runner_;
+  std::unique_ptr<TermStudyPanel> panel_;
   TermSize size_;
   TermKeyDecoder decoder_;
   std::vector<TermKey> keys_;
@@ -195,6 +199,10 @@ void TerminalHost::HostKey(HostAction action) {
       pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
       SetTitle();
       break;
+    case HostAction::StudyPanel:
+      panel_->Toggle();
+      redraw_ = true;
+      break;
     case HostAction::StudyPause:
       runner_->study().TogglePause();
       SetTitle();
@@ -217,7 +225,10 @@ void TerminalHost::HandleKeys() {
   for (const TermKey& k : keys_) {
     if (k.is_break) {
       keyboard.PushBreak();
-    } else if (const HostAction action = HostActionFor(k.word, KeyHost::Terminal); action != HostAction::None) {
+    } else if (const HostAction action = HostActionFor(k.word, KeyHost::Terminal, runner_->study().View().held);
+               action == HostAction::StudyPoint) {
+      panel_->Move(k.word, k.shift, frame_->width, frame_->height);
+    } else if (action != HostAction::None) {
       HostKey(action);
     } else {
       keyboard.Push(k.word);
@@ -300,20 +311,26 @@ void TerminalHost::Suspend() {
 void TerminalHost::Draw() {
   Video& video = runner_->machine().video();
   const uint64_t seq = video.PublishedSeq();
-  if (seq == shown_seq_ && !redraw_ && extra_.empty()) return;
+  // The study panel is read before the frame is taken (so it never runs ahead of it).
+  const StudyLayout layout = panel_->Plan(size_.cols, size_.rows);
+  const bool panel_due = panel_->Due(layout);
+  if (seq == shown_seq_ && !redraw_ && extra_.empty() && !panel_due) return;
   shown_seq_ = video.CopySnapshot(*frame_);
   const bool graphics = frame_->mode != VideoMode::Text80x25;
   const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
   const CellMethod cells = method_ == GraphicsMethod::HalfBlocks ? CellMethod::HalfBlocks : CellMethod::Quadrants;
-  ComposeGrid(*frame_, size_.cols, size_.rows, cells, view_, next_, pixels);
+  if (pixels) panel_->MarkPicture(*frame_);
+  ComposeGrid(*frame_, layout.cols, layout.rows, cells, view_, next_, pixels);
+  const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
+                       next_.term_rows >= kMinPictureRows;
+  panel_->Compose(layout, *frame_, graphics && !pixels, next_);
   std::string output;
   const bool full = !next_.SameShape(shown_);
   if (full || !(next_ == shown_)) output = DiffGrids(shown_, next_, colors_);
-  if (graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
-      next_.term_rows >= kMinPictureRows) {
+  if (picture) {
     const bool sixel = method_ == GraphicsMethod::Sixel;
     const PicturePlace place =
-        PlacePicture(size_.cols, size_.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
+        PlacePicture(layout.cols, layout.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
                      sixel ? kMaxSixelHeight : kMaxPictureHeight);
     const bool changed = full || !picture_shown_ || !(place == picture_place_) || !SamePicture(*frame_, *picture_);
     if (changed && SteadyClock::now() - last_draw_ < kPictureInterval && !full) {
@@ -351,6 +368,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   size_ = size;
   const SessionConfig session = SessionFor(settings_, ProgramRunner::RealTimeSession());
   runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
+  panel_ = std::make_unique<TermStudyPanel>(runner_->study());
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
   // Program thread; console_ is read once the program thread has been joined.
   transcript_ =
