@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "hosts/pty_demo.h"
 #include "support/process_util.h"
 
 namespace qdv::test {
@@ -21,136 +22,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using SteadyClock = std::chrono::steady_clock;
-
-// qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
-class PtyDemo {
- public:
-  // `graphics`: QDVDEMO_GRAPHICS for the demo, if any.
-  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr, const char* term = "xterm-256color") {
-    struct winsize ws {};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      if (chdir(QDV_BIN_DIR) != 0) _exit(127);
-      const struct rlimit no_core { 0, 0 };
-      setrlimit(RLIMIT_CORE, &no_core);  // the crash signals leave no core file behind
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      unsetenv("COLORTERM");
-      setenv("TERM", term, 1);
-      if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
-      execl(QDV_BIN_DIR "/qdvdemo", "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (master_ >= 0) {
-      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-      tcgetattr(master_, &before_);
-    }
-  }
-  ~PtyDemo() {
-    if (pid_ > 0 && code_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-
-  bool Started() const { return pid_ > 0 && master_ >= 0; }
-  pid_t pid() const { return pid_; }
-  // Reads what the demo wrote until `text` shows after the last Forget(), or the time passes.
-  bool ReadUntil(const std::string& text, milliseconds timeout = seconds(15)) {
-    const auto end = SteadyClock::now() + timeout;
-    while (seen_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<milliseconds>(end - SteadyClock::now()).count();
-      if (left <= 0) return false;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(std::min<long>(left, 100))) <= 0) continue;
-      char buf[65536];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) Take(buf, static_cast<size_t>(n));
-      if (n <= 0 && errno != EAGAIN) return false;
-    }
-    return true;
-  }
-  // Answers each status request read from now on, as a terminal does (else none).
-  void AnswerStatusRequests(bool answer) { answer_ = answer; }
-  // Reads until nothing more comes for `quiet` (the program waits for a key), or the time
-  // passes.
-  bool ReadUntilQuiet(milliseconds quiet, milliseconds timeout = seconds(20)) {
-    const auto end = SteadyClock::now() + timeout;
-    auto last = SteadyClock::now();
-    while (SteadyClock::now() < end) {
-      if (SteadyClock::now() - last >= quiet) return true;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char buf[65536];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) {
-        Take(buf, static_cast<size_t>(n));
-        last = SteadyClock::now();
-      }
-    }
-    return false;
-  }
-  void Forget() { seen_.clear(); }
-  const std::string& Seen() const { return seen_; }
-  void Type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
-  // The line settings as the demo's side of the terminal has them now.
-  struct termios Settings() const {
-    struct termios t {};
-    tcgetattr(master_, &t);
-    return t;
-  }
-  bool SettingsAsBefore() const {
-    const struct termios now = Settings();
-    return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
-           now.c_cflag == before_.c_cflag;
-  }
-  // Waits for the demo to end: its exit code, 128 + n after signal n, -1 on time out. It
-  // reads what the demo writes meanwhile, as a terminal does, unless `stalled`.
-  int Wait(milliseconds timeout, bool stalled = false) {
-    const auto end = SteadyClock::now() + timeout;
-    while (code_ < 0 && SteadyClock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (stalled) usleep(20000);
-      else ReadUntil("\x01\x02never written", milliseconds(20));
-    }
-    return code_;
-  }
-  // Waits until the demo is stopped (job control), reading what it writes meanwhile as a
-  // terminal does (a frame on its way must not fill the terminal's buffer before the
-  // restoring sequences).
-  bool WaitStopped(milliseconds timeout) {
-    const auto end = SteadyClock::now() + timeout;
-    while (SteadyClock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
-      ReadUntil("\x01\x02never written", milliseconds(20));
-    }
-    return false;
-  }
-
- private:
-  void Take(const char* data, size_t n) {
-    const size_t from = seen_.size() >= 3 ? seen_.size() - 3 : 0;  // a request cut between reads
-    seen_.append(data, n);
-    for (size_t at = seen_.find("\x1b[5n", from); answer_ && at != std::string::npos;
-         at = seen_.find("\x1b[5n", at + 1))
-      Type("\x1b[0n");
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  int code_ = -1;
-  bool answer_ = false;
-  struct termios before_ {};
-  std::string seen_;
-};
 
 bool Raw(const struct termios& t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
 

@@ -1,22 +1,34 @@
-// Study mode in the terminal, end to end in a tmux pane (its pictures in block characters):
+// Study mode in the terminal, end to end. In a tmux pane (pictures in block characters):
 // Ctrl+F1 puts the panel at the right of the picture or below it where the terminal has
 // room, says on the last row what it needs where it has not, and follows the terminal's
 // size as it changes; while the program is held, the arrow keys point at pixels and the
-// panel names the call that drew them.
+// panel names the call that drew them. In a pseudo-terminal of our own (kitty pictures,
+// decoded): after every step the picture sent is the screen of a replay of the calls so far.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hosts/pty_demo.h"
+#include "hosts/term_screen_model.h"
 #include "hosts/tmux_pane.h"
+#include "machine/video.h"
+#include "support/paths.h"
 #include "support/process_util.h"
+#include "support/screen_replay.h"
 
 namespace qdv::test {
 namespace {
 
+using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+// Ctrl+F1 to Ctrl+F4 as xterm sends them.
+constexpr char kCtrlF1[] = "\x1b[1;5P", kCtrlF2[] = "\x1b[1;5Q", kCtrlF3[] = "\x1b[1;5R";
 
 class TerminalStudy : public testing::Test {
  protected:
@@ -78,6 +90,8 @@ TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
     pane.Tmux({"resize-window", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)});
+    // Settled once the whole frame is drawn: the panel's top line where it belongs, its keys
+    // on its last lines, the picture beside or above it (the border's left side).
     std::string screen;
     const bool settled = WaitUntil(
         [&] {
@@ -85,17 +99,14 @@ TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
           const std::vector<std::string> rows = Rows(screen);
           if (static_cast<int>(rows.size()) != c.rows) return false;
           if (c.panel_row < 0) return rows.back() == c.last_row && PanelAt(screen).first < 0;
-          return PanelAt(screen) == std::make_pair(c.panel_row, c.panel_col);
+          const std::string picture_row = c.panel_col > 0 ? rows[10] : rows[static_cast<size_t>(c.panel_row) - 10];
+          return PanelAt(screen) == std::make_pair(c.panel_row, c.panel_col) &&
+                 From(rows[rows.size() - 2], c.panel_col) ==
+                     " Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call" &&
+                 picture_row.find("\u258C") != std::string::npos;
         },
         seconds(10));
     ASSERT_TRUE(settled) << screen;
-    if (c.panel_row < 0) continue;
-    const std::vector<std::string> rows = Rows(screen);
-    // The panel's last lines are its keys; the picture beside or above it.
-    EXPECT_EQ(From(rows[rows.size() - 2], c.panel_col), " Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call");
-    EXPECT_NE(From(rows[static_cast<size_t>(c.panel_row)], c.panel_col).find("STUDY   running"), std::string::npos);
-    const std::string picture_row = c.panel_col > 0 ? rows[10] : rows[static_cast<size_t>(c.panel_row) - 10];
-    EXPECT_NE(picture_row.find("\u258C"), std::string::npos) << "the border's left side";
   }
   // Hidden again, the picture has the terminal to itself.
   pane.Keys("C-F1");
@@ -103,6 +114,174 @@ TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
   pane.Keys("Escape");
   EXPECT_EQ(pane.Code(), 0);
   EXPECT_EQ(pane.After(), pane.Before());
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The panel's lines that start with `head` (" Drawn by", " Colour"), from a tmux screen.
+std::string PanelLine(const std::string& screen, const std::string& head) {
+  for (const std::string& row : Rows(screen)) {
+    const size_t at = row.find(head);
+    if (at != std::string::npos) return TrimRight(row.substr(at));
+  }
+  return "";
+}
+
+// The pane's screen once it shows `text` and stays the same for a moment (the rest of a
+// frame may come a little later than its first lines); "" if it never does.
+std::string SettledScreen(TmuxPane& pane, const std::string& text) {
+  std::string screen;
+  const bool settled = WaitUntil(
+      [&] {
+        const std::string before = screen;
+        screen = pane.Screen();
+        return screen.find(text) != std::string::npos && screen == before;
+      },
+      seconds(10));
+  return settled ? screen : "";
+}
+
+// Held after a bar and a text are drawn, the arrow keys take the cursor onto them: a pixel
+// of the bar names the Bar, a lit pixel of the text the DrawTextAt, an unlit one between
+// its letters the Bar again.
+TEST_F(TerminalStudy, TheArrowKeysPointAtPixelsAndThePanelNamesTheirCalls) {
+  TmuxPane pane(QDV_BIN_DIR, 160, 50, "", "study_probe");
+  ASSERT_TRUE(pane.Started());
+  pane.Keys("C-F1");
+  ASSERT_TRUE(pane.ScreenShows(" STUDY   running", seconds(20))) << pane.Screen();
+  pane.Keys("C-F4");  // held at the key wait after the drawing
+  pane.Keys("x");
+  ASSERT_TRUE(pane.ScreenShows("<- next", seconds(20))) << pane.Screen();
+  ASSERT_NE(PanelLine(pane.Screen(), " STUDY").find("paused before call"), std::string::npos) << pane.Screen();
+  // The first press shows the cursor at the middle (160, 100); Shift moves it 8 pixels.
+  auto press = [&](const char* key, int times) {
+    for (int i = 0; i < times; ++i) pane.Keys(key);
+  };
+  press("Left", 1);
+  ASSERT_TRUE(pane.ScreenShows(" Pixel   (160, 100) on the screen, (155, 95) in the viewport")) << pane.Screen();
+  press("S-Left", 18);
+  press("Left", 1);
+  press("S-Up", 10);
+  press("Up", 5);
+  std::string screen = SettledScreen(pane, " Pixel   (15, 15) on the screen, (10, 10) in the viewport");
+  ASSERT_FALSE(screen.empty()) << pane.Screen();
+  EXPECT_EQ(PanelLine(screen, " Colour"), " Colour  4   RGB 42, 0, 0 of 63 (#AA0000)");
+  EXPECT_NE(PanelLine(screen, " Drawn by").find(" Bar(10, 10, 150, 40)"), std::string::npos) << screen;
+  // Along the text's third row from its left edge (25, 27): its first lit pixel, then an
+  // unlit one after it.
+  press("S-Right", 1);
+  press("Right", 2);
+  press("S-Down", 1);
+  press("Down", 4);
+  int x = 25;
+  std::string lit, unlit;
+  for (; x < 25 + 8 * 3 && (lit.empty() || unlit.empty()); ++x) {
+    const std::string at = " Pixel   (" + std::to_string(x) + ", 27) on the screen";
+    if (x > 25) pane.Keys("Right");
+    screen = SettledScreen(pane, at);
+    ASSERT_FALSE(screen.empty()) << pane.Screen();
+    const bool yellow = PanelLine(screen, " Colour").rfind(" Colour  14 ", 0) == 0;
+    if (yellow && lit.empty()) lit = PanelLine(screen, " Drawn by");
+    if (!yellow && !lit.empty()) unlit = PanelLine(screen, " Drawn by");
+  }
+  EXPECT_NE(lit.find(" DrawTextAt(20, 20, \"Who drew me\")"), std::string::npos) << lit;
+  EXPECT_NE(unlit.find(" Bar(10, 10, 150, 40)"), std::string::npos) << unlit;
+  // Running on, the cursor goes, and the arrows are the program's key again.
+  pane.Keys("C-F2");
+  EXPECT_TRUE(pane.ScreenShows(" STUDY   running")) << pane.Screen();
+  pane.Keys("Right");
+  EXPECT_EQ(pane.Code(), 0);
+  EXPECT_EQ(pane.After(), pane.Before());
+}
+
+// Reads what the demo writes into `model` until `done` holds, or the time passes.
+bool Follow(PtyDemo& demo, TermScreenModel& model, const std::function<bool()>& done, seconds timeout = seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    demo.ReadUntil("\x01\x02never written", milliseconds(20));
+    model.Feed(demo.Seen());
+    demo.Forget();
+  }
+  return true;
+}
+
+// Whether a kitty picture shows the screen: each pixel enlarged by whole factors, centred.
+testing::AssertionResult ShowsScreen(const TermScreenModel::Image& image, const Screen& screen) {
+  if (image.width < screen.width || image.height < screen.height)
+    return testing::AssertionFailure() << "a picture of " << image.width << " x " << image.height;
+  const int kx = std::min(4, image.width / screen.width), ky = std::min(4, image.height / screen.height);
+  const int left = (image.width - screen.width * kx) / 2, top = (image.height - screen.height * ky) / 2;
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      const int reg = screen.pixels[static_cast<size_t>(y) * screen.width + x];
+      const uint8_t* shown = &image.rgb[(static_cast<size_t>(top + y * ky) * image.width + left + x * kx) * 3];
+      for (int c = 0; c < 3; ++c)
+        if (shown[c] != Expand6To8(screen.dac[reg * 3 + c])) {
+          if (wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          break;
+        }
+    }
+  if (wrong == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
+}
+
+// Held at the mode prompt's key and stepped one call at a time through graphics start-up
+// and the status report, the terminal's picture after every step is the screen of a replay
+// of the same calls on virtual time, and the panel names the call it is held before.
+TEST(TerminalStudyPty, EveryStepSendsThePictureOfTheCallsSoFar) {
+  constexpr uint64_t kFirst = 7;   // held before it once the mode key is read (call 6)
+  constexpr uint64_t kLast = 100;  // the report is drawn; its key wait's polls
+  constexpr int kCols = 160, kRows = 50, kPanelCol = kCols - 64;
+  SessionConfig config;
+  config.data_directory = BinDir();
+  config.typed_keys = {'0'};
+  const std::vector<Screen> replay = ScreensBeforeEachCall(config, 7, kLast);
+  ASSERT_EQ(replay.size(), kLast);
+
+  PtyDemo demo(kCols, kRows, "kitty");
+  ASSERT_TRUE(demo.Started());
+  demo.AnswerDeviceAttributes();  // each frame then ends with a status request
+  demo.AnswerStatusRequests(true);
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  TermScreenModel model(kCols, kRows);
+  auto status = [&] { return TrimRight(From(model.Row(0), kPanelCol)); };
+  auto panel = [&] {
+    std::string rows;
+    for (int r = 0; r < kRows; ++r) rows += From(model.Row(r), kPanelCol) + "\n";
+    return rows;
+  };
+  demo.Type(kCtrlF1);
+  demo.Type(kCtrlF2);  // the program waits inside the prompt's key read: it is held after it
+  ASSERT_TRUE(Follow(demo, model, [&] { return status().rfind(" STUDY   pausing", 0) == 0; })) << status();
+  demo.Type("0");
+  // Every step changes the panel (the next call, or a count); a call inside a call (the
+  // detection routine's) is held before as well, so a step is one call begun.
+  std::string before = panel();
+  int pictures = 0;
+  for (uint64_t call = kFirst; call <= kLast; ++call) {
+    ASSERT_TRUE(
+        Follow(demo, model, [&] { return status().rfind(" STUDY   paused before", 0) == 0 && panel() != before; }))
+        << "held before the call begun " << call << "th; the panel says\n"
+        << panel();
+    before = panel();
+    const Screen& screen = replay[call - 1];
+    if (screen.mode != VideoMode::Text80x25) {
+      ASSERT_TRUE(ShowsScreen(model.Picture(), screen)) << "held before the call begun " << call << "th";
+      ++pictures;
+    }
+    demo.Type(kCtrlF3);
+  }
+  EXPECT_GT(pictures, 80);
+  demo.Type(kCtrlF2);
+  demo.Type("\x1b");
+  EXPECT_EQ(demo.Wait(seconds(20)), 0);
+  EXPECT_TRUE(demo.SettingsAsBefore());
 }
 
 }  // namespace

@@ -23,13 +23,14 @@ class TmuxPane {
  public:
   // Runs the demo in `run_dir` (the build's bin directory, where the driver file is), which
   // is its data folder too.
-  // `options`: more of the demo's command line (words without quotes).
+  // `options`: more of the demo's command line (words without quotes); `program`: another
+  // program of the build's bin directory.
   explicit TmuxPane(const std::string& run_dir = QDV_BIN_DIR, int cols = 100, int rows = 30,
-                    const std::string& options = "")
+                    const std::string& options = "", const std::string& program = "qdvdemo")
       : socket_("qdvhost-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
     const std::string d = dir_.path();
     const std::string script = "cd '" + run_dir + "' && stty -g > '" + d + "/before' && sh -c 'echo $$ > \"" + d +
-                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/qdvdemo\" --data . " + options +
+                               "/pid\"; exec \"" + std::string(QDV_BIN_DIR) + "/" + program + "\" --data . " + options +
                                "'; echo $? > '" + d + "/code.tmp'; stty -g > '" + d + "/after'; mv '" + d +
                                "/code.tmp' '" + d + "/code'; sleep 60";
     started_ = Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), script}) == 0;
