@@ -4,6 +4,7 @@
 #   docs/terminal-text.png    qdvdemo's dialogue in an xterm (under Xvfb)
 #   docs/terminal-graphics.png  a graphics screen in the same xterm (sixel pictures)
 #   docs/terminal-blocks.png  the same in an xterm without pictures (quadrant blocks)
+#   docs/study-terminal-160x50.png  the study panel in a 160 x 50 xterm (sixel pictures)
 #   docs/animated.png         an animated screen (the gallery's --animate)
 #   docs/contact-mode0.png, docs/contact-mode1.png  every page of each mode
 #   dist/icons/qdvdemo-N.png  the desktop icon at N x N (16 to 256), from the 256-colour page
@@ -74,6 +75,26 @@ terminal_pictures() {
 }
 terminal_pictures vt340 docs/terminal-graphics.png docs/terminal-text.png
 terminal_pictures vt220 docs/terminal-blocks.png
+
+# The terminal's study panel in a 160 x 50 xterm with sixel pictures: shown at the prompt
+# (so every pixel's writer is kept), the status report drawn and held at its key wait, the
+# pixel cursor moved with the arrow keys onto a letter of "Current fill color".
+COLORTERM=truecolor xterm -tn xterm-256color -ti vt340 -xrm 'XTerm*decTerminalID: vt340' \
+  -xrm 'XTerm*numColorRegisters: 256' -geometry 160x50 -fa 'DejaVu Sans Mono' -fs 10 -b 0 \
+  -bg black -fg grey80 -e "$bin/qdvdemo" --host terminal --screenshots "$work" >/dev/null 2>&1 &
+term=$!
+win=$(window_of $term)
+sleep 2
+keys "$win" "ctrl+F1"
+keys "$win" "0"
+sleep 3
+keys "$win" "ctrl+F4 Left"
+xdotool key --delay 40 $(printf 'shift+Left %.0s' $(seq 18)) Left Left Left Left \
+  $(printf 'shift+Down %.0s' $(seq 4)) $(printf 'Down %.0s' $(seq 9))
+sleep 2
+import -window "$win" docs/study-terminal-160x50.png
+kill $term 2>/dev/null || true
+wait $term 2>/dev/null || true
 
 # An animated screen, and the contact sheets.
 "$bin/qdvdemo-gallery" --animate --out "$work/animated" >/dev/null
