@@ -1,7 +1,8 @@
 // The terminal host in xterm as a VT340 with 256 colour registers, on a virtual X display:
 // the terminal answers that it shows sixel pictures, and the status report appears as the
 // gallery's page scaled to the picture's size: enlarged at the full resolution of a large
-// window's pixels, averaged into a small one.
+// window's pixels, averaged into a small one, and beside the study panel in the room it
+// leaves.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "hosts/terminal/term_pictures.h"
+#include "hosts/terminal/term_study.h"
 #include "hosts/window_fixture.h"
 #include "support/process_util.h"
 
@@ -82,6 +84,7 @@ struct XtermCase {
   int mode;                       // the graphics mode
   int cols, rows;                 // the terminal
   std::vector<std::string> font;  // xterm's font options (empty: its default)
+  bool panel = false;             // the study panel shown (Ctrl+F1)
 };
 
 // The window's virtual display, with xterm in place of the window.
@@ -141,7 +144,8 @@ void TerminalXterm::ShowStatusReport(const XtermCase& c, PicturePlace& place) {
   XwdImage shot;
   ASSERT_TRUE(WaitUntil([&] { return Snapshot(window, shot) && shot.width > 0; }, std::chrono::seconds(10)));
   const int cell_w = shot.width / c.cols, cell_h = shot.height / c.rows;
-  place = PlacePicture(c.cols, c.rows, cell_w, cell_h, kMaxSixelWidth, kMaxSixelHeight);
+  if (c.panel) TypeKey(window, "ctrl+F1");
+  place = PlacePicture(c.panel ? c.cols - kPanelCols : c.cols, c.rows, cell_w, cell_h, kMaxSixelWidth, kMaxSixelHeight);
   const std::vector<uint8_t> want = Filtered(ref, ref_w, ref_h, place.width, place.height);
 
   // The share of the picture's pixels that differ from the filtered page, at its cell or a
@@ -183,6 +187,15 @@ TEST_F(TerminalXterm, ShowsModeOneInASmallXtermWithEveryRow) {
   PicturePlace place;
   ShowStatusReport({1, 80, 25, {}}, place);
   EXPECT_LT(place.height, 400);
+}
+
+// The study panel at the right of a 160 x 50 terminal: the picture in the 96 columns left,
+// whole, and no cell of the panel over it.
+TEST_F(TerminalXterm, ShowsTheStatusReportBesideTheStudyPanel) {
+  PicturePlace place;
+  ShowStatusReport({0, 160, 50, {}, true}, place);
+  EXPECT_LE(place.col + place.cols, 160 - kPanelCols);
+  EXPECT_GT(place.width, 320);
 }
 
 }  // namespace
