@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/pty_demo.h"
@@ -209,31 +211,37 @@ bool Follow(PtyDemo& demo, TermScreenModel& model, const std::function<bool()>& 
   return true;
 }
 
-// Whether a kitty picture shows the screen: each pixel enlarged by whole factors, centred.
-testing::AssertionResult ShowsScreen(const TermScreenModel::Image& image, const Screen& screen) {
-  if (image.width < screen.width || image.height < screen.height)
-    return testing::AssertionFailure() << "a picture of " << image.width << " x " << image.height;
+// The pixels of the screen that a kitty picture shows otherwise (each pixel enlarged by
+// whole factors, centred); the picture's size when it has too few pixels.
+std::vector<std::pair<int, int>> Differences(const TermScreenModel::Image& image, const Screen& screen) {
+  if (image.width < screen.width || image.height < screen.height) return {{image.width, image.height}};
   const int kx = std::min(4, image.width / screen.width), ky = std::min(4, image.height / screen.height);
   const int left = (image.width - screen.width * kx) / 2, top = (image.height - screen.height * ky) / 2;
-  int wrong = 0;
-  std::string first;
+  std::vector<std::pair<int, int>> differ;
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x) {
       const int reg = screen.pixels[static_cast<size_t>(y) * screen.width + x];
       const uint8_t* shown = &image.rgb[(static_cast<size_t>(top + y * ky) * image.width + left + x * kx) * 3];
       for (int c = 0; c < 3; ++c)
         if (shown[c] != Expand6To8(screen.dac[reg * 3 + c])) {
-          if (wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          differ.emplace_back(x, y);
           break;
         }
     }
-  if (wrong == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
+  return differ;
+}
+
+testing::AssertionResult ShowsScreen(const TermScreenModel::Image& image, const Screen& screen) {
+  const std::vector<std::pair<int, int>> differ = Differences(image, screen);
+  if (differ.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differ.size() << " pixels differ, the first at (" << differ[0].first << ", "
+                                     << differ[0].second << ")";
 }
 
 // Held at the mode prompt's key and stepped one call at a time through graphics start-up
 // and the status report, the terminal's picture after every step is the screen of a replay
-// of the same calls on virtual time, and the panel names the call it is held before.
+// of the same calls on virtual time. Then an arrow key shows the pixel cursor: a small
+// cross in the picture only, around the pixel it names, gone when the program runs on.
 TEST(TerminalStudyPty, EveryStepSendsThePictureOfTheCallsSoFar) {
   constexpr uint64_t kFirst = 7;   // held before it once the mode key is read (call 6)
   constexpr uint64_t kLast = 100;  // the report is drawn; its key wait's polls
@@ -275,10 +283,21 @@ TEST(TerminalStudyPty, EveryStepSendsThePictureOfTheCallsSoFar) {
       ASSERT_TRUE(ShowsScreen(model.Picture(), screen)) << "held before the call begun " << call << "th";
       ++pictures;
     }
-    demo.Type(kCtrlF3);
+    if (call < kLast) demo.Type(kCtrlF3);
   }
   EXPECT_GT(pictures, 80);
+
+  const Screen& screen = replay[kLast - 1];
+  demo.Type("\x1b[C");  // shown at the middle, (160, 100)
+  ASSERT_TRUE(Follow(demo, model, [&] { return !Differences(model.Picture(), screen).empty(); }));
+  for (const auto& [x, y] : Differences(model.Picture(), screen)) {
+    const int dx = std::abs(x - 160), dy = std::abs(y - 100);
+    EXPECT_TRUE((dx == 0 && dy >= 2 && dy <= 5) || (dy == 0 && dx >= 2 && dx <= 5)) << x << ", " << y;
+  }
+  EXPECT_NE(panel().find(" Pixel   (160, 100) on the screen"), std::string::npos) << panel();
   demo.Type(kCtrlF2);
+  ASSERT_TRUE(Follow(demo, model, [&] { return status() == " STUDY   running"; })) << status();
+  EXPECT_TRUE(ShowsScreen(model.Picture(), screen));
   demo.Type("\x1b");
   EXPECT_EQ(demo.Wait(seconds(20)), 0);
   EXPECT_TRUE(demo.SettingsAsBefore());
