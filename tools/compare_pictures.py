@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
+# Installed as qdv-compare-pictures; its --help is its manual page (help2man).
 """Compares the pages of a run with expected pictures, by their pixels (not their bytes).
 
-    qdv-compare-pictures EXPECTED_DIR ACTUAL_DIR   (tools/compare_pictures.py in the source tree)
-    qdv-compare-pictures --diff EXPECTED.png ACTUAL.png DIFF.png
+Usage: qdv-compare-pictures EXPECTED_DIR ACTUAL_DIR
+  or:  qdv-compare-pictures --diff EXPECTED.png ACTUAL.png DIFF.png
 
 Every PNG of EXPECTED_DIR must have a page of the same name in ACTUAL_DIR with the same size
 and, pixel for pixel, the same colour (an indexed picture's index looked up in its own
@@ -147,6 +148,9 @@ def compare(expected_dir, actual_dir):
 
 
 if __name__ == '__main__':
+    if sys.argv[1:] == ['--help']:
+        print(__doc__)
+        sys.exit(0)
     if len(sys.argv) == 5 and sys.argv[1] == '--diff':
         sys.exit(diff_pair(*sys.argv[2:]))
     if len(sys.argv) != 3:

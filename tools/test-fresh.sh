@@ -2,9 +2,10 @@
 # make test-fresh: the README's two commands on a new Debian 12 machine, and the package.
 # Makes a minimal root with mmdebstrap (apt's sources as this system's apt has them),
 # clones the current commit into it and runs, inside it with chroot, `printf 2 | make run`
-# and then `CI=true make test`; then `make deb` there, and the package in a second new
-# root, a copy of the first as mmdebstrap made it (tools/check-package.sh). Prints how
-# long each phase took and, last, one verdict line.
+# and then `CI=true make test`; then `make deb` there, and the packages in a second new
+# root, a copy of the first as mmdebstrap made it (tools/check-package.sh: qdvdemo, and
+# libqdv-dev with the kit's examples built and run outside the tree). Prints how long each
+# phase took and, last, one verdict line.
 # Runs as root (the Makefile starts it with sudo when needed).
 # Usage: tools/test-fresh.sh REPO COMMIT DIR JOBS KEEP   (the roots in DIR; KEEP=1 keeps them)
 set -u
@@ -101,18 +102,22 @@ inside() {
     LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" /bin/sh -c "cd $2 && $3"
 }
 
-# The package built in the first root, checked in the second.
+# The packages built in the first root, checked in the second, with the kit's examples
+# (their sources, golden pictures and checks, nothing else of the tree).
 check_package() {
+  tree=$root/src/qdvdemo
   mkdir -p "$clean/root/package" &&
-    cp "$root"/src/qdvdemo/build-deb/qdvdemo_*.deb "$root/src/qdvdemo/tools/check-package.sh" "$clean/root/package/" &&
-    inside "$clean" /root 'package/check-package.sh package/qdvdemo_*.deb'
+    cp "$tree"/build-deb/qdvdemo_*.deb "$tree"/build-deb/libqdv-dev_*.deb "$tree/tools/check-package.sh" \
+       "$tree/tests/kit/check-examples.sh" "$tree/tests/kit/run_on_host.py" "$clean/root/package/" &&
+    cp -r "$tree/examples" "$clean/root/package/examples" &&
+    inside "$clean" /root 'package/check-package.sh package'
 }
 
 say "commit $commit (what is not committed is not tested), JOBS=$jobs"
 if check "new roots" make_roots && check "clone" clone; then
   check "printf 2 | make run" inside "$root" /src/qdvdemo 'printf 2 | make run'
   check "CI=true make test" inside "$root" /src/qdvdemo 'CI=true make test'
-  check "make deb" inside "$root" /src/qdvdemo 'make deb' && check "the package" check_package
+  check "make deb" inside "$root" /src/qdvdemo 'make deb' && check "the packages" check_package
 fi
 finish
 say "$times"

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,42 @@ TEST(EntryProgram, HelpAndABadCommandLineNameTheProgram) {
   EXPECT_EQ(RunWithInput({BinDir() + "/kit_probe", "--seed", "3"}, "", out, err), 2);
   EXPECT_NE(err.find("kit_probe: --seed, --trace and --animate go with --gallery DIR"), std::string::npos) << err;
   EXPECT_NE(err.find("Try 'kit_probe --help'"), std::string::npos) << err;
+}
+
+// Whether the process has a handler of its own for SIGTERM (its host has started).
+bool HandlesSigterm(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+// A program that never reads a key nor writes never sees the Ctrl-Break of a stop from
+// outside; on the virtual clock too a SIGTERM ends it: on the stream with 255 two seconds
+// later, in the gallery by the signal itself (its unfinished page removed).
+TEST(EntryProgram, AProgramThatReadsNoKeyStillEndsAtSigterm) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> options;
+    bool exited;
+    int code_or_signal;
+  } cases[] = {
+      {{"--host", "stream"}, true, 255},
+      {{"--gallery", dir.File("pages")}, false, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {BinDir() + "/spin_probe"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    PipedChild child(argv, {}, {}, {});
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(WaitUntil([&] { return HandlesSigterm(child.pid()); }, 60s)) << c.options[0] << " took no SIGTERM";
+    kill(child.pid(), SIGTERM);
+    PipedChild::End end;
+    ASSERT_TRUE(child.Wait(20s, end)) << c.options[0] << " still runs 20 s after SIGTERM";
+    EXPECT_EQ(end.exited, c.exited) << c.options[0];
+    EXPECT_EQ(end.exited ? end.code : end.signal, c.code_or_signal) << c.options[0];
+  }
+  EXPECT_TRUE(!std::filesystem::exists(dir.File("pages")) || std::filesystem::is_empty(dir.File("pages")));
 }
 
 // qdvdemo --gallery writes what qdvdemo-gallery writes, file for file and byte for byte.

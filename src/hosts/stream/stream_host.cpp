@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <stop_token>
+#include <thread>
 
 #include "hosts/common/host.h"
 #include "hosts/common/standard_output.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/common/transcript.h"
+#include "runner/program_runner.h"
 #include "runner/session.h"
 
 namespace qdv {
@@ -59,7 +63,31 @@ void ByteKeySource::OnEmpty(Keyboard& keyboard, bool blocking) {
   }
 }
 
+namespace {
+
+// A program sees the Ctrl-Break of a stop signal only at a key read or a console write; one
+// that does neither is ended with 255 two seconds after the signal, as on the other hosts.
+// The watch is a thread of its own that takes no signal (started while they are blocked).
+std::jthread WatchForAStopNotTaken() {
+  return std::jthread([](std::stop_token ended) {
+    using namespace std::chrono_literals;
+    while (!StopSignalPending()) {
+      if (ended.stop_requested()) return;
+      std::this_thread::sleep_for(50ms);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + ProgramRunner::kBreakGrace;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ended.stop_requested()) return;
+      std::this_thread::sleep_for(50ms);
+    }
+    if (!ended.stop_requested()) ProgramRunner::Abandon();
+  });
+}
+
+}  // namespace
+
 int RunStreamHost(const HostSettings& settings, std::string_view graphics_note) {
+  const std::jthread watch = WatchForAStopNotTaken();
   InstallStopSignals(BlockedCalls::Interrupt);
   Session session(SessionFor(settings, SessionConfig{}));  // virtual time, unpaced
   Machine& machine = session.machine();

@@ -7,7 +7,8 @@
 // code for an extended key, 3 Ctrl-Break; a line feed counts as Enter unless it follows a
 // carriage return); the end of input acts as Ctrl-Break, so a run never hangs. Console
 // output goes to standard output (a failed write ends the program: standard_output.h).
-// Time is virtual. SIGINT, SIGTERM and SIGHUP act as Ctrl-Break.
+// Time is virtual. SIGINT, SIGTERM and SIGHUP act as Ctrl-Break; a program that reads no
+// key and writes nothing is ended with 255 two seconds after one (it never sees the break).
 #pragma once
 
 #include <cstdint>
