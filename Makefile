@@ -36,7 +36,7 @@ FUZZ_SMOKE_RUNS ?= 20000
 FUZZ_PROGRAM_SMOKE_RUNS ?= 300
 
 .PHONY: all run test deps-run deps-test configure build bench fuzz fuzz-build fuzz-smoke soak \
-        deps-test-all test-unit test-kit test-asan test-tsan test-fuzz test-clang test-recipes gallery contact clean install web serve test-web deps-web deps-test-web \
+        deps-test-all install-web test-unit test-kit test-asan test-tsan test-fuzz test-clang test-recipes gallery contact clean install web serve test-web deps-web deps-test-web \
         pictures format lint test-lint deps-lint accept-golden
 
 all: build
@@ -227,6 +227,12 @@ web: deps-web configure
 	$(EM_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_PAGE)
 
+# make install-web [PREFIX=/usr/local] [DESTDIR=...]: the kit's web side (an emscripten
+# build of the library, its CMake package with qdv_add_web_page, the headers and the data)
+# beside the native kit of make install (dist/kit/CMakeLists.txt).
+install-web: web
+	DESTDIR='$(DESTDIR)' cmake --install $(WEB_BUILD) --prefix '$(PREFIX)'
+
 # The page for a person to open: http://127.0.0.1:$(WEB_PORT)/
 serve: web
 	@echo "qdvdemo in a web page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -237,10 +243,12 @@ test-web: deps-test-web web build
 	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery \
 	  --kit-pages $(WEB_BUILD)/examples
 
-# The kit: installed into a staging folder and moved, the examples built against it with
-# CMake and pkg-config, each run with --gallery and compared with examples/golden/ by pixels.
-test-kit: build
-	JOBS=$(JOBS) tests/kit/examples.sh $(BUILD) $(BUILD)/kit-test
+# The kit: installed (with its web side) into a staging folder and moved, the examples built
+# against it with CMake and pkg-config, each run with --gallery and compared with
+# examples/golden/ by pixels, in a window and in a terminal; their web pages built against
+# it and opened in headless Chromium (tests/kit/examples.sh).
+test-kit: deps-test-web build web
+	JOBS=$(JOBS) tests/kit/examples.sh $(BUILD) $(BUILD)/kit-test $(WEB_BUILD)
 
 # Millions of random library operations (the test suite runs 100,000 per mode).
 SOAK_CALLS ?= 3000000

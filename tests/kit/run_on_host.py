@@ -15,6 +15,7 @@ import fcntl
 import glob
 import os
 import pty
+import random
 import select
 import shutil
 import signal
@@ -38,20 +39,29 @@ def wait_until(condition, seconds=BOUND, step=0.1):
 
 
 class Display:
-    """An Xvfb server on a display number it picks itself (-displayfd)."""
+    """An Xvfb server on a display of its own. The number is drawn at random (servers that
+    search from 0 at the same time can race for one lock and take each other's socket); one
+    whose lock exists, or that the server refuses, is passed over. -displayfd says when the
+    server is ready."""
 
     def __init__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten',
-                                        'tcp'], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        ready, _, _ = select.select([read], [], [], BOUND)
-        number = os.read(read, 32).decode().strip() if ready else ''
-        os.close(read)
-        if not number:
+        for _ in range(20):
+            number = random.randrange(1000, 31000)
+            if os.path.exists(f'/tmp/.X{number}-lock'):
+                continue
+            read, write = os.pipe()
+            self.server = subprocess.Popen(['Xvfb', f':{number}', '-displayfd', str(write), '-screen', '0',
+                                            '1024x768x24', '-nolisten', 'tcp'], pass_fds=[write],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            ready, _, _ = select.select([read], [], [], BOUND)
+            answer = os.read(read, 32).decode().strip() if ready else ''
+            os.close(read)
+            if answer == str(number):
+                self.name = f':{number}'
+                return
             self.close()
-            raise RuntimeError('Xvfb did not start')
-        self.name = ':' + number
+        raise RuntimeError('Xvfb did not start')
 
     def xdotool(self, *args):
         return subprocess.run(['xdotool', *args], env=dict(os.environ, DISPLAY=self.name), capture_output=True,

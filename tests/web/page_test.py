@@ -245,21 +245,26 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.transcript().rstrip().endswith('^C'), self.transcript())
 
     def test_pages_of_the_kits_examples(self):
-        """The examples' own pages (qdv_add_web_page): each shows the picture the gallery
-        keeps for it, takes a key and ends with 0."""
+        """The examples' own pages (qdv_add_web_page): each is titled for its program, shows
+        the first picture the gallery keeps for it (the animated ones: that they run), and
+        Esc ends it with 0."""
         if not ARGS.kit_pages:
             self.skipTest('no --kit-pages')
         server = serve(os.path.abspath(ARGS.kit_pages))
         try:
-            for name in ('hello', 'hello_c'):
+            for name, animated in (('hello', False), ('bounce', True), ('plasma', True), ('sketch', False),
+                                   ('hello_c', False)):
                 with self.subTest(name):
                     self.driver.get(f'http://127.0.0.1:{server.server_address[1]}/{name}-page/index.html?speed=max')
-                    self.wait(f'{name} waiting for its key', lambda s: s.get('running') and s.get('waiting'))
-                    golden = sorted(glob.glob(os.path.join(ARGS.source, 'examples', 'golden', name, '01-*.png')))
-                    self.assertTrue(golden, name)
-                    self.assert_same_pixels(golden[0], self.canvas_rgb(), f'{name}\'s canvas')
                     self.assertEqual(self.driver.title, name)
-                    self.key(Keys.SPACE)
+                    if animated:
+                        self.wait(f'{name} animating, polling for a key', lambda s: s.get('running') and s.get('asksSinceKey', 0) > 0)
+                    else:
+                        self.wait(f'{name} waiting for its key', lambda s: s.get('running') and s.get('waiting'))
+                        golden = sorted(glob.glob(os.path.join(ARGS.source, 'examples', 'golden', name, '01-*.png')))
+                        self.assertTrue(golden, name)
+                        self.assert_same_pixels(golden[0], self.canvas_rgb(), f'{name}\'s canvas')
+                    self.key(Keys.ESCAPE)
                     self.wait_for_end(0)
         finally:
             server.shutdown()
