@@ -38,6 +38,19 @@ def wait_until(condition, seconds=BOUND, step=0.1):
     return condition()
 
 
+def read_line(fd, seconds=BOUND):
+    """One line from `fd`, whole: Xvfb writes its number and then the line's end, and dies
+    when the pipe is closed in between. Empty when the line does not come."""
+    line, end = b'', time.monotonic() + seconds
+    while not line.endswith(b'\n'):
+        ready, _, _ = select.select([fd], [], [], max(0, end - time.monotonic()))
+        chunk = os.read(fd, 32) if ready else b''
+        if not chunk:
+            return ''
+        line += chunk
+    return line.decode().strip()
+
+
 class Display:
     """An Xvfb server on a display of its own. The number is drawn at random (servers that
     search from 0 at the same time can race for one lock and take each other's socket); one
@@ -54,8 +67,7 @@ class Display:
                                             '1024x768x24', '-nolisten', 'tcp'], pass_fds=[write],
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
-            ready, _, _ = select.select([read], [], [], BOUND)
-            answer = os.read(read, 32).decode().strip() if ready else ''
+            answer = read_line(read)
             os.close(read)
             if answer == str(number):
                 self.name = f':{number}'
