@@ -2,8 +2,11 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace qdv {
 namespace {
@@ -38,9 +41,10 @@ void AppendPngChunk(std::string& out, std::string_view type, std::string_view da
 std::string ZlibCompress(const void* data, size_t size, int level) {
   libdeflate_compressor* c = Compressor(level);
   if (!c) return {};
-  std::string out(libdeflate_zlib_compress_bound(c, size), '\0');
-  out.resize(libdeflate_zlib_compress(c, data, size, out.data(), out.size()));
-  return out;
+  // Kept for the next call: a fresh buffer of this size costs a page fault per page.
+  thread_local std::vector<char> room;
+  room.resize(std::max(room.size(), libdeflate_zlib_compress_bound(c, size)));
+  return std::string(room.data(), libdeflate_zlib_compress(c, data, size, room.data(), room.size()));
 }
 
 std::string PngHeader(int width, int height, uint8_t color_type) {
@@ -53,10 +57,13 @@ std::string PngHeader(int width, int height, uint8_t color_type) {
 
 std::string EncodePng(int width, int height, uint8_t color_type, const uint8_t* palette, const uint8_t* pixels,
                       size_t row_bytes) {
-  std::string rows(static_cast<size_t>(height) * (row_bytes + 1), '\0');
-  for (int y = 0; y < height; ++y)
-    rows.replace(static_cast<size_t>(y) * (row_bytes + 1) + 1, row_bytes,
-                 reinterpret_cast<const char*>(pixels) + static_cast<size_t>(y) * row_bytes, row_bytes);
+  thread_local std::vector<char> rows;  // kept, as ZlibCompress's room
+  rows.resize(static_cast<size_t>(height) * (row_bytes + 1));
+  for (int y = 0; y < height; ++y) {
+    char* row = rows.data() + static_cast<size_t>(y) * (row_bytes + 1);
+    row[0] = 0;  // filter: none
+    std::memcpy(row + 1, pixels + static_cast<size_t>(y) * row_bytes, row_bytes);
+  }
   const std::string packed = ZlibCompress(rows.data(), rows.size(), kPictureLevel);
   if (packed.empty()) return {};
   std::string out(kPngSignature);
