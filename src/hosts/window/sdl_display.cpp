@@ -26,6 +26,7 @@ struct XlibFunctions {
   decltype(&::XInternAtom) InternAtom = nullptr;
   decltype(&::XGetWindowProperty) GetWindowProperty = nullptr;
   decltype(&::XFree) Free = nullptr;
+  decltype(&::XQueryExtension) QueryExtension = nullptr;
 };
 
 // Xlib, loaded the first time; null where there is no libX11 (no X display either).
@@ -36,7 +37,8 @@ const XlibFunctions* Xlib() {
     const bool all = Bind(library, "XSetErrorHandler", found.SetErrorHandler) &&
                      Bind(library, "XSetIOErrorHandler", found.SetIOErrorHandler) &&
                      Bind(library, "XInternAtom", found.InternAtom) &&
-                     Bind(library, "XGetWindowProperty", found.GetWindowProperty) && Bind(library, "XFree", found.Free);
+                     Bind(library, "XGetWindowProperty", found.GetWindowProperty) &&
+                     Bind(library, "XFree", found.Free) && Bind(library, "XQueryExtension", found.QueryExtension);
     return all ? &found : nullptr;
   }();
   return loaded;
@@ -132,6 +134,17 @@ bool HasWindowManager(SDL_Window* window) {
   };
   ::Window child = 0, again = 0;
   return child_of(DefaultRootWindow(display), child) && child_of(child, again) && again == child;
+}
+
+bool DisplayRendersDirectly(SDL_Window* window) {
+  Display* display = X11Display(window, nullptr);
+  if (!display) return true;
+  const XlibFunctions& xlib = *Xlib();
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (xlib.QueryExtension(display, extension, &opcode, &event, &error)) return true;
+  }
+  return false;
 }
 
 }  // namespace qdv

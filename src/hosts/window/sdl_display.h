@@ -9,6 +9,8 @@
 // puts back at SDL_Quit the handler it found, before it closes its X connections, and an
 // error about the window after the host destroyed it (a late event sent to it) is no
 // error. Without X11 (another video driver) nothing is installed and no manager is assumed.
+// Also: whether the server renders directly, so that the window needs no GL on one that
+// cannot (sdl_screen.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -29,5 +31,9 @@ bool DisplayLost();
 // True when the X display has a window manager (one that says so, as EWMH asks), or the
 // video driver is not X11.
 bool HasWindowManager(SDL_Window* window);
+// False when the X server can hand the window to no GPU (no DRI3, DRI2 or NVIDIA's GLX: a
+// virtual display such as Xvfb, a VNC server, Xephyr), where GL could only draw in
+// software; true for any other video driver.
+bool DisplayRendersDirectly(SDL_Window* window);
 
 }  // namespace qdv

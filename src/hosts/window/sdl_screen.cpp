@@ -82,7 +82,7 @@ bool Screen::CreateRenderer() {
   const char* driver = std::getenv("SDL_RENDER_DRIVER");  // the user's choice stands
   const bool chosen = driver != nullptr;
   if (chosen && std::strcmp(driver, "software") == 0) sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (chosen || !NoGpuHere()) {
+  if (chosen || (!NoGpuHere() && DisplayRendersDirectly(window_))) {
     renderer_ = sdl.CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && !chosen && GlInSoftware(renderer_)) {
       sdl.DestroyRenderer(renderer_);
