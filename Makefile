@@ -269,12 +269,14 @@ contact: build
 # The speed table (docs/SPEED.md): a Release build in build-bench/; the pairs (the library
 # beside its reference and its peers SDL2_gfx, cairo and pixman, timed by turns) run twice,
 # so that an aim is met only when both runs meet it; the programs' aims (programs_bench: the
-# stream's start-up, the gallery per mode, the window to its prompt, the kitty encoder) twice
-# likewise; every other benchmark with JSON output;
+# stream's start-up, the gallery per mode, the window to its prompt, the kitty encoder; the
+# web page's memory in Chromium, bench/web_memory.py) twice likewise; every other benchmark
+# with JSON output;
 # then one table of rates and ratios, the programs' aims, the peak memory of the stream host
 # and the time to the first text frame; the terminal host over a link of 20 kB/s, twice.
 BENCH_BUILD    ?= build-bench
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev libcairo2-dev libpixman-1-dev python3
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev libcairo2-dev libpixman-1-dev python3 \
+                  $(WEB_TEST_PACKAGES) xvfb xauth xdotool x11-apps
 BENCH_RESULTS   = $(abspath $(BENCH_BUILD))/results
 # Each Google Benchmark five times; the table takes the median, which a busy machine disturbs least.
 BENCH_REPEAT   ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -284,6 +286,7 @@ BENCH_TARGETS  := pairs_bench programs_bench $(BENCH_RUNS:%=%_bench) hosts_bench
 
 bench:
 	$(call install_missing,$(BENCH_PACKAGES))
+	@$(MAKE) --no-print-directory web >/dev/null
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
 	@rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
@@ -294,6 +297,8 @@ bench:
 	@for run in 1 2; do \
 	  echo "running programs_bench, run $$run (start-up, the gallery, the window, kitty)"; \
 	  $(BENCH_BUILD)/bin/programs_bench --out $(BENCH_RESULTS)/programs-$$run.json || exit 1; \
+	  echo "running web_memory.py, run $$run (the page's renderer in Chromium)"; \
+	  $(WEB_PYTHON) bench/web_memory.py --page $(WEB_PAGE) --out $(BENCH_RESULTS)/web-memory-$$run.json || exit 1; \
 	done
 	@for b in $(BENCH_RUNS); do \
 	  echo "running $${b}_bench"; \

@@ -2,9 +2,9 @@
 // (table.py reads it; make bench runs this twice, an aim is met only when both runs meet
 // it):
 //   StreamStartUp  `printf 2 | qdvdemo` (the whole sequence on the stream) by turns with a
-//                  C program that only returns, and the same sequence run in this process
-//                  (the demo's work): the start-up's cost is the difference of the first
-//                  two less the third (wall time, the median of the turns);
+//                  C program that only returns, and the same sequence run in a fork of
+//                  this process, whose libraries are loaded already (the demo's work): the start-up's cost is the
+//                  difference of the first two less the third (wall time, the median of the turns);
 //   Gallery        qdvdemo-gallery per mode, processor time of the process (median of turns);
 //   WindowPrompt   the window with its default renderer under Xvfb: start to the prompt
 //                  shown, and the peak memory once it shows (programs_window.cpp);
@@ -12,7 +12,7 @@
 //                  screen's frames, and the terminal host's share of a core while that
 //                  screen animates on a pseudo-terminal (programs_terminal.cpp).
 //
-//   programs_bench --out FILE.json
+//   programs_bench --out FILE.json [FIGURE...]     (only the FIGUREs named, by the names above)
 #include "programs_bench.h"
 
 #include <fcntl.h>
@@ -66,22 +66,31 @@ double RunChild(const std::vector<std::string>& argv, const std::string& input, 
   return std::chrono::duration<double>(SteadyClock::now() - t0).count();
 }
 
-// The whole sequence on the stream host in this process, keys from `input`, output to
-// /dev/null; its wall time.
+// The whole sequence on the stream host, keys from `input`, output to /dev/null, in a fork
+// of this process (loaded already, and what the host leaves set stays there); its wall
+// time from the host's start to its end.
 double RunInProcess(const std::string& input) {
-  const int saved_in = dup(0), saved_out = dup(1);
-  const int in = open(input.c_str(), O_RDONLY), null = open("/dev/null", O_WRONLY);
-  dup2(in, 0);
-  dup2(null, 1);
-  HostSettings settings;
-  settings.data_directory = ".";
-  const auto t0 = SteadyClock::now();
-  const int code = RunStreamHost(settings);
-  const double wall = std::chrono::duration<double>(SteadyClock::now() - t0).count();
-  dup2(saved_in, 0);
-  dup2(saved_out, 1);
-  for (int fd : {saved_in, saved_out, in, null}) close(fd);
-  return code == 0 ? wall : -1;
+  int result[2];
+  if (pipe(result) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input.c_str(), O_RDONLY), null = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(null, 1);
+    HostSettings settings;
+    settings.data_directory = ".";
+    const auto t0 = SteadyClock::now();
+    const int code = RunStreamHost(settings);
+    const double wall = code == 0 ? std::chrono::duration<double>(SteadyClock::now() - t0).count() : -1;
+    (void)!write(result[1], &wall, sizeof wall);
+    _exit(0);
+  }
+  close(result[1]);
+  double wall = -1;
+  if (pid < 0 || read(result[0], &wall, sizeof wall) != sizeof wall) wall = -1;
+  close(result[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return wall;
 }
 
 Figure StreamStartUp(const std::string& scratch) {
@@ -148,10 +157,14 @@ double Quartile(std::vector<double> v, int q) {
 }  // namespace qdv
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
-    std::fprintf(stderr, "usage: programs_bench --out FILE.json\n");
+  if (argc < 3 || std::strcmp(argv[1], "--out") != 0) {
+    std::fprintf(stderr, "usage: programs_bench --out FILE.json [FIGURE...]\n");
     return 2;
   }
+  const std::vector<std::string> only(argv + 3, argv + argc);
+  auto wanted = [&](const std::string& name) {
+    return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+  };
   const std::string out = std::filesystem::absolute(argv[2]).string();
   if (chdir(QDV_BIN_DIR) != 0) {
     std::perror("qdvdemo build directory");
@@ -160,10 +173,13 @@ int main(int argc, char** argv) {
   char scratch[] = "/tmp/qdv-programs-bench-XXXXXX";
   if (!mkdtemp(scratch)) return 1;
   std::vector<std::pair<std::string, qdv::Figure>> figures;
-  figures.emplace_back("StreamStartUp", qdv::StreamStartUp(scratch));
-  for (int mode : {0, 1}) figures.emplace_back("Gallery" + std::to_string(mode), qdv::Gallery(scratch, mode));
-  figures.emplace_back("WindowPrompt", qdv::WindowPrompt());
-  figures.emplace_back("Kitty", qdv::KittyAnimation());
+  if (wanted("StreamStartUp")) figures.emplace_back("StreamStartUp", qdv::StreamStartUp(scratch));
+  for (int mode : {0, 1}) {
+    const std::string name = "Gallery" + std::to_string(mode);
+    if (wanted(name)) figures.emplace_back(name, qdv::Gallery(scratch, mode));
+  }
+  if (wanted("WindowPrompt")) figures.emplace_back("WindowPrompt", qdv::WindowPrompt());
+  if (wanted("Kitty")) figures.emplace_back("Kitty", qdv::KittyAnimation());
   std::filesystem::remove_all(scratch);
   qdv::WriteJson(out, figures);
   return 0;

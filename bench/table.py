@@ -241,10 +241,10 @@ def program_aim_rows(program_runs):
          lambda f: f"{f['encoder_fps']:.0f} frames/s, {f['cpu_percent']:.0f} %",
          lambda f: f["encoder_fps"] >= 60 and f["cpu_percent"] <= 25,
          lambda f: (f"{f['terminal_fps']:.0f} frames/s sent", f"{1e3 / f['encoder_fps']:.3g} ms a frame")),
-        ("Web page, renderer process", "Chromium, the page animating", "WebMemory", "", "<= 64 MB",
+        ("Web page, its renderer's private memory", "Chromium, the FillEllipse screen", "WebMemory", "", "<= 64 MB",
          lambda f: f"{f['renderer_MB']:.0f} MB (heap {f['wasm_heap_MB']:.0f} MB)",
          lambda f: f["renderer_MB"] <= 64,
-         lambda f: (f"heap {f['wasm_heap_MB']:.0f} MB", "")),
+         lambda f: (f"resident {f['resident_MB']:.0f} MB", f"heap {f['wasm_heap_MB']:.0f} MB")),
     ]
     rows = []
     for op, size, name, ref, aim, shown, ok, first in aims:
