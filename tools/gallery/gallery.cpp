@@ -88,7 +88,7 @@ void Gallery::WritePage() {
   page.number = static_cast<int>(pages_.size()) + 1;
   const bool text = frame.mode == VideoMode::Text80x25;
   page.title = text ? FirstTextRow(frame) : title_.title();
-  RenderIndexed(frame, true, page.indexes, page.width, page.height);
+  RenderIndexed(frame, true, indexes_, page.width, page.height);
   DacToRgb(frame.dac, page.rgb.data());
   char number[8];
   std::snprintf(number, sizeof number, "%02d", page.number);
@@ -96,7 +96,7 @@ void Gallery::WritePage() {
   std::string error;
   if (options_.animate) {
     WriteAnimation(page);
-  } else if (!WriteIndexedPng(page.path, page.width, page.height, page.indexes, page.rgb.data(), &error)) {
+  } else if (!WriteIndexedPng(page.path, page.width, page.height, indexes_, page.rgb.data(), &error)) {
     // Says what failed and ends the run (as Ctrl-Break): the later pages would fail alike.
     ok_ = false;
     std::fprintf(stderr, "%s: cannot write %s: %s\n", options_.name.c_str(), ShownText(page.path).c_str(),
@@ -105,6 +105,7 @@ void Gallery::WritePage() {
   } else if (print_) {
     print_(ShownText(page.path));
   }
+  if (!options_.contact_file.empty()) page.indexes = indexes_;
   pages_.push_back(std::move(page));
 }
 

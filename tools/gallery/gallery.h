@@ -36,7 +36,7 @@ struct GalleryPage {
   std::string title;  // the page's window title, or what a text page shows
   std::string path;   // the file written
   int width = 0, height = 0;
-  std::vector<uint8_t> indexes;
+  std::vector<uint8_t> indexes;  // kept only for a contact sheet: a page's pixels are in its file
   std::array<uint8_t, 768> rgb{};
 };
 
@@ -60,6 +60,7 @@ class Gallery : public CallObserver, public KeySource {
   GalleryOptions options_;
   AnimationRecorder animation_;
   std::vector<GalleryPage> pages_;
+  std::vector<uint8_t> indexes_;  // the page being written, reused (a fresh one costs page faults)
   PageTitle title_;
   bool closed_once_ = false;
   bool mode_key_sent_ = false;
