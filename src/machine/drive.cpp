@@ -38,9 +38,14 @@ std::filesystem::path FindInDirectory(const std::filesystem::path& dir, const st
 bool ReadFileAtMost(const std::filesystem::path& path, size_t limit, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(limit + 1, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<size_t>(in.gcount()));
+  // In pieces, as large as the file is: a buffer of the whole limit, zero-filled, cost a
+  // page fault per 4 kB of it for every font a program selects.
+  out.clear();
+  char piece[16384];
+  while (in && out.size() <= limit) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit + 1 - out.size())));
+    out.append(piece, static_cast<size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 
