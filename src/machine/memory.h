@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace qdv {
 
@@ -29,8 +30,8 @@ class Memory {
   }
   uint8_t Read(uint32_t linear) const { return bytes_[linear & (kSize - 1)]; }
   void Write(uint32_t linear, uint8_t value) { bytes_[linear & (kSize - 1)] = value; }
-  uint8_t* Pointer(uint32_t linear) { return bytes_.data() + (linear & (kSize - 1)); }
-  const uint8_t* Pointer(uint32_t linear) const { return bytes_.data() + (linear & (kSize - 1)); }
+  uint8_t* Pointer(uint32_t linear) { return bytes_.get() + (linear & (kSize - 1)); }
+  const uint8_t* Pointer(uint32_t linear) const { return bytes_.get() + (linear & (kSize - 1)); }
 
   // True when p points into conventional memory; LinearOf is then its address.
   bool Contains(const void* p) const;
@@ -42,7 +43,12 @@ class Memory {
   void PopStack(uint32_t size);
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  // Zeroed by calloc: the system's zero pages, so a page costs only when first used (a
+  // program touches a few of the 256).
+  std::unique_ptr<uint8_t[], Free> bytes_;
   uint32_t stack_used_ = 0;
 };
 
