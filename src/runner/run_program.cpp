@@ -6,7 +6,8 @@
 
 namespace qdv {
 
-int RunProgramRoutine(Machine& machine, Graphics& graphics, void (*routine)(), CallObserver* observer) {
+int RunProgramRoutine(Machine& machine, Graphics& graphics, const std::function<void()>& routine,
+                      CallObserver* observer) {
   ResetProgramVariables();
   BindPlatform(&machine, &graphics, observer);
   try {

@@ -3,6 +3,8 @@
 // its routines) until it ends through TerminateProgram, and returns its exit code.
 #pragma once
 
+#include <functional>
+
 #include "platform/trace.h"
 
 namespace qdv {
@@ -14,7 +16,8 @@ class Graphics;
 int RunProgram(Machine& machine, Graphics& graphics, CallObserver* observer = nullptr);
 // Any routine of the program the same way (tests run single screens with it); a routine
 // that returns ends the program like its normal end, with exit code 0.
-int RunProgramRoutine(Machine& machine, Graphics& graphics, void (*routine)(), CallObserver* observer = nullptr);
+int RunProgramRoutine(Machine& machine, Graphics& graphics, const std::function<void()>& routine,
+                      CallObserver* observer = nullptr);
 // The pages of a whole run of the program (the gallery writes one file each), counted by
 // the sequence's own table.
 int ProgramPageCount();

@@ -8,32 +8,6 @@
 namespace qdv::test {
 namespace {
 
-// Passes every call on to the recorder and takes the screen at the first KeyPressed.
-class Watch : public CallObserver {
- public:
-  CallRecorder* recorder = nullptr;
-  ChartRun* run = nullptr;
-  void Before(const TraceCall& call) override {
-    if (call.name != "KeyPressed" || !run->pixels.empty()) return;
-    const Video& video = BoundMachine().video();
-    run->width = video.Width();
-    run->height = video.Height();
-    run->pixels.assign(video.Pixels(), video.Pixels() + video.Width() * video.Height());
-  }
-  void After(const TraceCall& call) override { recorder->After(call); }
-};
-
-Watch watch;
-void (*screen_now)() = nullptr;
-uint16_t xasp_now = 0, yasp_now = 0;
-
-void WatchedScreen() {
-  SetCallObserver(&watch);
-  if (xasp_now != 0) SetAspectRatio(xasp_now, yasp_now);
-  screen_now();
-  GetAspectRatio(watch.run->xasp_after, watch.run->yasp_after);
-}
-
 bool Named(const CallRecorder::Stored& call, const std::vector<std::string>& names) {
   return std::find(names.begin(), names.end(), call.name) != names.end();
 }
@@ -43,13 +17,19 @@ bool Named(const CallRecorder::Stored& call, const std::vector<std::string>& nam
 ChartRun RunChart(int mode, void (*screen)(), uint16_t xasp, uint16_t yasp) {
   TestMachine tm;
   ChartRun run;
-  watch.recorder = &tm.calls;
-  watch.run = &run;
-  screen_now = screen;
-  xasp_now = xasp;
-  yasp_now = yasp;
+  tm.before_call = [&](const TraceCall& call) {  // the screen at its key wait's first poll
+    if (call.name != "KeyPressed" || !run.pixels.empty()) return;
+    const Video& video = tm.machine.video();
+    run.width = video.Width();
+    run.height = video.Height();
+    run.pixels.assign(video.Pixels(), video.Pixels() + video.Width() * video.Height());
+  };
   tm.Type(" ");
-  run.exit_code = tm.RunScreen(mode, WatchedScreen);
+  run.exit_code = tm.RunScreen(mode, [&] {
+    if (xasp != 0) SetAspectRatio(xasp, yasp);
+    screen();
+    GetAspectRatio(run.xasp_after, run.yasp_after);
+  });
   const auto& all = tm.calls.calls();
   run.calls.assign(all.begin() + static_cast<std::ptrdiff_t>(tm.screen_start), all.end());
   return run;

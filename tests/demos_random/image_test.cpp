@@ -69,12 +69,12 @@ class ImageWalk : public testing::TestWithParam<int> {};
 // the work area, and the buffer given back before the key is read.
 TEST_P(ImageWalk, DrawsTheFigureThenWalksFromTheCentre) {
   const int mode = GetParam();
-  const test::Metrics m = test::ModeMetrics(mode);
-  const int last_x = m.view_x2 - m.view_x1 - kWidth + 1, last_y = m.view_y2 - m.view_y1 - Height(mode) + 1;
+  const test::ModeGeometry m = test::GeometryOf(mode);
+  const int last_x = m.Width() - kWidth + 1, last_y = m.Height() - Height(mode) + 1;
   constexpr int kSteps = 60;
   TestMachine tm;
   tm.PressAfterPolls(kSteps);
-  EXPECT_EQ(test::RunProbed(tm, mode, ImageDemo), 0);
+  EXPECT_EQ(tm.RunScreen(mode, ImageDemo), 0);
   const std::vector<CallRecorder::Stored> calls = ScreenTrace(tm);
   size_t at = 0;
   Bindings env;
@@ -104,7 +104,7 @@ TEST_P(ImageWalk, DrawsTheFigureThenWalksFromTheCentre) {
 // exclusive-or'd over the background for the pause and leaves the background exactly as it was.
 TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
   const int mode = GetParam();
-  const test::Metrics m = test::ModeMetrics(mode);
+  const test::ModeGeometry m = test::GeometryOf(mode);
   const int kTop = Top(mode), kHeight = Height(mode);
   const int stride = m.max_x + 1;
   constexpr int kSteps = 40;
@@ -114,18 +114,17 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
   std::vector<uint8_t> empty, figure, background;
   int puts = 0, shown_ok = 0, restored_ok = 0;
   int16_t x = 0, y = 0;
-  test::Probe probe;
-  probe.before = [&](const TraceCall& call) {
+  tm.before_call = [&](const TraceCall& call) {
     if (call.name == "Ellipse" && empty.empty()) empty = test::Snapshot(tm);
     if (call.name == "PutImage" && puts == 1) background = test::Snapshot(tm);
     if (call.name == "PutImage") x = static_cast<int16_t>(call.args[0]), y = static_cast<int16_t>(call.args[1]);
   };
-  probe.after = [&](const TraceCall& call) {
+  tm.after_call = [&](const TraceCall& call) {
     if (call.name == "GetImage") {
       const std::vector<uint8_t> screen = test::Snapshot(tm);
       for (int row = 0; row < kHeight; ++row)
         for (int col = 0; col < kWidth; ++col)
-          figure.push_back(screen[(m.view_y1 + kTop + row) * stride + m.view_x1 + kLeft + col]);
+          figure.push_back(screen[(m.y1 + kTop + row) * stride + m.x1 + kLeft + col]);
     }
     if (call.name != "PutImage") return;
     ++puts;
@@ -145,13 +144,13 @@ TEST_P(ImageWalk, EveryStepRestoresTheBackground) {
       std::vector<uint8_t> expected = background;
       for (int row = 0; row < kHeight; ++row)
         for (int col = 0; col < kWidth; ++col)
-          expected[(m.view_y1 + y + row) * stride + m.view_x1 + x + col] ^= figure[row * kWidth + col];
+          expected[(m.y1 + y + row) * stride + m.x1 + x + col] ^= figure[row * kWidth + col];
       shown_ok += screen == expected;
     } else {
       restored_ok += screen == background;
     }
   };
-  EXPECT_EQ(test::RunProbed(tm, mode, ImageDemo, &probe), 0);
+  EXPECT_EQ(tm.RunScreen(mode, ImageDemo), 0);
   ASSERT_EQ(figure.size(), static_cast<size_t>(kWidth * kHeight));
   // The captured rectangle holds the outline and the filled band between the two ellipses.
   EXPECT_EQ(figure[(54 - kTop) * kWidth + 101 - kLeft], 15);
@@ -168,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ImageWalk, testing::Values(0, 1));
 TEST(ImageDemoKey, AWaitingKeyLetsOneStepRun) {
   TestMachine tm;
   tm.Type("x");
-  EXPECT_EQ(test::RunProbed(tm, 0, ImageDemo), 0);
+  EXPECT_EQ(tm.RunScreen(0, ImageDemo), 0);
   const std::vector<CallRecorder::Stored> calls = ScreenTrace(tm);
   size_t at = 0;
   Bindings env;
@@ -215,17 +214,16 @@ TEST(MoveImagePosition, StepsAndClamps) {
       {"small view, inside", small, 50, 20, 3, 4, 47, 24},
       {"small view, past its right edge", small, 40, 0, 20, 0, 57, 0},
   };
-  static ViewPortInfo view;
-  static int16_t x, y;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    view = c.view;
-    x = c.x;
-    y = c.y;
+    int16_t x = c.x, y = c.y;
     TestMachine tm;
     const uint32_t seed = test::SeedFor({40, 20}, {c.dx, c.dy});
-    EXPECT_EQ(test::RunProbed(
-                  tm, 0, [] { MoveImagePosition(x, y, kWidth, 24, view); }, nullptr, seed),
+    EXPECT_EQ(tm.RunScreen(0,
+                           [&] {
+                             RandomSeed = seed;
+                             MoveImagePosition(x, y, kWidth, 24, c.view);
+                           }),
               0);
     EXPECT_EQ(x, c.to_x);
     EXPECT_EQ(y, c.to_y);
@@ -240,7 +238,7 @@ TEST(ImageDemoHeap, FullHeapEndsWithRuntimeError203InTextMode) {
   config.heap_bytes = 256;
   TestMachine tm(config);
   tm.Type("x");
-  EXPECT_EQ(test::RunProbed(tm, 0, ImageDemo), 203);
+  EXPECT_EQ(tm.RunScreen(0, ImageDemo), 203);
   EXPECT_FALSE(tm.machine.video().IsGraphics());
   EXPECT_NE(tm.console.find("Runtime error 203 at "), std::string::npos) << tm.console;
   EXPECT_EQ(tm.calls.Count("GetImage"), 0u);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "program/demos/demos.h"
 #include "screen_probe.h"
 
@@ -81,16 +82,15 @@ class PixelCycle : public testing::TestWithParam<int> {};
 // plot half ends, when the erase half ends and at the key wait.
 TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
   const int mode = GetParam();
-  const test::Metrics m = test::ModeMetrics(mode);
-  const int xr = m.view_x2 - m.view_x1 - 1, yr = m.view_y2 - m.view_y1 - 1;
+  const test::ModeGeometry m = test::GeometryOf(mode);
+  const int xr = m.Width() - 1, yr = m.Height() - 1;
   constexpr int kSecondPlot = 700;  // the key arrives before this pixel of the second cycle
   TestMachine tm;
   tm.PressAfterPolls(kPollsPerCycle + 1 + kSecondPlot);
 
   std::vector<uint8_t> before, plotted, erased, at_key;
   int polls = 0;
-  test::Probe probe;
-  probe.before = [&](const TraceCall& call) {
+  tm.before_call = [&](const TraceCall& call) {
     if (call.name == "KeyPressed") {
       ++polls;
       if (polls == 1) before = test::Snapshot(tm);
@@ -99,7 +99,7 @@ TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
     }
     if (call.name == "ReadKey") at_key = test::Snapshot(tm);
   };
-  EXPECT_EQ(test::RunProbed(tm, mode, PixelDemo, &probe), 0);
+  EXPECT_EQ(tm.RunScreen(mode, PixelDemo), 0);
   ASSERT_FALSE(at_key.empty());
 
   const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
@@ -113,7 +113,7 @@ TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
   ExpectReplayOf1962(again, xr, yr);
 
   auto at = [&](const std::vector<uint8_t>& screen, int x, int y) {
-    return screen[(m.view_y1 + y) * (m.max_x + 1) + m.view_x1 + x];
+    return screen[(m.y1 + y) * (m.max_x + 1) + m.x1 + x];
   };
   // Plotted: one pixel clear of the edges, colour 1 to 255; each spot shows its last colour.
   std::map<Spot, int> last;
@@ -127,7 +127,7 @@ TEST_P(PixelCycle, AWholeCycleRestoresTheScreenAndRepeatsExactly) {
   }
   std::vector<uint8_t> expected = before;
   for (const auto& [spot, color] : last)
-    expected[(m.view_y1 + spot.second) * (m.max_x + 1) + m.view_x1 + spot.first] = uint8_t(color);
+    expected[(m.y1 + spot.second) * (m.max_x + 1) + m.x1 + spot.first] = uint8_t(color);
   EXPECT_TRUE(plotted == expected) << "the plot half wrote elsewhere than its pixels";
   ASSERT_LT(last.size(), size_t{kPixels}) << "no spot was plotted twice: the cycle shows too little";
 
@@ -177,16 +177,20 @@ TEST(PixelDemoKey, StopsBeforeTheNextPixel) {
     TestMachine tm;
     if (c.polls == 0) tm.Type("x");
     else tm.PressAfterPolls(c.polls);
-    const test::Metrics m = test::ModeMetrics(0);
+    const test::ModeGeometry m = test::GeometryOf(0);
     std::vector<uint8_t> at_key;
-    test::Probe probe;
-    probe.before = [&](const TraceCall& call) {
+    tm.before_call = [&](const TraceCall& call) {
       if (call.name == "ReadKey") at_key = test::Snapshot(tm);
     };
     uint32_t started = 0;
-    EXPECT_EQ(test::RunProbed(tm, 0, PixelDemo, &probe, std::nullopt, &started), 0);
+    EXPECT_EQ(tm.RunScreen(0,
+                           [&] {
+                             started = RandomSeed;
+                             PixelDemo();
+                           }),
+              0);
     const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
-    const std::vector<Pixel> pixels = ReadPixels(calls, m.view_x2 - m.view_x1 - 1);
+    const std::vector<Pixel> pixels = ReadPixels(calls, m.Width() - 1);
     int puts = 0, cleared = 0;
     std::set<Spot> spots, erased;
     for (const Pixel& p : pixels) {
@@ -203,8 +207,8 @@ TEST(PixelDemoKey, StopsBeforeTheNextPixel) {
     }
     // What is left on screen: the plotted spots not cleared.
     int lit = 0;
-    for (int y = m.view_y1; y <= m.view_y2; ++y)
-      for (int x = m.view_x1 + 1; x < m.view_x2; ++x) lit += at_key[y * (m.max_x + 1) + x] != 0;
+    for (int y = m.y1; y <= m.y2; ++y)
+      for (int x = m.x1 + 1; x < m.x2; ++x) lit += at_key[y * (m.max_x + 1) + x] != 0;
     EXPECT_EQ(lit, static_cast<int>(spots.size() - erased.size()));
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "program/demos/demos.h"
 #include "screen_probe.h"
 
@@ -110,7 +111,12 @@ TEST_P(DrawOrder, EveryPassDrawsInOrderUntilTheKey) {
   TestMachine tm;
   tm.PressAfterPolls(kPasses);
   uint32_t started = 0;
-  EXPECT_EQ(test::RunProbed(tm, mode, c.screen, nullptr, std::nullopt, &started), 0);
+  EXPECT_EQ(tm.RunScreen(mode,
+                         [&] {
+                           started = RandomSeed;
+                           c.screen();
+                         }),
+            0);
   const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
   ExpectOneStepPerDraw(calls, started);
 
@@ -137,7 +143,7 @@ TEST_P(DrawOrder, AWaitingKeyLetsExactlyOnePassRun) {
   const ScreenCase& c = Screens()[screen_index];
   TestMachine tm;
   tm.Type("x");
-  EXPECT_EQ(test::RunProbed(tm, mode, c.screen), 0);
+  EXPECT_EQ(tm.RunScreen(mode, c.screen), 0);
   const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
   size_t at = 0;
   CheckFrame(c, calls, test::ModeBindings(mode), at);
@@ -155,11 +161,11 @@ TEST_P(DrawOrder, AWaitingKeyLetsExactlyOnePassRun) {
 TEST(WaitingKey, TheSecondByteOfAnExtendedKeyStopsTheNextScreen) {
   TestMachine tm;
   tm.Type(std::string("\0H", 2));  // cursor up
-  EXPECT_EQ(test::RunProbed(tm, 0,
-                            [] {
-                              CircleDemo();
-                              ArcDemo();
-                            }),
+  EXPECT_EQ(tm.RunScreen(0,
+                         [] {
+                           CircleDemo();
+                           ArcDemo();
+                         }),
             0);
   EXPECT_EQ(tm.calls.Count("Circle"), 1u);
   EXPECT_EQ(tm.calls.Count("Arc"), 1u);
@@ -201,9 +207,12 @@ TEST(ZeroDraws, ArePassedOnAndStillTakeAStep) {
 
     TestMachine tm;
     tm.Type("x");
-    uint32_t started = 0;
-    EXPECT_EQ(test::RunProbed(tm, 0, c.screen, nullptr, seed, &started), 0);
-    EXPECT_EQ(started, seed);
+    EXPECT_EQ(tm.RunScreen(0,
+                           [&] {
+                             RandomSeed = seed;
+                             c.screen();
+                           }),
+              0);
     const std::vector<CallRecorder::Stored> calls(tm.calls.calls().begin() + tm.screen_start, tm.calls.calls().end());
     size_t at = 0;
     CheckFrame(c, calls, test::ModeBindings(0), at);

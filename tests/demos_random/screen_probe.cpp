@@ -8,19 +8,6 @@
 namespace qdv::test {
 namespace {
 
-// What the wrapped screen needs; RunScreen takes a plain routine.
-Probe* probe_now = nullptr;
-void (*screen_now)() = nullptr;
-std::optional<uint32_t> seed_now;
-uint32_t seed_seen = 0;
-
-void ProbedScreen() {
-  if (probe_now) SetCallObserver(probe_now);
-  if (seed_now) RandomSeed = *seed_now;
-  seed_seen = RandomSeed;
-  screen_now();
-}
-
 std::vector<std::string> SplitArgs(const std::string& inside) {
   std::vector<std::string> out;
   if (inside.empty()) return out;
@@ -68,40 +55,11 @@ std::string MatchToken(const std::string& token, int32_t value, Bindings& env) {
 
 }  // namespace
 
-void Probe::Before(const TraceCall& call) {
-  if (next) next->Before(call);
-  if (before) before(call);
-}
-
-void Probe::After(const TraceCall& call) {
-  if (next) next->After(call);
-  if (after) after(call);
-}
-
-int RunProbed(TestMachine& tm, int mode, void (*screen)(), Probe* probe, std::optional<uint32_t> seed,
-              uint32_t* seed_at_start) {
-  if (probe) probe->next = &tm.calls;
-  probe_now = probe;
-  screen_now = screen;
-  seed_now = seed;
-  const int code = tm.RunScreen(mode, ProbedScreen);
-  if (seed_at_start) *seed_at_start = seed_seen;
-  probe_now = nullptr;
-  return code;
-}
-
-Metrics ModeMetrics(int mode) {
-  const int max_y = mode == 0 ? 199 : 399;
-  // The default font is 8 pixels high: the work area lies 13 rows below the top and above
-  // the bottom, one column inside the sides.
-  return Metrics{319, max_y, 255, 1, 13, 318, max_y - 13};
-}
-
 Bindings ModeBindings(int mode) {
-  const Metrics m = ModeMetrics(mode);
-  const int w = m.view_x2 - m.view_x1, h = m.view_y2 - m.view_y1;
+  const ModeGeometry m = GeometryOf(mode);
+  const int w = m.Width(), h = m.Height();
   // clang-format off
-  return Bindings{{"MX", m.max_x}, {"MY", m.max_y}, {"TC", m.top_color}, {"R", m.max_y / 10},
+  return Bindings{{"MX", m.max_x}, {"MY", m.max_y}, {"TC", 255},         {"R", m.max_y / 10},
                   {"W", w},        {"H", h},        {"XR", w - 1},       {"YR", h - 1},
                   {"HX", m.max_x / 2}, {"HY", m.max_y / 2}};
   // clang-format on

@@ -1,12 +1,10 @@
-// Helpers for the random-animation screen tests: running a screen from a chosen generator
-// state with a probe that sees every call, matching the call trace against templates, and
-// the frame's work-area numbers per mode.
+// Helpers for the random-animation screen tests (run on TestMachine, which watches the
+// calls): matching the call trace against templates with the mode's numbers, and finding
+// the generator states that give chosen draws.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,28 +12,6 @@
 #include "support/test_machine.h"
 
 namespace qdv::test {
-
-// Sees every call before and after it runs, and passes it on to the recorder.
-class Probe : public CallObserver {
- public:
-  std::function<void(const TraceCall&)> before, after;
-  CallRecorder* next = nullptr;
-  void Before(const TraceCall& call) override;
-  void After(const TraceCall& call) override;
-};
-
-// Runs `screen` like TestMachine::RunScreen, but with `probe` (if any) watching, and with
-// the generator set to `seed` (if given) right before the screen starts. Returns the exit
-// code; `seed_at_start` receives the generator state the screen started from.
-int RunProbed(TestMachine& tm, int mode, void (*screen)(), Probe* probe = nullptr,
-              std::optional<uint32_t> seed = std::nullopt, uint32_t* seed_at_start = nullptr);
-
-// The frame's numbers in a mode: the screen's largest coordinates and the work area.
-struct Metrics {
-  int max_x, max_y, top_color;
-  int view_x1, view_y1, view_x2, view_y2;  // the work area, absolute
-};
-Metrics ModeMetrics(int mode);
 
 // Names known in a template: MX, MY, TC (largest colour), R (radius bound), W, H (work area
 // extent), XR, YR (pixel ranges), HX, HY (half the screen).

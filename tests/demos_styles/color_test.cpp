@@ -48,7 +48,8 @@ TEST_P(ColorGrid, ColourKInRowKDiv16AndColumnKMod16) {
                          test::WorkPixel(tm, c.mode, x + 13, y)});
     }
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, ColorGridDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode, ColorGridDemo), 0);
 
   std::vector<std::string> expected;
   std::string last_box;
@@ -131,7 +132,13 @@ TEST_P(Palette, BarsThenCyclingThroughTheSavedColours) {
       for (const PixelCase& p : c.pixels) seen.push_back({p.x, p.y, test::WorkPixel(tm, c.mode, p.x, p.y)});
     }
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, RgbPaletteDemo, hook, LoadMarkedDac), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode,
+                         [] {
+                           LoadMarkedDac();
+                           RgbPaletteDemo();
+                         }),
+            0);
 
   const auto records = test::ScreenRecords(tm);
   ASSERT_FALSE(records.empty());
@@ -216,7 +223,13 @@ TEST_P(PaletteEnd, AllRegistersRestoredBeforeTheKeyIsRead) {
     if (call.name == "KeyPressed" && !std::equal(dac.begin() + 48, dac.end(), marked.begin() + 48)) ++upper_changed;
     if (call.name == "ReadKey" && reads++ == 0) at_key = dac;
   };
-  EXPECT_EQ(test::RunWatched(tm, mode, RgbPaletteDemo, hook, LoadMarkedDac), end.exit_code);
+  tm.before_call = hook;
+  EXPECT_EQ(tm.RunScreen(mode,
+                         [] {
+                           LoadMarkedDac();
+                           RgbPaletteDemo();
+                         }),
+            end.exit_code);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(upper_changed, 0);
   EXPECT_EQ(at_key, marked);

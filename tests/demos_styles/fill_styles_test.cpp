@@ -92,7 +92,8 @@ TEST_P(FillGrids, PredefinedStylesWithTheirNumbersCentredBelow) {
     counts = SampleFillCounts(tm, c);
     ExpectOutlines(tm, c);
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, PredefinedFillDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode, PredefinedFillDemo), 0);
 
   std::vector<std::string> expected;
   for (int n = 0; n < 12; ++n) {
@@ -127,7 +128,8 @@ TEST_P(FillGrids, UserPatternsWithoutNumbers) {
     counts = SampleFillCounts(tm, c);
     ExpectOutlines(tm, c);
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, UserFillDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode, UserFillDemo), 0);
 
   std::vector<std::string> expected;
   for (int n = 0; n < 12; ++n) {

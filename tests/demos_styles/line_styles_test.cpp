@@ -80,7 +80,8 @@ TEST_P(PredefinedLines, SolidLinesCoverTheirColumnsFromRow30ToTheEnd) {
       columns.push_back({x, lit(30), lit(c.line_end), lit(29), lit(c.line_end + 1), lit((30 + c.line_end) / 2)});
     }
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, PredefinedLineDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode, PredefinedLineDemo), 0);
   for (const Column& col : columns) {
     const bool on_line = col.x == 35 || (col.x >= 202 && col.x <= 204);
     EXPECT_EQ(col.lit_mid, on_line) << "x " << col.x;
@@ -100,7 +101,7 @@ class UserLines : public testing::TestWithParam<int> {};
 // 0x3FFF, each from row 10 to 10 rows above the work area's bottom.
 TEST_P(UserLines, SixtyTwoLinesWithPatternsGrowingOneBitEach) {
   const int mode = GetParam();
-  const int bottom = test::ModeWorkArea(mode).Height() - 10;
+  const int bottom = test::GeometryOf(mode).Height() - 10;
   TestMachine tm;
   std::vector<uint8_t> full_column, first_column;  // x = 79 (pattern 0xFFFF) and x = 4 (0x0001)
   auto hook = [&](const TraceCall& call) {
@@ -111,7 +112,8 @@ TEST_P(UserLines, SixtyTwoLinesWithPatternsGrowingOneBitEach) {
     }
   };
   tm.Type(" ");
-  ASSERT_EQ(test::RunWatched(tm, mode, UserLineDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(mode, UserLineDemo), 0);
 
   std::vector<std::string> calls = test::CallsNamed(tm, {"SetLineStyle", "Line"});
   // The window's border sets the solid style first; the key wait's status line after.

@@ -22,7 +22,7 @@ using test::TestMachine;
 constexpr const char* kTitle = "SetGraphMode / RestoreCrtMode demo";
 
 std::string Centre(int mode) {
-  const test::WorkArea area = test::ModeWorkArea(mode);
+  const test::ModeGeometry area = test::GeometryOf(mode);
   return std::to_string(area.Width() / 2) + "," + std::to_string(area.Height() / 2);
 }
 
@@ -76,7 +76,8 @@ TEST_P(ModeSwitch, TextScreenThenBackToTheSameGraphicsMode) {
       height = video.Height();
     }
   };
-  ASSERT_EQ(test::RunWatched(tm, mode, ModeSwitchDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(mode, ModeSwitchDemo), 0);
 
   // Graphics, the first key, the text screen, the second key, graphics again.
   const std::string centre = Centre(mode);
@@ -202,7 +203,7 @@ TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
     tm.Type(c.key);
   }
   // The ink of the closing words in the work area, as the wait begins.
-  const test::WorkArea area = test::ModeWorkArea(mode);
+  const test::ModeGeometry area = test::GeometryOf(mode);
   int ink_left = 9999, ink_right = -1, ink_top = 9999, ink_bottom = -1;
   auto hook = [&](const TraceCall& call) {
     if (call.name != "KeyPressed" || ink_right >= 0) return;
@@ -215,7 +216,8 @@ TEST_P(Farewell, ReturnsOnAnyKeyAndLeavesItUnread) {
           ink_bottom = std::max(ink_bottom, y);
         }
   };
-  ASSERT_EQ(test::RunWatched(tm, mode, FarewellScreen, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(mode, FarewellScreen), 0);
   const size_t waiting = tm.machine.keyboard().Count();
   EXPECT_EQ(tm.calls.Count("ReadKey"), 0u);
   EXPECT_EQ(waiting, 1u);

@@ -45,7 +45,7 @@ class WriteMode : public testing::TestWithParam<WriteModeCase> {};
 // colour RandomColor gives. The fixed diagonals are drawn first in copy mode.
 TEST_P(WriteMode, CyclesShrinkToTheLastFigureThenRestartInANewColour) {
   const WriteModeCase& c = GetParam();
-  const test::WorkArea area = test::ModeWorkArea(c.mode);
+  const test::ModeGeometry area = test::GeometryOf(c.mode);
   const int passes = c.figures + 5;
   TestMachine tm;
   tm.PressAfterPolls(passes);
@@ -91,7 +91,7 @@ TEST_P(WriteMode, CyclesShrinkToTheLastFigureThenRestartInANewColour) {
 // every erase the work area is exactly what it was before the animation began.
 TEST_P(WriteMode, FiguresShowInExclusiveOrAndEveryEraseRestoresTheDiagonals) {
   const WriteModeCase& c = GetParam();
-  const test::WorkArea area = test::ModeWorkArea(c.mode);
+  const test::ModeGeometry area = test::GeometryOf(c.mode);
   const int passes = c.figures + 2;
   TestMachine tm;
   tm.PressAfterPolls(passes);
@@ -124,7 +124,8 @@ TEST_P(WriteMode, FiguresShowInExclusiveOrAndEveryEraseRestoresTheDiagonals) {
       diag_pixel.push_back(test::WorkPixel(tm, c.mode, diag_x, diag_y));
     }
   };
-  ASSERT_EQ(test::RunWatched(tm, c.mode, WriteModeDemo, hook), 0);
+  tm.before_call = hook;
+  ASSERT_EQ(tm.RunScreen(c.mode, WriteModeDemo), 0);
 
   ASSERT_GE(diag_y, 0);
   EXPECT_EQ(polls, passes);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "demos_text/page_capture.h"
 #include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
@@ -152,12 +151,12 @@ TEST(CharacterSets, EscEndsOnAnyPage) {
 // where the trace says and code 255 is never drawn (the last row ends after 21 cells).
 TEST(CharacterSets, DrawnPages) {
   test::TestMachine tm;
-  test::PageCapture capture(tm);
+  tm.capture_pages = true;
   for (int i = 0; i < 5; ++i) tm.PressAfterPolls(1);
   ASSERT_EQ(tm.RunScreen(0, CharacterSetDemo), 0);
-  ASSERT_EQ(capture.pages.size(), 5u);
-  for (const test::Picture& p : capture.pages) EXPECT_TRUE(p.AnyLit(3, 16, 317, 30));
-  const test::Picture& font0 = capture.pages[0];
+  ASSERT_EQ(tm.pages.size(), 5u);
+  for (const test::Picture& p : tm.pages) EXPECT_TRUE(p.AnyLit(3, 16, 317, 30));
+  const test::Picture& font0 = tm.pages[0];
   const int top = 13 + 3;                                                     // absolute top of the first row
   EXPECT_TRUE(font0.AnyLit(3 + 8 * 1, top, 3 + 8 * 2 - 1, top + 7));          // code 1, the smiling face
   EXPECT_TRUE(font0.AnyLit(3 + 8 * 20, top + 66, 3 + 8 * 21 - 1, top + 73));  // code 254

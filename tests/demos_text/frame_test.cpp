@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "demos_text/page_capture.h"
 #include "support/test_machine.h"
 
 namespace qdv {
@@ -69,7 +68,7 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
   for (const Geometry& g : kGeometry) {
     SCOPED_TRACE(g.mode);
     test::TestMachine tm;
-    test::PageCapture capture(tm);
+    tm.capture_pages = true;
     tm.PressAfterPolls(1);
     // clang-format off
     ASSERT_EQ(tm.RunScreen(g.mode, [] {
@@ -83,8 +82,8 @@ TEST(Frame, DrawnFrameAndWorkAreaOrigin) {
       WaitForKey();
     }), 0);
     // clang-format on
-    ASSERT_EQ(capture.pages.size(), 1u);
-    const test::Picture& p = capture.pages[0];
+    ASSERT_EQ(tm.pages.size(), 1u);
+    const test::Picture& p = tm.pages[0];
     ASSERT_EQ(p.height, g.max_y + 1);
     for (int x = 0; x <= 319; ++x) {
       EXPECT_EQ(p.At(x, 12), 15) << x;
@@ -181,27 +180,23 @@ TEST(Frame, IntToText) {
 }
 
 // RandomColor: one step of the generator per colour, from 1 to TopColor, both ends reached.
-int16_t g_top_color = 0;
-int g_low = 0, g_high = 0;
 TEST(Frame, RandomColorRange) {
   for (int16_t top : {255, 16, 1}) {
     SCOPED_TRACE(top);
     test::TestMachine tm;
-    g_top_color = top;
+    int low = INT_MAX, high = INT_MIN;
     ASSERT_EQ(tm.RunScreen(0,
-                           [] {
-                             TopColor = g_top_color;
-                             g_low = INT_MAX;
-                             g_high = INT_MIN;
+                           [&] {
+                             TopColor = top;
                              for (int i = 0; i < 20000; ++i) {
                                const int c = RandomColor();
-                               g_low = std::min(g_low, c);
-                               g_high = std::max(g_high, c);
+                               low = std::min(low, c);
+                               high = std::max(high, c);
                              }
                            }),
               0);
-    EXPECT_EQ(g_low, 1);
-    EXPECT_EQ(g_high, top);
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, top);
     const auto draws = tm.calls.Named("Random");
     ASSERT_EQ(draws.size(), 20000u);
     for (const auto& d : draws) ASSERT_EQ(d.args, std::vector<int32_t>{top});

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "demos_text/page_capture.h"
 #include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
@@ -146,11 +145,11 @@ TEST(StatusReport, LinesOnScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     test::TestMachine tm;
-    test::PageCapture capture(tm);
+    tm.capture_pages = true;
     tm.PressAfterPolls(1);
     ASSERT_EQ(tm.RunScreen(c.mode, ShowStatusReport), 0);
-    ASSERT_EQ(capture.pages.size(), 1u);
-    const test::Picture& p = capture.pages[0];
+    ASSERT_EQ(tm.pages.size(), 1u);
+    const test::Picture& p = tm.pages[0];
     for (int k = 0; k < c.visible_lines; ++k) {
       const int top = 13 + 4 + 10 * k;  // absolute: the work area starts at row 13
       EXPECT_TRUE(p.AnyLit(11, top, 100, top + 7)) << "line " << k + 1;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "demos_text/page_capture.h"
 #include "program/demos/demos.h"
 #include "program/frame/frame.h"
 #include "support/test_machine.h"
@@ -71,11 +70,11 @@ TEST(TextJustify, Anchors) {
 // bottom, and the size lines stack down the middle.
 TEST(TextJustify, DrawnPage) {
   test::TestMachine tm;
-  test::PageCapture capture(tm);
+  tm.capture_pages = true;
   tm.PressAfterPolls(1);
   ASSERT_EQ(tm.RunScreen(0, TextJustifyDemo), 0);
-  ASSERT_EQ(capture.pages.size(), 1u);
-  const test::Picture& p = capture.pages[0];
+  ASSERT_EQ(tm.pages.size(), 1u);
+  const test::Picture& p = tm.pages[0];
   EXPECT_TRUE(p.AnyLit(1, 13, 60, 186));          // the vertical text near the left edge
   EXPECT_TRUE(p.AnyLit(61, 14, 318, 40));         // "Horizontal" along the top
   EXPECT_TRUE(p.AnyLit(140, 60, 178, 150));       // the size lines around the centre

@@ -8,24 +8,6 @@
 #include "runner/run_program.h"
 
 namespace qdv::test {
-namespace {
-
-PaceWatch* running = nullptr;
-int run_mode = 0;
-void (*run_screen)() = nullptr;
-uint64_t* run_start_us = nullptr;
-size_t* run_first_call = nullptr;
-const TimedCalls* run_calls = nullptr;
-
-void StartThenScreen() {
-  SelectedMode = static_cast<int16_t>(run_mode);
-  StartGraphics();
-  *run_start_us = running->m.machine.clock().NowMicros();
-  *run_first_call = run_calls->calls.size();
-  run_screen();
-}
-
-}  // namespace
 
 // A Space at the first poll after the run's time; an Esc at any key read.
 class PaceWatch::TimedKeys : public KeySource {
@@ -77,14 +59,16 @@ void PaceWatch::Run(int mode, void (*screen)(), uint64_t run_us, const OnPresent
   m.machine.video().SetPublishListener([this] { OnPublish(); });
   m.machine.pacer().SetSpeedPercent(100);
   m.machine.pacer().Enable(true);
-  running = this;
-  run_mode = mode;
-  run_screen = screen;
-  run_start_us = &start_us_;
-  run_first_call = &screen_first_call_;
-  run_calls = &timed_;
-  RunProgramRoutine(m.machine, m.graphics, StartThenScreen, &timed_);
-  running = nullptr;
+  RunProgramRoutine(
+      m.machine, m.graphics,
+      [&] {
+        SelectedMode = static_cast<int16_t>(mode);
+        StartGraphics();
+        start_us_ = m.machine.clock().NowMicros();
+        screen_first_call_ = timed_.calls.size();
+        screen();
+      },
+      &timed_);
 }
 
 }  // namespace qdv::test

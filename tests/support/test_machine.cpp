@@ -29,22 +29,15 @@ void Script(std::deque<ScriptedKeys::Entry>& script, std::string_view bytes, int
   }
 }
 
-// What RunScreen runs: the program's start-up in the requested mode, then the screen.
-int screen_mode = 0;
-void (*screen_routine)() = nullptr;
-size_t* screen_start_out = nullptr;
-CallRecorder* screen_calls = nullptr;
-
-void StartThenScreen() {
-  SelectedMode = static_cast<int16_t>(screen_mode);
-  StartGraphics();
-  *screen_start_out = screen_calls->calls().size();
-  screen_routine();
-}
-
 }  // namespace
 
+ModeGeometry GeometryOf(int mode) {
+  const int max_y = mode == 0 ? 199 : 399;
+  return ModeGeometry{319, max_y, 1, 13, 318, max_y - 13};
+}
+
 void ScriptedKeys::OnEmpty(Keyboard& keyboard, bool blocking) {
+  if (at_wait && empty_polls == 0) at_wait();
   if (!blocking) {
     ++total_polls;
     ++empty_polls;
@@ -79,6 +72,24 @@ TestMachine::TestMachine(MachineConfig config) : machine(config), graphics(machi
   machine.runtime().SetRandomizeSeed(kTestSeed);
   // The program looks for its driver file in the machine's current directory.
   if (config.current_directory.empty()) machine.drive().SetCurrentDirectory(BinDir());
+  keys.at_wait = [this] { CapturePage(); };
+}
+
+void TestMachine::CapturePage() {
+  const Video& video = machine.video();
+  if (!capture_pages || !video.IsGraphics()) return;
+  const uint8_t* p = video.Pixels();
+  pages.push_back({video.Width(), video.Height(),
+                   std::vector<uint8_t>(p, p + static_cast<size_t>(video.Width()) * video.Height())});
+}
+
+void TestMachine::Watch::Before(const TraceCall& call) {
+  if (screen_running && tm_.before_call) tm_.before_call(call);
+}
+
+void TestMachine::Watch::After(const TraceCall& call) {
+  tm_.calls.After(call);
+  if (screen_running && tm_.after_call) tm_.after_call(call);
 }
 
 TestMachine::~TestMachine() { machine.keyboard().SetSource(nullptr); }
@@ -89,14 +100,26 @@ void TestMachine::TypeLater(std::string_view bytes) { Script(keys.script, bytes,
 
 void TestMachine::PressAfterPolls(int polls, uint8_t ch) { keys.script.push_back({polls, KeyWordForChar(ch)}); }
 
-int TestMachine::RunProgram() { return qdv::RunProgram(machine, graphics, &calls); }
+int TestMachine::RunProgram() {
+  watch_.screen_running = true;
+  const int code = qdv::RunProgram(machine, graphics, &watch_);
+  watch_.screen_running = false;
+  return code;
+}
 
-int TestMachine::RunScreen(int mode, void (*screen)()) {
-  screen_mode = mode;
-  screen_routine = screen;
-  screen_start_out = &screen_start;
-  screen_calls = &calls;
-  return RunProgramRoutine(machine, graphics, StartThenScreen, &calls);
+int TestMachine::RunScreen(int mode, const std::function<void()>& screen) {
+  const int code = RunProgramRoutine(
+      machine, graphics,
+      [&] {
+        SelectedMode = static_cast<int16_t>(mode);
+        StartGraphics();
+        screen_start = calls.calls().size();
+        watch_.screen_running = true;
+        screen();
+      },
+      &watch_);
+  watch_.screen_running = false;
+  return code;
 }
 
 uint8_t TestMachine::Pixel(int x, int y) const {
