@@ -158,8 +158,10 @@ class Target {
   // A filled rectangle, corners in any order, clipped.
   void FillRect(int64_t xa, int64_t ya, int64_t xb, int64_t yb, const Fill& fill);
 
-  // Pixels written so far by this target, and what kind of work they are.
+  // Pixels written so far by this target, and what kind of work they are; the drawing
+  // set-ups it is charged (one, or none for a clear of the viewport).
   uint64_t written = 0;
+  uint64_t drawings = 1;
   Work work = Work::kFigure;
   uint64_t fill_rows = 0;
   // A fill over the absolute rows y1..y2: its rows inside the clip rectangle are counted.
@@ -203,7 +205,7 @@ inline Target::Target(Graphics& g) : g_(g) {
 }
 
 inline Target::~Target() {
-  CallWork done{.drawings = 1, .fill_rows = fill_rows};
+  CallWork done{.drawings = drawings, .fill_rows = fill_rows};
   switch (work) {
     case Work::kFigure: done.figure_pixels = written; break;
     case Work::kCurve: done.curve_pixels = written; break;

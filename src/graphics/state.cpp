@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/graphics.h"
+#include "graphics/raster.h"
 #include "machine/machine.h"
 
 namespace qdv {
@@ -36,16 +37,16 @@ void Graphics::ClearScreen() {
 // Clears the viewport (within the screen) to colour 0; the position goes to (0, 0).
 void Graphics::ClearViewPort() {
   if (!CanDraw()) return;
-  Video& video = machine_.video();
+  raster::Target t(*this);
+  // The whole viewport within the screen, whether drawing is clipped to it or not.
   const ViewPortInfo& v = st_.view;
-  const int x1 = std::max<int>(v.x1, 0), y1 = std::max<int>(v.y1, 0);
-  const int x2 = std::min<int>(v.x2, video.Width() - 1), y2 = std::min<int>(v.y2, video.Height() - 1);
-  if (x1 <= x2) {
-    for (int y = y1; y <= y2; ++y) {
-      std::memset(video.Pixels() + static_cast<size_t>(y) * video.Width() + x1, 0, static_cast<size_t>(x2 - x1 + 1));
-      CountWork(CallWork{.block_bytes = static_cast<uint64_t>(x2 - x1 + 1)});
-    }
-  }
+  t.clip = raster::Rect{std::max<int64_t>(v.x1, 0), std::max<int64_t>(v.y1, 0), std::min<int64_t>(v.x2, t.width - 1),
+                        std::min<int64_t>(v.y2, t.height - 1)};
+  t.work = raster::Work::kBlock;
+  t.drawings = 0;  // charged its bytes only, no drawing's set-up, as it always was
+  raster::Fill clear;
+  clear.rows.fill(0xFF);
+  t.FillRect(t.clip.x1, t.clip.y1, t.clip.x2, t.clip.y2, clear);
   st_.cp_x = st_.cp_y = 0;
 }
 

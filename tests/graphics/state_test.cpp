@@ -94,6 +94,26 @@ TEST_F(StateTest, ClearViewPortAndClearScreen) {
   EXPECT_EQ(v.x1, 10);
 }
 
+// The whole viewport is cleared whether drawing is clipped to it or not, and the pacer is
+// charged its bytes only (no drawing's set-up).
+TEST_F(StateTest, ClearViewPortClearsTheViewportClippedOrNotAndIsChargedItsBytes) {
+  for (const bool clip : {true, false}) {
+    SCOPED_TRACE(clip);
+    g.SetViewPort(0, 0, 319, 199, true);
+    g.SetFillStyle(SolidFill, 5);
+    g.Bar(0, 0, 319, 199);
+    g.SetViewPort(300, 190, 319, 199, clip);
+    const CallWork before = g.Work();
+    g.ClearViewPort();
+    const CallWork work = g.Work() - before;
+    EXPECT_EQ(Count(0), 200);
+    EXPECT_EQ(Count(0, 300, 190, 319, 199), 200);
+    EXPECT_EQ(work.drawings, 0u);
+    EXPECT_EQ(work.block_bytes, 200u);
+    EXPECT_EQ(work.figure_pixels + work.curve_pixels + work.fill_rows, 0u);
+  }
+}
+
 TEST_F(StateTest, ColoursKeepTheLowByteAndPaletteIsMasked) {
   g.SetColor(0x1234);
   EXPECT_EQ(g.GetColor(), 0x34);
