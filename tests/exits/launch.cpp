@@ -181,6 +181,8 @@ bool Launched::ReadUntil(const std::string& text, std::chrono::milliseconds time
   return true;
 }
 
+bool Launched::WaitUntilStalled(std::chrono::milliseconds timeout) { return test::WaitUntilStalled(out_, timeout); }
+
 void Launched::Type(const std::string& bytes) {
   const int fd = in_ >= 0 ? in_ : out_;
   if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) output_ += "[typing failed]";

@@ -42,6 +42,8 @@ class Launched {
   // `timeout`.
   bool ReadUntil(const std::string& text, std::chrono::milliseconds timeout);
   const std::string& output() const { return output_; }
+  // Without reading: until the program is blocked on its full output.
+  bool WaitUntilStalled(std::chrono::milliseconds timeout);
   // Types `bytes` (into the terminal, or standard input).
   void Type(const std::string& bytes);
   std::string ErrorOutput() const;

@@ -337,7 +337,7 @@ TEST(WaysOut, EveryScreenEndsWhileTheTerminalDoesNotRead) {
       demo.Type(" ");
       demo.ReadUntil("never shown", milliseconds(30));
     }
-    std::this_thread::sleep_for(milliseconds(500));  // nobody reads from here on
+    if (!demo.WaitUntilStalled(kStart)) return name + "its output never filled the terminal";  // nobody reads
     auto sent = SteadyClock::now();
     if (by_esc) {
       for (int k = escs_to_end(keys_before); k > 0; --k) {

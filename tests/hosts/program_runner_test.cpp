@@ -16,6 +16,7 @@ namespace qdv {
 namespace {
 
 std::atomic<bool> release_stuck{false};
+std::atomic<bool> waiting_for_keys{false};
 
 void EndsWithThree() { TerminateProgram(3); }
 void Throws() { throw std::runtime_error("broken screen"); }
@@ -25,6 +26,7 @@ void IgnoresEverything() {
 }
 // Waits for keys as the screens do; a Ctrl-Break ends it at the key read.
 void WaitsForKeys() {
+  waiting_for_keys = true;
   for (;;) {
     while (!KeyPressed()) {
     }
@@ -59,9 +61,14 @@ TEST(ProgramRunner, ACrashEndsTheThreadWithAMessage) {
 }
 
 TEST(ProgramRunner, AStopIsACtrlBreak) {
+  waiting_for_keys = false;
   ProgramRunner runner(WaitsForKeys);
   runner.Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!waiting_for_keys && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(waiting_for_keys) << "the program runs";
   runner.RequestStop();
   ASSERT_TRUE(WaitFinished(runner, std::chrono::seconds(10)));
   EXPECT_FALSE(runner.StopOverdue());

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/process_util.h"
+
 namespace qdv::test {
 
 // qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
@@ -76,6 +78,11 @@ class PtyDemo {
   // Answers the device attributes query of the start (as a VT220 without sixel does): the
   // terminal then counts as one that answers, whose frames wait for their replies.
   void AnswerDeviceAttributes() { answer_attributes_ = true; }
+  // Without reading: until the program has written and is blocked on a full terminal.
+  bool WaitUntilStalled() {
+    return WaitUntil([&] { return BytesWaiting(master_) > 0; }, std::chrono::seconds(20)) &&
+           test::WaitUntilStalled(master_, std::chrono::seconds(20));
+  }
   // Reads until nothing more comes for `quiet` (the program waits for a key), or the time
   // passes.
   bool ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {

@@ -168,14 +168,8 @@ TEST_F(TerminalHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
       << title();
   // The status report drawn whole: the screen no longer changes.
   std::string status_report;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const std::string before = pane.Screen();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        status_report = pane.Screen();
-        return status_report == before;
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitUntilSteady([&] { return pane.Screen(); }, std::chrono::milliseconds(300), std::chrono::seconds(10),
+                              &status_report));
   pane.Keys("C-F5");
   pane.Keys("C-F12");
   EXPECT_TRUE(WaitUntil([&] { return title().find("speed 140 %") != std::string::npos; }, std::chrono::seconds(10)))
@@ -212,13 +206,16 @@ TEST_F(TerminalHost, CtrlF2PausesAnAnimatedScreen) {
     pane.Tmux({"display-message", "-p", "#{pane_title}"}, &out);
     return out;
   };
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string first_screen = pane.Screen();
+  ASSERT_TRUE(WaitUntil([&] { return pane.Screen() != first_screen; }, std::chrono::seconds(10)))
+      << "the ellipses drawing";
   pane.Keys("C-F2");
   EXPECT_TRUE(WaitUntil([&] { return title().find("paused") != std::string::npos; }, std::chrono::seconds(10)))
       << title();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last frame out
-  const std::string held = pane.Screen();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::string held;  // once the last frame is out
+  ASSERT_TRUE(
+      WaitUntilSteady([&] { return pane.Screen(); }, std::chrono::milliseconds(300), std::chrono::seconds(10), &held));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // a while held
   EXPECT_TRUE(pane.Screen() == held) << "the screen changed while the program was held";
   pane.Keys("C-F2");
   EXPECT_TRUE(WaitUntil([&] { return title().find("paused") == std::string::npos; }, std::chrono::seconds(10)))

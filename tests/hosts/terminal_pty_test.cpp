@@ -42,7 +42,7 @@ TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
     StartGraphics(demo);
     // From here on nobody reads; the animation screens fill the terminal's buffer.
     demo.Type(" ");
-    usleep(1500 * 1000);
+    ASSERT_TRUE(demo.WaitUntilStalled()) << "the terminal's buffer full";
     kill(demo.pid(), sig);
     EXPECT_EQ(demo.Wait(seconds(3), true), 255) << "within three seconds";
     EXPECT_TRUE(demo.SettingsAsBefore());
@@ -58,7 +58,7 @@ TEST(TerminalPty, AStalledTerminalGetsWholeFramesWhenItDrains) {
   demo.Type(" ");
   ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(600)));
   demo.Type(" ");
-  usleep(1500 * 1000);
+  ASSERT_TRUE(demo.WaitUntilStalled()) << "the terminal's buffer full";
   demo.Forget();
   ASSERT_TRUE(demo.ReadUntil("\x1b[?2026l")) << "the frame under way ends";
   demo.Forget();

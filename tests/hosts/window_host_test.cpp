@@ -119,16 +119,12 @@ TEST_F(WindowHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
   ASSERT_TRUE(StartGraphics(window, image, [](const XwdImage& im) { return IsWhite(im.At(0, im.height / 2)); }));
   // The first screen once it has been drawn: two snapshots in a row the same.
   auto settled = [&](std::string& pixels) {
-    XwdImage a, b;
-    return WaitUntil(
+    return WaitUntilSteady(
         [&] {
-          if (!Snapshot(window, a)) return false;
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          if (!Snapshot(window, b) || a.Pixels() != b.Pixels()) return false;
-          pixels = b.Pixels();
-          return true;
+          XwdImage im;
+          return Snapshot(window, im) ? im.Pixels() : std::string();
         },
-        std::chrono::seconds(10));
+        std::chrono::milliseconds(300), std::chrono::seconds(10), &pixels);
   };
   std::string first_screen;
   ASSERT_TRUE(settled(first_screen));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -312,6 +313,35 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+bool WaitUntilSteady(const std::function<std::string()>& sample, std::chrono::milliseconds quiet,
+                     std::chrono::milliseconds timeout, std::string* settled) {
+  std::string last = sample();
+  return WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(quiet);
+        std::string now = sample();
+        const bool steady = !now.empty() && now == last;
+        last = std::move(now);
+        if (settled) *settled = last;
+        return steady;
+      },
+      timeout);
+}
+
+int BytesWaiting(int fd) {
+  int waiting = 0;
+  return ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : -1;
+}
+
+bool WaitUntilStalled(int fd, std::chrono::milliseconds timeout) {
+  return WaitUntilSteady(
+      [fd] {
+        const int waiting = BytesWaiting(fd);
+        return waiting >= 0 ? std::to_string(waiting) : std::string();
+      },
+      std::chrono::milliseconds(300), timeout);
 }
 
 }  // namespace qdv::test

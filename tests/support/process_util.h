@@ -114,5 +114,15 @@ int RunCommand(const std::vector<std::string>& argv, std::string* output = nullp
 
 // Polls `condition` every 50 ms until it holds or `timeout` passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+// Samples until two samples `quiet` apart are the same and not empty (a screen drawn
+// whole, a writer blocked on a full terminal) or `timeout` passes; `settled` gets the
+// last sample.
+bool WaitUntilSteady(const std::function<std::string()>& sample, std::chrono::milliseconds quiet,
+                     std::chrono::milliseconds timeout, std::string* settled = nullptr);
+// The bytes waiting to be read from `fd` (a pipe, a terminal's master side); -1 on an error.
+int BytesWaiting(int fd);
+// Waits until a writer that nobody reads is blocked or has nothing more to write: the bytes
+// waiting to be read from `fd` stop growing; false when they do not within `timeout`.
+bool WaitUntilStalled(int fd, std::chrono::milliseconds timeout);
 
 }  // namespace qdv::test
