@@ -1,5 +1,6 @@
 #include "hosts/common/png_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "hosts/common/atomic_file.h"
@@ -10,13 +11,16 @@ namespace {
 
 bool WritePng(const std::string& path, int width, int height, uint8_t color_type, const uint8_t* palette_rgb,
               const uint8_t* pixels, size_t row_bytes, std::string* error) {
-  const std::string png = EncodePng(width, height, color_type, palette_rgb, pixels, row_bytes);
-  if (png.empty()) {
-    if (error) *error = "out of memory";
-    return false;
-  }
+  // Encoded while the temporary file is open, as a streaming writer would: a signal in
+  // between finds the file to remove (atomic_file.h).
   return WriteFileAtomically(
-      path, [&](std::FILE* file) { return std::fwrite(png.data(), 1, png.size(), file) == png.size(); }, error);
+      path,
+      [&](std::FILE* file) {
+        const std::string png = EncodePng(width, height, color_type, palette_rgb, pixels, row_bytes);
+        if (png.empty()) errno = ENOMEM;
+        return !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+      },
+      error);
 }
 
 }  // namespace
