@@ -8,8 +8,11 @@ namespace qdv {
 namespace {
 
 void Emit(std::vector<TermKey>& out, PcKey key, KeyMods mods) {
-  const bool arrow = key == PcKey::Up || key == PcKey::Down || key == PcKey::Left || key == PcKey::Right;
-  if (auto word = BiosWord(key, mods)) out.push_back({false, *word, arrow && mods.shift});
+  const auto word = BiosWord(key, mods);
+  if (!word) return;
+  KeyMods unshifted = mods;
+  unshifted.shift = false;
+  out.push_back({false, *word, mods.shift && BiosWord(key, unshifted) == word});
 }
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta as Alt).

@@ -23,7 +23,7 @@ namespace qdv {
 struct TermKey {
   bool is_break = false;  // Ctrl-Break (word unused)
   uint16_t word = 0;
-  bool shift = false;  // an arrow key with Shift (its BIOS word is the plain one's)
+  bool shift = false;  // Shift held where the word does not say so (Shift+Up, Shift+Ctrl+F3)
   bool operator==(const TermKey&) const = default;
 };
 
