@@ -98,7 +98,8 @@ void TermStudyPanel::Compose(const StudyLayout& layout, const VideoSnapshot& fra
   composed_ = lines_;
   composed_layout_ = layout;
   composed_cursor_ = cursor_;
-  if (cursor_ && cells_picture && frame.width > 0 && grid.rows > 1) {
+  // (A cursor placed in a taller mode may lie below a frame of another mode.)
+  if (cursor_ && cells_picture && cursor_->first < frame.width && cursor_->second < frame.height && grid.rows > 1) {
     const int c = cursor_->first * grid.cols / frame.width, r = cursor_->second * grid.rows / frame.height;
     TermCell& cell = grid.cells[static_cast<size_t>(r) * grid.cols + c];
     cell.fg ^= 0xFFFFFF;
