@@ -13,7 +13,7 @@ WERROR     ?= ON
 # installed without it, xterm's recommendation "luit | x11-utils" takes luit, which on
 # Debian 12 breaks the x11-utils that chromium needs later.
 # SDL2 and Xlib: their headers for the build, their libraries for the window at run time.
-RUN_PACKAGES  := cmake g++ make pkg-config python3 libdeflate-dev libsdl2-dev libx11-dev help2man
+RUN_PACKAGES  := cmake g++ make pkg-config python3 libdeflate-dev libsdl2-dev libx11-dev libchafa-dev help2man
 # libpng and zlib: the tests read back the PNG files and kitty pictures with them.
 TEST_PACKAGES := $(RUN_PACKAGES) libpng-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
                  clang libclang-rt-dev xvfb xauth xdotool x11-apps tmux xterm x11-utils \
@@ -168,7 +168,7 @@ fuzz: fuzz-build
 
 # The README's pictures (docs/*.png) and the desktop icon, made again under Xvfb from the
 # built programs (tools/pictures.sh); not part of make test.
-PICTURE_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool xterm imagemagick fonts-dejavu-core
+PICTURE_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool xterm imagemagick fonts-dejavu-core chafa tmux
 pictures: configure
 	$(call install_missing,$(PICTURE_PACKAGES))
 	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdvdemo-gallery qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }

@@ -3,8 +3,9 @@
 #   docs/window.png           qdvdemo in its SDL2 window (under Xvfb)
 #   docs/terminal-text.png    qdvdemo's dialogue in an xterm (under Xvfb)
 #   docs/terminal-graphics.png  a graphics screen in the same xterm (sixel pictures)
-#   docs/terminal-blocks.png  the same in an xterm without pictures (quadrant blocks)
+#   docs/terminal-blocks.png  the same in an xterm without pictures (block symbols)
 #   docs/study-terminal-160x50.png  the study panel in a 160 x 50 xterm (sixel pictures)
+#   docs/terminal-80x24-cells.png  the status report at 80 x 24: ours, chafa, chafa's quadrants
 #   docs/animated.png         an animated screen (the gallery's --animate)
 #   docs/contact-mode0.png, docs/contact-mode1.png  every page of each mode
 #   dist/icons/qdvdemo-N.png  the desktop icon at N x N (16 to 256), from the 256-colour page
@@ -95,6 +96,30 @@ sleep 2
 import -window "$win" docs/study-terminal-160x50.png
 kill $term 2>/dev/null || true
 wait $term 2>/dev/null || true
+
+# The status report in an 80 x 24 xterm without pictures: the terminal host's own cells
+# beside chafa's default symbols and chafa with quadrants only (from the gallery's page,
+# stretched to 4:3 as the screen shows it).
+"$bin/qdvdemo-gallery" --mode 0 --out "$work/status" >/dev/null
+convert "$work"/status/02-*.png -filter point -resize '640x480!' "$work/status.png"
+in_xterm_80x24() {  # $1: the command, $2: the picture, $3: a key to type first (optional)
+  COLORTERM=truecolor xterm -tn xterm-256color -ti vt220 -geometry 80x24 -fa 'DejaVu Sans Mono' -fs 8 \
+    -bg black -fg grey80 -e sh -c "$1" >/dev/null 2>&1 &
+  term=$!
+  win=$(window_of $term)
+  sleep 2
+  [ -n "${3:-}" ] && keys "$win" "$3"
+  sleep 4
+  import -window "$win" "$2"
+  kill $term 2>/dev/null || true
+  wait $term 2>/dev/null || true
+}
+in_xterm_80x24 "$bin/qdvdemo --host terminal" "$work/cells-ours.png" 0
+# (chafa's last line feed left out, so that nothing scrolls.)
+in_xterm_80x24 "printf '%s' \"\$(chafa -s 80x24 $work/status.png)\"; sleep 30" "$work/cells-chafa.png"
+in_xterm_80x24 "printf '%s' \"\$(chafa -s 80x24 --symbols quad $work/status.png)\"; sleep 30" "$work/cells-quad.png"
+convert "$work/cells-ours.png" "$work/cells-chafa.png" "$work/cells-quad.png" -bordercolor white -border 4 +append \
+  docs/terminal-80x24-cells.png
 
 # An animated screen, and the contact sheets.
 "$bin/qdvdemo-gallery" --animate --out "$work/animated" >/dev/null

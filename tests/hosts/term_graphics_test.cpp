@@ -315,16 +315,27 @@ TEST(TermProbe, RepliesAndTheMethodChosen) {
   const Case cases[] = {
       {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", nullptr, "xterm-kitty", GraphicsMethod::Kitty, ""},
       {"an error from kitty's query", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;22c", nullptr, "xterm",
-       GraphicsMethod::Quadrants, ""},
-      {"xterm -ti vt340, 256 registers", "\x1b[?1;0;256S\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;22c", nullptr, "xterm",
-       GraphicsMethod::Sixel, ""},
-      {"sixel, only 16 registers", "\x1b[?1;0;16S\x1b[?63;4c", nullptr, "xterm", GraphicsMethod::Quadrants, ""},
-      {"no graphics, keys typed meanwhile", "ab\x1b[A\x1b[?1;2c", nullptr, "xterm-256color", GraphicsMethod::Quadrants,
+       GraphicsMethod::Blocks, ""},
+      {"xterm -ti vt340, 256 registers", "\x1b[?1;0;256S\x1b[6;16;8t\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c",
+       nullptr, "xterm", GraphicsMethod::Sixel, ""},
+      {"sixel, only 16 registers", "\x1b[?1;0;16S\x1b[?63;4c", nullptr, "xterm", GraphicsMethod::Blocks, ""},
+      {"no graphics, keys typed meanwhile", "ab\x1b[A\x1b[?1;2c", nullptr, "xterm-256color", GraphicsMethod::Blocks,
        "ab\x1b[A"},
+      {"xterm without pictures: its font may lack the sextants", "\x1bP>|XTerm(379)\x1b\\\x1b[?62;22c", nullptr,
+       "xterm-256color", GraphicsMethod::Blocks, ""},
+      {"WezTerm by its name, keys around", "x\x1bP>|WezTerm 20230712\x1b\\y\x1b[?62;22c", nullptr, "xterm-256color",
+       GraphicsMethod::Sextants, "xy"},
+      {"foot by TERM", "\x1b[?62;22c", nullptr, "foot", GraphicsMethod::Sextants, ""},
+      {"kitty's pictures forced off", "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;22c", "blocks", "xterm-kitty",
+       GraphicsMethod::Blocks, ""},
+      {"tmux answers for the terminal outside it", "\x1bP>|tmux 3.3a\x1b\\\x1b[?62;22c", nullptr, "tmux-256color",
+       GraphicsMethod::Blocks, ""},
       {"the Linux console", "", nullptr, "linux", GraphicsMethod::HalfBlocks, ""},
       {"forced", "\x1b_Gi=31;OK\x1b\\\x1b[?62c", "halfblocks", "xterm-kitty", GraphicsMethod::HalfBlocks, ""},
+      {"forced sextants", "", "sextants", "xterm", GraphicsMethod::Sextants, ""},
+      {"forced quadrants", "", "quadrants", "foot", GraphicsMethod::Quadrants, ""},
       {"forced sixel", "", "sixel", "xterm", GraphicsMethod::Sixel, ""},
-      {"no answer at all", "", nullptr, "xterm", GraphicsMethod::Quadrants, ""},
+      {"no answer at all", "", nullptr, "xterm", GraphicsMethod::Blocks, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -341,6 +352,7 @@ TEST(TermProbe, RepliesAndTheMethodChosen) {
   EXPECT_FALSE(valid) << "an unknown name is reported";
   EXPECT_FALSE(ShouldProbe(nullptr, "linux"));
   EXPECT_FALSE(ShouldProbe("quadrants", "xterm"));
+  EXPECT_FALSE(ShouldProbe("sextants", "xterm"));
   EXPECT_TRUE(ShouldProbe(nullptr, "xterm-256color"));
 }
 

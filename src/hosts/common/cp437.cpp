@@ -35,21 +35,25 @@ struct Utf8Table {
 Utf8Table BuildUtf8() {
   Utf8Table t;
   for (int i = 0; i < 256; ++i) {
-    const char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(i));
-    auto& out = t.text[i];
-    if (cp < 0x80) {
-      out = {static_cast<char>(cp), 0, 0, 0};
-    } else if (cp < 0x800) {
-      out = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0, 0};
-    } else {
-      out = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (cp & 0x3F)), 0};
-    }
+    std::string utf8;
+    AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(i)));
+    utf8.copy(t.text[i].data(), utf8.size());
   }
   return t;
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& s, char32_t cp) {
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+    return;
+  }
+  constexpr unsigned char kLead[4] = {0, 0xC0, 0xE0, 0xF0};  // by the bytes that follow
+  const int tail = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+  s += static_cast<char>(kLead[tail] | (cp >> (6 * tail)));
+  for (int k = tail - 1; k >= 0; --k) s += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
+}
 
 char32_t Cp437ToUnicode(uint8_t ch) {
   if (ch < 0x20) return kLow[ch];

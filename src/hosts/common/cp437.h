@@ -11,6 +11,8 @@ namespace qdv {
 
 // The Unicode code point that shows code `ch`.
 char32_t Cp437ToUnicode(uint8_t ch);
+// Code point `cp` as UTF-8, appended to `s`.
+void AppendUtf8(std::string& s, char32_t cp);
 // The same as UTF-8, NUL-terminated (at most 3 bytes).
 const char* Cp437ToUtf8(uint8_t ch);
 // Console output as UTF-8 text: printable ASCII, line feed, carriage return, tab and

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@ constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  //
 constexpr char kQueries[] =
     "\x1b[?1;1;0S"  // sixel: how many colour registers?
     "\x1b[16t"      // the cell size in pixels
+    "\x1b[>q"       // the terminal's name and version (XTVERSION)
     "\x1b[c";       // primary device attributes
 
 std::vector<int> Numbers(std::string_view s) {
@@ -41,7 +43,7 @@ constexpr size_t kMostParameterBytes = 64;
 // True when `s` (ESC first) may still become a reply with more bytes.
 bool BegunReply(std::string_view s) {
   if (s.size() < 2) return true;
-  if (s[1] == '_') return s.find("\x1b\\", 2) == std::string_view::npos && s.size() < 4096;
+  if (s[1] == '_' || s[1] == 'P') return s.find("\x1b\\", 2) == std::string_view::npos && s.size() < 4096;
   if (s[1] != '[') return false;
   for (size_t i = 2; i < s.size(); ++i) {
     if (!((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == '?')) return false;
@@ -60,6 +62,12 @@ size_t TakeReply(std::string_view s, ProbeReplies& r) {
         body.find(";OK") != std::string_view::npos) {
       r.kitty = true;
     }
+    return end + 2;
+  }
+  if (s[1] == 'P') {  // DCS ... ST: the name and version after ">|"
+    const size_t end = s.find("\x1b\\", 2);
+    if (end == std::string_view::npos || s.substr(2, 2) != ">|") return 0;
+    r.version = s.substr(4, std::min<size_t>(end - 4, kMostParameterBytes));
     return end + 2;
   }
   if (s[1] != '[') return 0;
@@ -92,6 +100,8 @@ const char* GraphicsMethodName(GraphicsMethod method) {
   switch (method) {
     case GraphicsMethod::Kitty: return "kitty";
     case GraphicsMethod::Sixel: return "sixel";
+    case GraphicsMethod::Sextants: return "sextants";
+    case GraphicsMethod::Blocks: return "blocks";
     case GraphicsMethod::Quadrants: return "quadrants";
     case GraphicsMethod::HalfBlocks: return "halfblocks";
   }
@@ -120,16 +130,35 @@ ProbeReplies EndProbeReplies(ProbeReplies r) {
   return r;
 }
 
+CellMethod CellMethodOf(GraphicsMethod method) {
+  switch (method) {
+    case GraphicsMethod::Sextants: return CellMethod::Sextants;
+    case GraphicsMethod::Quadrants: return CellMethod::Quadrants;
+    case GraphicsMethod::HalfBlocks: return CellMethod::HalfBlocks;
+    default: return CellMethod::Blocks;
+  }
+}
+
+bool DrawsSextants(const char* term, std::string_view version) {
+  const std::string_view t = term ? term : "";
+  for (std::string_view name : {"kitty", "foot", "WezTerm"}) {
+    if (version.substr(0, name.size()) == name) return true;
+  }
+  return t == "xterm-kitty" || t.substr(0, 4) == "foot" || t == "wezterm";
+}
+
 bool ShouldProbe(const char* forced, const char* term) {
-  if (SameName(forced, "quadrants") || SameName(forced, "halfblocks")) return false;
+  for (const char* cells : {"sextants", "blocks", "quadrants", "halfblocks"}) {
+    if (SameName(forced, cells)) return false;
+  }
   return !SameName(term, "linux") || SameName(forced, "kitty") || SameName(forced, "sixel");
 }
 
 GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeReplies& replies, bool* valid) {
   if (valid) *valid = true;
   if (forced && *forced) {
-    for (GraphicsMethod m :
-         {GraphicsMethod::Kitty, GraphicsMethod::Sixel, GraphicsMethod::Quadrants, GraphicsMethod::HalfBlocks}) {
+    for (GraphicsMethod m : {GraphicsMethod::Kitty, GraphicsMethod::Sixel, GraphicsMethod::Sextants,
+                             GraphicsMethod::Blocks, GraphicsMethod::Quadrants, GraphicsMethod::HalfBlocks}) {
       if (std::strcmp(forced, GraphicsMethodName(m)) == 0) return m;
     }
     if (valid) *valid = false;
@@ -137,7 +166,7 @@ GraphicsMethod ChooseGraphics(const char* forced, const char* term, const ProbeR
   if (replies.kitty) return GraphicsMethod::Kitty;
   if (replies.sixel && (replies.color_registers < 0 || replies.color_registers >= 256)) return GraphicsMethod::Sixel;
   if (SameName(term, "linux")) return GraphicsMethod::HalfBlocks;
-  return GraphicsMethod::Quadrants;
+  return DrawsSextants(term, replies.version) ? GraphicsMethod::Sextants : GraphicsMethod::Blocks;
 }
 
 ProbeReplies ProbeTerminal(int in_fd, int timeout_ms) {

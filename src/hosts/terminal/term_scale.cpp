@@ -30,9 +30,18 @@ std::vector<std::vector<Tap>> Taps(int n, int s) {
   return taps;
 }
 
+}  // namespace
+
 float ToLinear(uint8_t c) {
-  const double v = c / 255.0;
-  return static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  static const std::vector<float> table = [] {
+    std::vector<float> t(256);
+    for (size_t i = 0; i < t.size(); ++i) {
+      const double v = static_cast<double>(i) / 255.0;
+      t[i] = static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return t;
+  }();
+  return table[c];
 }
 
 // Linear light back to 8 bits, through a table of 2^16 steps.
@@ -46,10 +55,8 @@ uint8_t ToSrgb(float linear) {
     }
     return t;
   }();
-  return table[static_cast<size_t>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 65535.0f))];
+  return table[static_cast<size_t>(std::clamp(linear, 0.0f, 1.0f) * 65535.0f + 0.5f)];  // rounded, as lround
 }
-
-}  // namespace
 
 void ScaleFrame(const VideoSnapshot& frame, int w, int h, std::vector<uint32_t>& out) {
   out.assign(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0), 0);

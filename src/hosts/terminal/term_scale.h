@@ -16,4 +16,8 @@ namespace qdv {
 // `out`: w x h colours 0xRRGGBB, row by row.
 void ScaleFrame(const VideoSnapshot& frame, int w, int h, std::vector<uint32_t>& out);
 
+// An 8-bit sRGB level in linear light (0 to 1), and back (rounded).
+float ToLinear(uint8_t c);
+uint8_t ToSrgb(float linear);
+
 }  // namespace qdv

@@ -85,11 +85,6 @@ void MoveTo(std::string& s, int row, int col) {
   s += buf;
 }
 
-// The quadrant characters by the quadrants they fill (1 top left, 2 top right, 4 bottom
-// left, 8 bottom right).
-constexpr const char* kQuadrants[16] = {" ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
-                                        "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
-
 }  // namespace
 
 uint32_t DacColor(const DacTable& dac, int reg) {
@@ -154,7 +149,7 @@ std::string DiffGrids(const TermGrid& before, const TermGrid& after, ColorMapper
       const TermCell& cell = after.cells[i];
       if (!full && before.cells[i] == cell) continue;
       if (at_row != r || at_col != c) MoveTo(s, after.row0 + r, after.col0 + c);
-      const bool blank = cell.glyph == ' ' || cell.glyph == TermCell::kBlock;
+      const bool blank = cell.glyph == ' ' || cell.glyph == (TermCell::kSymbol | ' ');
       // A blank cell needs only its background.
       if (!have_color || cell.bg != cur_bg || (!blank && cell.fg != cur_fg)) {
         s += "\x1b[";
@@ -166,7 +161,11 @@ std::string DiffGrids(const TermGrid& before, const TermGrid& after, ColorMapper
         cur_fg = cell.fg;
         cur_bg = cell.bg;
       }
-      s += cell.glyph & TermCell::kBlock ? kQuadrants[cell.glyph & 15] : Cp437ToUtf8(static_cast<uint8_t>(cell.glyph));
+      if (cell.glyph & TermCell::kSymbol) {
+        AppendUtf8(s, cell.glyph & ~TermCell::kSymbol);
+      } else {
+        s += Cp437ToUtf8(static_cast<uint8_t>(cell.glyph));
+      }
       at_row = r;
       at_col = c + 1;
     }

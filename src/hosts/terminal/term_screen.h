@@ -9,11 +9,12 @@
 //
 // Graphics modes as cells (when the terminal shows no pictures): the picture scaled to
 // the largest 4:3 area the cells allow (a cell counted as twice as high as wide), centred.
-// Quadrant blocks give each cell 2 x 2 pixels, its two colours the pair that fits the four
-// best; half blocks (for plain console fonts) give 1 x 2. Each of these pixels is the
-// average colour of the source pixels it covers. A terminal too small for a picture shows
-// one line that says so. The cells are capped (kMaxCols x kMaxRows), so a huge terminal
-// costs no more than a large picture; they are centred in it.
+// The frame is first averaged in linear light to 8 x 8 samples per cell (term_scale.h);
+// libchafa then chooses each cell's symbol and its two colours from the symbols the
+// method allows (CellMethod), the symbol whose shape fits the cell's samples best: thin
+// lines stay thin with the eighth blocks and box-drawing lines. A terminal too small for a
+// picture shows one line that says so. The cells are capped (kMaxCols x kMaxRows), so a
+// huge terminal costs no more than a large picture; they are centred in it.
 //
 // Colours are 0xRRGGBB; the output turns them into what the terminal can show (term_color.h).
 #pragma once
@@ -28,14 +29,16 @@
 
 namespace qdv {
 
-enum class CellMethod : uint8_t { Quadrants, HalfBlocks };
+// The symbols a picture's cells may use, the richest first: the block elements and
+// box-drawing lines with the sextants and wedges (fonts that have the legacy computing
+// symbols), without them (nearly every monospace font), quadrants and half blocks only,
+// the upper and lower half blocks only (the Linux console's fonts).
+enum class CellMethod : uint8_t { Sextants, Blocks, Quadrants, HalfBlocks };
 
 struct TermCell {
-  // glyph: a code page 437 code, or kBlock | the quadrants (1 top left, 2 top right,
-  // 4 bottom left, 8 bottom right) that show the foreground.
-  static constexpr uint16_t kBlock = 0x200;
-  static constexpr uint16_t kUpperHalf = kBlock | 3;
-  uint16_t glyph = ' ';
+  // glyph: a code page 437 code (text), or kSymbol | a Unicode code point (pictures).
+  static constexpr uint32_t kSymbol = 0x80000000u;
+  uint32_t glyph = ' ';
   uint32_t fg = 0xAAAAAA;
   uint32_t bg = 0x000000;
   bool operator==(const TermCell&) const = default;

@@ -318,7 +318,7 @@ void TerminalHost::Draw() {
   shown_seq_ = video.CopySnapshot(*frame_);
   const bool graphics = frame_->mode != VideoMode::Text80x25;
   const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
-  const CellMethod cells = method_ == GraphicsMethod::HalfBlocks ? CellMethod::HalfBlocks : CellMethod::Quadrants;
+  const CellMethod cells = CellMethodOf(method_);
   if (pixels) panel_->MarkPicture(*frame_);
   ComposeGrid(*frame_, layout.cols, layout.rows, cells, view_, next_, pixels);
   const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
@@ -476,7 +476,8 @@ int RunTerminalHost(const HostSettings& settings) {
                     replies.answered);
   if (!valid) {
     host.NoteForTheEnd("qdvdemo: QDVDEMO_GRAPHICS=" + ShownText(forced) +
-                       " is none of kitty, sixel, quadrants, halfblocks; used " + GraphicsMethodName(method) + "\n");
+                       " is none of kitty, sixel, sextants, blocks, quadrants, halfblocks; used " +
+                       GraphicsMethodName(method) + "\n");
   }
   const int code = host.Run(size, replies.rest);
   out.Close();
