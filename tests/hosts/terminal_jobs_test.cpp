@@ -24,7 +24,7 @@ using std::chrono::seconds;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr char kPrompt[] = "READY$ ";
-constexpr char kPicture[] = "\u2580";  // the first graphics screen in quadrant blocks
+constexpr char kPicture[] = "\u2584";  // the first graphics screen in cells (a lower half block)
 
 class Shell {
  public:
