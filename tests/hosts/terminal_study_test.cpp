@@ -93,7 +93,7 @@ TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
     SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
     pane.Tmux({"resize-window", "-x", std::to_string(c.cols), "-y", std::to_string(c.rows)});
     // Settled once the whole frame is drawn: the panel's top line where it belongs, its keys
-    // on its last lines, the picture beside or above it (the border's left side).
+    // on its last lines, the picture beside or above it (its block symbols).
     std::string screen;
     const bool settled = WaitUntil(
         [&] {
@@ -105,7 +105,7 @@ TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
           return PanelAt(screen) == std::make_pair(c.panel_row, c.panel_col) &&
                  From(rows[rows.size() - 2], c.panel_col) ==
                      " Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call" &&
-                 picture_row.find("\u258C") != std::string::npos;
+                 picture_row.find("\xE2\x96") != std::string::npos;  // a block element, U+2580-U+25BF
         },
         seconds(10));
     ASSERT_TRUE(settled) << screen;
