@@ -203,7 +203,7 @@ std::string HelpText(const ProgramText& program) {
   }
   text +=
       "\n"
-      "Keys of the window and the terminal (never passed to the program):\n";
+      "Keys of the hosts (a key a host takes never reaches the program there):\n";
   for (const HostKey& key : kHostKeys) {
     if (*key.name == '\0') continue;
     text += HelpKeyRow(key);
