@@ -352,7 +352,8 @@ test-recipes:
 	python3 tests/recipes/recipes.py '$(CURDIR)' '$(RECIPES_BUILD)' '$(JOBS)'
 
 # A golden checksum that stopped matching leaves its picture in build/golden/
-# (NAME-ACTUAL.png) and its new value; after looking at the pictures, make accept-golden
-# writes the new values into the tests (tools/accept_golden.py).
+# (NAME-ACTUAL.png), the pixels that differ from tests/golden/NAME.png (NAME-DIFF.png) and
+# its new value; after looking at the pictures, make accept-golden writes the new values
+# into the tests and the pictures into tests/golden/ (tools/accept_golden.py).
 accept-golden:
 	@python3 tools/accept_golden.py . $(BUILD)/golden
