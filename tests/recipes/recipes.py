@@ -289,10 +289,16 @@ def main():
     said = run('the operation: the random-call suite sees its pictures change',
                [os.path.join(build, 'tests', 'test_robust'), '--gtest_filter=RandomOperations.*'], build, expect=1)
     golden = os.path.join(build, 'golden')
-    diffs = [n for n in os.listdir(golden) if n.endswith('-DIFF.png')] if os.path.isdir(golden) else []
-    check('the operation: each changed checksum left its picture and its diff', len(diffs) == 6 and 'pixels differ' in said,
-          f'{len(diffs)} diff pictures in {golden}')
+    left = os.listdir(golden) if os.path.isdir(golden) else []
+    notes = {n[:-len('-ACTUAL.txt')] for n in left if n.endswith('-ACTUAL.txt')}
+    diffs = {n[:-len('-DIFF.png')] for n in left if n.endswith('-DIFF.png')}
+    check('the operation: each changed checksum left its picture and its diff',
+          notes and notes == diffs and 'pixels differ' in said, f'new values of {sorted(notes)}, diffs of {sorted(diffs)}')
     run('make accept-golden', ['make', '--no-print-directory', 'accept-golden'], tree)
+    taken = [n for n in sorted(notes) if open(os.path.join(tree, 'tests', 'golden', n + '.png'), 'rb').read() !=
+             open(os.path.join(source, 'tests', 'golden', n + '.png'), 'rb').read()]
+    check('make accept-golden: the new pictures are the expected ones', len(taken) == len(notes),
+          f'only {taken} of {sorted(notes)} taken')
     run('build the suite with the values taken', ['cmake', '--build', 'build', '-j', jobs, '--target', 'test_robust'], tree)
     run_tests('the operation: the random-call suite passes', r'^RandomOperations\.', build, jobs)
 
