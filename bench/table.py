@@ -298,13 +298,15 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     runs, context, pair_runs, program_runs = load(argv[1:])
-    n = max(len(pair_runs), len(program_runs), 1)
+    aim_rows = program_aim_rows(program_runs)
+    # Columns for the runs: as many as the pairs' runs or an aim's runs (5 cells and 2 besides).
+    n = max([len(pair_runs), 1] + [len(cells) - 7 for cells in aim_rows])
     header = (["operation", "size", "rate", "time", "reference"] + [f"ratio, run {k + 1}" for k in range(n)]
               + ["aim", ""] + PEERS)
     width = len(header)
     rows = [pair_row(pair_runs, r) for r in PAIRS] + [other_row(runs, r, width) for r in OTHERS]
     rows += [widen(c, width) for c in random_ops_rows(runs) + program_rows(runs)]
-    rows += [aim_row(c, n, width) for c in program_aim_rows(program_runs)]
+    rows += [aim_row(c, n, width) for c in aim_rows]
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(width)]
 
     def line(cells):
