@@ -9,7 +9,9 @@ namespace qdv {
 SdlLibrary sdl;
 
 void* OpenSharedLibrary(const char* soname, std::string* error) {
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  // Lazily: SDL2's fifty libraries bind a function when it is first called, not all at
+  // once before the window opens (every function the host calls is looked up by Bind).
+  void* library = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
   if (!library && error) {
     const char* why = dlerror();
     *error = why ? why : std::string("cannot load ") + soname;
