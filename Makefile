@@ -174,6 +174,14 @@ pictures: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qdvdemo qdvdemo-gallery qdv_data >$(RUN_LOG) 2>&1 || { cat $(RUN_LOG); exit 1; }
 	tools/pictures.sh $(BUILD)
 
+# docs/SDK.md's pictures of every example in the window, the terminal and the web page, from
+# the examples as make test-kit builds them (tools/sdk-pictures.sh); not part of make test.
+SDK_PICTURES_PORT ?= 8001
+.PHONY: sdk-pictures
+sdk-pictures: test-kit
+	$(call install_missing,$(PICTURE_PACKAGES) chromium)
+	tools/sdk-pictures.sh $(BUILD)/kit-test/run/examples $(BUILD)/kit-test/web $(SDK_PICTURES_PORT)
+
 # make deb: the Debian package, $(DEB_BUILD)/qdvdemo_VERSION_ARCH.deb, made by
 # dpkg-buildpackage (debhelper, debian/) from a copy of the source files (not ignored) in
 # $(DEB_BUILD)/qdvdemo/, then checked by lintian (an error fails make deb).
