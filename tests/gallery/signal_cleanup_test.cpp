@@ -1,11 +1,14 @@
 // The gallery ended by a signal while it writes a page: the temporary file goes with it.
-// The test stops the gallery as soon as a temporary file appears (inotify), checks that it
-// is there, sends the signal and lets it go on.
+// A page is written in well under a millisecond, so the test does not race it: it traces the
+// gallery's main thread, and when that thread is about to write to a temporary file it sends
+// the signal to that thread and lets it go. The write ends, the signal is handled before the
+// rename could follow.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/inotify.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,47 +21,66 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name of a temporary file just made in the watched folder, or "".
-std::string NextTemporaryFile(int watch_fd, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  alignas(inotify_event) char buf[4096];
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd p{watch_fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    const ssize_t n = read(watch_fd, buf, sizeof buf);
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
-      const std::string name = event->len ? event->name : "";
-      if (name.find(".tmp-") != std::string::npos) return name;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+// The path that the traced process's descriptor `fd` refers to.
+std::string PathOf(pid_t pid, long fd) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error).string();
+}
+
+// Runs the gallery into `dir` and sends `sig` to it as it begins to write a temporary file.
+// Returns how the gallery ended (wait status), or -1 when it never wrote one.
+int EndWhileWritingAPage(const std::string& dir, int sig) {
+  const std::string gallery = std::string(QDV_BIN_DIR) + "/qdvdemo-gallery";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execl(gallery.c_str(), gallery.c_str(), "--out", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at its exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long temporary_fd = -1;
+  int pass_on = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass_on)));
+    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) return -1;
+    pass_on = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_on = WSTOPSIG(status);  // a signal of its own: delivered as it would be
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+    if (info.op == PTRACE_SYSCALL_INFO_EXIT && temporary_fd < 0 && info.exit.rval >= 0 &&
+        PathOf(pid, info.exit.rval).find(".tmp-") != std::string::npos) {
+      temporary_fd = info.exit.rval;
+    } else if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write &&
+               static_cast<long>(info.entry.args[0]) == temporary_fd) {
+      break;
     }
   }
-  return "";
+  syscall(SYS_tgkill, pid, pid, sig);
+  ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(10'000);
+  }
+  return status;
 }
 
 TEST(GallerySignals, TheTemporaryFileGoesWithTheProcess) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGRTMIN + 2}) {
     SCOPED_TRACE(strsignal(sig));
     TempDir dir;
-    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-    Child gallery({std::string(QDV_BIN_DIR) + "/qdvdemo-gallery", "--out", dir.path()});
-    ASSERT_TRUE(gallery.Started());
-    bool caught_one = false;
-    // A page may be renamed before the stop takes hold: then the next one.
-    for (int tries = 0; tries < 20 && !caught_one; ++tries) {
-      const std::string temp = NextTemporaryFile(watch, std::chrono::seconds(30));
-      ASSERT_FALSE(temp.empty()) << "no page written";
-      kill(gallery.pid(), SIGSTOP);
-      caught_one = fs::exists(dir.File(temp));
-      if (!caught_one) kill(gallery.pid(), SIGCONT);
-    }
-    close(watch);
-    ASSERT_TRUE(caught_one);
-    kill(gallery.pid(), sig);
-    kill(gallery.pid(), SIGCONT);
-    EXPECT_EQ(gallery.Wait(std::chrono::seconds(20)), 128 + sig);
+    const int status = EndWhileWritingAPage(dir.path(), sig);
+    ASSERT_NE(status, -1) << "the gallery wrote no temporary file";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }
