@@ -6,6 +6,7 @@
 #   docs/terminal-blocks.png  the same in an xterm without pictures (block symbols)
 #   docs/study-terminal-160x50.png  the study panel in a 160 x 50 xterm (sixel pictures)
 #   docs/terminal-80x24-cells.png  the status report at 80 x 24: ours, chafa, chafa's quadrants
+#   docs/terminal-80x24-readable.png  the same in the readable view (texts as characters)
 #   docs/animated.png         an animated screen (the gallery's --animate)
 #   docs/contact-mode0.png, docs/contact-mode1.png  every page of each mode
 #   dist/icons/qdvdemo-N.png  the desktop icon at N x N (16 to 256), from the 256-colour page
@@ -114,12 +115,14 @@ in_xterm_80x24() {  # $1: the command, $2: the picture, $3: a key to type first 
   kill $term 2>/dev/null || true
   wait $term 2>/dev/null || true
 }
-in_xterm_80x24 "$bin/qdvdemo --host terminal" "$work/cells-ours.png" 0
+in_xterm_80x24 "$bin/qdvdemo --host terminal" "$work/cells-ours.png" "0 ctrl+F6"  # the cells alone
 # (chafa's last line feed left out, so that nothing scrolls.)
 in_xterm_80x24 "printf '%s' \"\$(chafa -s 80x24 $work/status.png)\"; sleep 30" "$work/cells-chafa.png"
 in_xterm_80x24 "printf '%s' \"\$(chafa -s 80x24 --symbols quad $work/status.png)\"; sleep 30" "$work/cells-quad.png"
 convert "$work/cells-ours.png" "$work/cells-chafa.png" "$work/cells-quad.png" -bordercolor white -border 4 +append \
   docs/terminal-80x24-cells.png
+# The same with the readable view, as it starts at 80 x 24: the texts as characters.
+in_xterm_80x24 "$bin/qdvdemo --host terminal" docs/terminal-80x24-readable.png 0
 
 # An animated screen, and the contact sheets.
 "$bin/qdvdemo-gallery" --animate --out "$work/animated" >/dev/null

@@ -29,6 +29,7 @@ Study::Study(Machine& machine, const Graphics& graphics) : machine_(machine), gr
 void Study::Before(const TraceCall& call) {
   calls_started_.fetch_add(1, std::memory_order_relaxed);
   page_title_.See(call);
+  texts_.Before(call, graphics_);
   const bool track = track_.load(std::memory_order_relaxed);
   if (track && !tracking_) pixels_.Reset();
   tracking_ = track;
@@ -83,6 +84,7 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
 }
 
 void Study::After(const TraceCall& call) {
+  texts_.After(call, machine_.video());
   PixelBox box;
   if (tracking_ && machine_.video().IsGraphics()) {
     const bool drew = graphics_.PixelsWritten() != pixels_before_ || machine_.video().ModeSets() != mode_sets_before_ ||

@@ -31,6 +31,7 @@
 
 #include "machine/clock.h"
 #include "platform/trace.h"
+#include "runner/drawn_text.h"
 #include "runner/library_state.h"
 #include "runner/page_title.h"
 
@@ -105,6 +106,8 @@ class Study : public CallObserver {
   void Point(int x, int y);
   void Unpoint();
   StudyView View() const;
+  // The texts drawn in the bitmap font, kept for every host (drawn_text.h).
+  const TextRecord& texts() const { return texts_; }
   bool Paused() const;
   // Waits up to `timeout` until the program is held with at least `calls_done` calls done;
   // true if it is (tests and hosts that step in scripts).
@@ -137,6 +140,8 @@ class Study : public CallObserver {
   std::atomic<bool> gate_armed_{false};  // paused or running on to a key wait
   std::atomic<bool> track_{false};
   std::optional<std::pair<int, int>> pointed_;
+
+  TextRecord texts_;
 
   // Program thread only.
   Yield yield_;

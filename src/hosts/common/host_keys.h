@@ -27,6 +27,7 @@ enum class HostAction : uint8_t {
   StudyRunToKeyWait,
   StudyPoint,  // an arrow key: moves the pixel cursor over the held picture
   Screenshot,
+  ReadableText,
   Slower,
   Faster,
 };
@@ -55,6 +56,8 @@ inline constexpr HostKey kHostKeys[] = {
     {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", kAllKeyHosts},
     {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", kAllKeyHosts},
     {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)", kAllKeyHosts},
+    {0x6300, HostAction::ReadableText, "Ctrl+F6", "text in the default font as characters, or as pixels",
+     static_cast<uint8_t>(KeyHost::Terminal)},
     {0x8900, HostAction::Slower, "Ctrl+F11", "slower (down to 25 %)", kAllKeyHosts},
     {0x8A00, HostAction::Faster, "Ctrl+F12", "faster (up to 1600 %, then unlimited)", kAllKeyHosts},
     {0x4800, HostAction::StudyPoint, "Arrow keys", "while held: the pixel cursor (Shift: 8 pixels)", kTerminal, true},

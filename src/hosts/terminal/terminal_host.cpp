@@ -18,8 +18,8 @@
 // redraws it all, continued in the background (bg) it stops again with SIGTTOU, as
 // "Stopped (tty output)". A stop signal ends a suspended or background program too. The
 // terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
-// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F1 shows the study panel (term_study.h),
-// Ctrl+F2 / F3 / F4 pause, step and run to the next key wait, as in the window (the title
+// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F6 turns the readable view (term_readable.h) on and off, Ctrl+F1 shows the
+// study panel (term_study.h), Ctrl+F2 / F3 / F4 pause, step and run to the next key wait, as in the window (the title
 // shows the speed and "paused"), and while the program is held the arrow keys move the
 // panel's pixel cursor. The host key it does not take (Alt+Enter) reaches the program as
 // the PC's key.
@@ -37,7 +37,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/common/cp437.h"
@@ -52,6 +54,7 @@
 #include "hosts/terminal/term_output.h"
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
+#include "hosts/terminal/term_readable.h"
 #include "hosts/terminal/term_screen.h"
 #include "hosts/terminal/term_study.h"
 #include "machine/machine.h"
@@ -75,6 +78,8 @@ constexpr auto kFirstReplyWait = std::chrono::seconds(2);        // else the ter
 constexpr auto kLostReplyWait = std::chrono::seconds(10);        // a slow link's frame, or a lost reply
 constexpr auto kLastReplyWait = std::chrono::milliseconds(100);  // at the end and before a suspension
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
+constexpr char kReadableNote[] =
+    "text as characters (Ctrl+F6: as pixels); full pictures in a larger terminal, or one with sixel or kitty";
 constexpr char kNoGraphicsNote[] =
     "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
 
@@ -160,6 +165,9 @@ class TerminalHost {
   TextView view_;
   uint64_t shown_seq_ = 0;
   bool redraw_ = true;
+  // The readable view (term_readable.h): chosen by Ctrl+F6, else on where the cells are coarse.
+  std::optional<bool> readable_choice_;
+  bool readable_ = false;  // shown in the last frame
   bool stopping_ = false;  // asked to end: not suspended any more
   // At most one frame on its way to the person, however much the link buffers: a frame
   // ends with a status request and the next one waits for the reply. A terminal that
@@ -178,8 +186,9 @@ class TerminalHost {
 void TerminalHost::SetTitle(const std::string& extra) {
   if (!titles_) return;
   const std::string held = runner_->study().Paused() ? " - paused" : "";
+  const std::string text = readable_ ? " - " + std::string(kReadableNote) : "";
   extra_ += "\x1b]0;" + settings_.program_name + " - speed " +
-            Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + extra + "\x07";
+            Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + text + extra + "\x07";
 }
 
 void TerminalHost::HostKey(HostAction action) {
@@ -194,6 +203,10 @@ void TerminalHost::HostKey(HostAction action) {
       SetTitle(" - " + note);
       break;
     }
+    case HostAction::ReadableText:
+      readable_choice_ = !readable_;
+      redraw_ = true;
+      break;
     case HostAction::Slower:
     case HostAction::Faster:
       pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
@@ -321,6 +334,9 @@ void TerminalHost::Draw() {
   const CellMethod cells = CellMethodOf(method_);
   if (pixels) panel_->MarkPicture(*frame_);
   ComposeGrid(*frame_, layout.cols, layout.rows, cells, view_, next_, pixels);
+  const bool readable = graphics && !pixels && readable_choice_.value_or(CellsTooCoarseForText(*frame_, next_));
+  if (readable) OverlayTexts(*frame_, runner_->study().texts().Texts(), next_);
+  if (readable != std::exchange(readable_, readable)) SetTitle();
   const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
                        next_.term_rows >= kMinPictureRows;
   panel_->Compose(layout, *frame_, graphics && !pixels, next_);
