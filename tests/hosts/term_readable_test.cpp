@@ -1,10 +1,11 @@
 // The readable view: texts the program drew in the bitmap font as terminal characters.
+#include "hosts/terminal/term_readable.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "hosts/terminal/term_readable.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "program/frame/frame.h"

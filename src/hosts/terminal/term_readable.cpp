@@ -65,7 +65,8 @@ void OverlayTexts(const VideoSnapshot& frame, const std::vector<DrawnText>& text
       const size_t i = static_cast<size_t>(row) * grid.cols + c;
       if (taken[i]) continue;
       const bool letter = c < c0 + n;
-      grid.cells[i] = TermCell{letter ? static_cast<uint8_t>(shown[static_cast<size_t>(c - c0)]) : uint32_t{' '}, fg, bg};
+      grid.cells[i] =
+          TermCell{letter ? static_cast<uint8_t>(shown[static_cast<size_t>(c - c0)]) : uint32_t{' '}, fg, bg};
       taken[i] = letter;
     }
   }

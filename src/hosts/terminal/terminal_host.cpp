@@ -18,9 +18,10 @@
 // redraws it all, continued in the background (bg) it stops again with SIGTTOU, as
 // "Stopped (tty output)". A stop signal ends a suspended or background program too. The
 // terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
-// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F6 turns the readable view (term_readable.h) on and off, Ctrl+F1 shows the
-// study panel (term_study.h), Ctrl+F2 / F3 / F4 pause, step and run to the next key wait, as in the window (the title
-// shows the speed and "paused"), and while the program is held the arrow keys move the
+// Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F6 turns the readable view (term_readable.h)
+// on and off, Ctrl+F1 shows the study panel (term_study.h), Ctrl+F2 / F3 / F4 pause, step
+// and run to the next key wait, as in the window (the title shows the speed and "paused"),
+// and while the program is held the arrow keys move the
 // panel's pixel cursor. The host key it does not take (Alt+Enter) reaches the program as
 // the PC's key.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
