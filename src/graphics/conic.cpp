@@ -35,12 +35,8 @@ void ThinOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint
       int64_t inner = 0, outer = 0;
       rows.At(a, inner, outer);
       const size_t n = static_cast<size_t>(outer - inner + 1);
-      FillBytes(below - outer, n, color);
-      FillBytes(below + inner, n, color);
-      if (a > 0) {
-        FillBytes(above - outer, n, color);
-        FillBytes(above + inner, n, color);
-      }
+      if (a > 0) FillBytesAt(n, color, below - outer, below + inner, above - outer, above + inner);
+      else FillBytesAt(n, color, below - outer, below + inner);
       written += (a > 0 ? 4 : 2) * n;
     }
     int64_t inner = 0, outer = 0;

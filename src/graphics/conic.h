@@ -53,9 +53,10 @@ void FillEllipseArea(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, 
 void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Fill& fill, uint8_t color);
 
 // The same for a wedge whose range is not the whole ellipse: FillEllipseArea and then
-// DrawEllipseOutline with a thin outline, row by row.
+// DrawEllipseOutline with a thin outline, row by row. `ends` are the arc's end points
+// (EllipsePoint of the range's start and end).
 void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                         const Fill& fill, uint8_t color);
+                         const Fill& fill, uint8_t color, const int64_t ends[2][2]);
 
 // The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
 inline int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {

@@ -47,6 +47,25 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
     uint8_t* const pixels = t.pixels;
     const int64_t width = t.width;
     uint64_t written = 0;
+    if (fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF} && fill.color == color) {
+      // Filled in the outline's colour: one run a row, the rows below and above at once.
+      uint8_t* const centre = pixels + cy * width + cx;
+      for (int64_t a = 0; a <= ry; ++a) {
+        int64_t inner = 0, outer = 0;
+        rows.At(a, inner, outer);
+        const auto n = static_cast<size_t>(2 * outer + 1);
+        const uint64_t ring = inner == 0 ? n : 2 * static_cast<uint64_t>(outer - inner + 1);
+        if (a == 0) {
+          FillBytes(centre - outer, n, color);
+          written += n + ring;
+        } else {
+          FillBytesAt(n, color, centre + a * width - outer, centre - a * width - outer);
+          written += 2 * (n + ring);
+        }
+      }
+      t.written += written;
+      return;
+    }
     for (int64_t a = 0; a <= ry; ++a) {
       int64_t inner = 0, outer = 0, runs[2][2];
       rows.At(a, inner, outer);
@@ -176,23 +195,19 @@ void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_
 }
 
 void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
-                         const Fill& fill, uint8_t color) {
+                         const Fill& fill, uint8_t color, const int64_t ends[2][2]) {
   if (t.clip.Empty()) return;
   const Rect& clip = t.clip;
-  if (range.point) {
-  } else if (rx <= kNarrowRadius && ry <= kNarrowRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
-             cy - ry >= clip.y1 && cy + ry <= clip.y2) {
+  if (!range.point && rx <= kNarrowRadius && ry <= kNarrowRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
+      cy - ry >= clip.y1 && cy + ry <= clip.y2) {
     WedgeInside<EllipseRowsOf<int64_t>>(t, cx, cy, rx, ry, range, fill, color);
-  } else {
+  } else if (!range.point) {
     WithEllipseRows(rx, ry, [&](auto kind) {
       FillAndOutlineRange<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill, color);
     });
   }
-  int64_t x = 0, y = 0;
-  EllipsePoint(cx, cy, rx, ry, range.start, x, y);
-  t.Plot(x, y, color);
-  EllipsePoint(cx, cy, rx, ry, range.end, x, y);
-  t.Plot(x, y, color);
+  t.Plot(ends[0][0], ends[0][1], color);
+  t.Plot(ends[1][0], ends[1][1], color);
 }
 
 }  // namespace qdv::raster

@@ -74,10 +74,11 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
     // Fixed point with `bits` fraction bits; |cot| < 58, so |num| < 2^62 and den < 2^61.
     const int bits = std::max(0, std::min({40, 61 - static_cast<int>(std::bit_width(static_cast<uint64_t>(ru_))),
                                            56 - static_cast<int>(std::bit_width(static_cast<uint64_t>(rv_)))}));
-    const int64_t fixed = std::llround(std::ldexp(r.c / r.s, bits));
+    const double scale = static_cast<double>(int64_t{1} << bits);  // 2^bits: the products are exact
+    const int64_t fixed = std::llround(r.c / r.s * scale);
     r.num = sign * rv_ * fixed;
     r.den = ru_ << bits;
-    fraction = std::ldexp(static_cast<double>(rv_), -bits);
+    fraction = static_cast<double>(rv_) / scale;
   }
   // Pixels closer to the crossing than this (in pixels) are decided in floating point: it
   // covers the fixed point's error and the floating-point test's own tolerance.

@@ -208,12 +208,15 @@ inline void WedgeRows::Side(Ray& r, int64_t dy, bool& up_to, int64_t& t) {
     r.q += r.step_q;
     r.rem += r.step_rem;
     if (r.rem >= r.den) ++r.q, r.rem -= r.den;
+  } else if (int64_t n = 0; a != r.a && !__builtin_mul_overflow(a, r.num, &n)) {  // most rows: in 64 bits
+    r.q = n / r.den - (n % r.den < 0);
+    r.rem = n - r.q * r.den;
   } else if (a != r.a) {
-    const __int128 n = static_cast<__int128>(a) * r.num;
-    __int128 q = n / r.den;
-    if (n % r.den < 0) --q;
+    const __int128 wide = static_cast<__int128>(a) * r.num;
+    __int128 q = wide / r.den;
+    if (wide % r.den < 0) --q;
     r.q = static_cast<int64_t>(q);
-    r.rem = static_cast<int64_t>(n - q * r.den);
+    r.rem = static_cast<int64_t>(wide - q * r.den);
   }
   r.a = a;
   // Above the centre the angle falls as x grows, below it rises: the start's side (angles

@@ -20,6 +20,10 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
   raster::Target t(g);
   t.work = raster::Work::kBlock;
   const int64_t cx = t.ox + x, cy = t.oy + y;
+  int64_t ends[2][2];
+  raster::EllipsePoint(cx, cy, rx, ry, range.start, ends[0][0], ends[0][1]);
+  raster::EllipsePoint(cx, cy, rx, ry, range.end, ends[1][0], ends[1][1]);
+  const int64_t xs = ends[0][0], ys = ends[0][1], xe = ends[1][0], ye = ends[1][1];
   t.FillRows(cy - ry, cy + ry);
   if (st.line.thickness == ThickWidth) {
     raster::FillEllipseArea(t, cx, cy, rx, ry, range, raster::CurrentFill(g));
@@ -27,11 +31,8 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
   } else if (range.full) {
     raster::FillAndOutlineEllipse(t, cx, cy, rx, ry, raster::CurrentFill(g), st.color);
   } else {
-    raster::FillAndOutlineWedge(t, cx, cy, rx, ry, range, raster::CurrentFill(g), st.color);
+    raster::FillAndOutlineWedge(t, cx, cy, rx, ry, range, raster::CurrentFill(g), st.color, ends);
   }
-  int64_t xs = 0, ys = 0, xe = 0, ye = 0;
-  raster::EllipsePoint(cx, cy, rx, ry, range.start, xs, ys);
-  raster::EllipsePoint(cx, cy, rx, ry, range.end, xe, ye);
   {
     raster::Stroker stroke(t, st, false);
     stroke.Segment(cx, cy, xs, ys);
@@ -50,7 +51,7 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
 // Draws a filled, outlined ellipse.
 void Graphics::FillEllipse(int16_t x, int16_t y, uint16_t rx, uint16_t ry) {
   if (!CanDraw()) return;
-  const raster::ArcRange whole = raster::MakeArcRange(0, 360);
+  const raster::ArcRange whole;
   raster::Target t(*this);
   t.work = raster::Work::kBlock;
   const int64_t cx = t.ox + x, cy = t.oy + y;

@@ -60,57 +60,67 @@ inline constexpr uint64_t Splat(uint8_t color) { return 0x0101010101010101ull * 
 // The fill of eight pattern rows in `color`.
 Fill MakeFill(const FillPatternType& rows, uint8_t color);
 
-// Sets n bytes from p to `value`: short runs with a few overlapping stores, long ones with
-// memset (whose call costs more than a short run).
-inline void FillBytes(uint8_t* p, size_t n, uint8_t value) {
+// Sets n bytes from each of the pointers to `value`: short runs with a few overlapping
+// stores (the size decided once for all of them), long ones with memset (whose call costs
+// more than a short run).
+template <class... Rows>
+inline void FillBytesAt(size_t n, uint8_t value, Rows*... rows) {
   if (n <= 3) {  // 1 to 3 bytes (0 writes nothing)
     if (n == 0) return;
-    p[0] = value;
-    p[n / 2] = value;
-    p[n - 1] = value;
+    ((rows[0] = value, rows[n / 2] = value, rows[n - 1] = value), ...);
     return;
   }
   if (n >= 64) {
-    std::memset(p, value, n);
+    (std::memset(rows, value, n), ...);
     return;
   }
   const uint64_t v8 = 0x0101010101010101ull * value;
   if (n >= 16) {
     const uint64_t v16[2] = {v8, v8};
-    std::memcpy(p, v16, 16);
-    std::memcpy(p + n - 16, v16, 16);
-    if (n > 32) {
-      std::memcpy(p + 16, v16, 16);
-      std::memcpy(p + n - 32, v16, 16);
-    }
+    ((std::memcpy(rows, v16, 16), std::memcpy(rows + n - 16, v16, 16)), ...);
+    if (n > 32) ((std::memcpy(rows + 16, v16, 16), std::memcpy(rows + n - 32, v16, 16)), ...);
   } else if (n >= 8) {
-    std::memcpy(p, &v8, 8);
-    std::memcpy(p + n - 8, &v8, 8);
+    ((std::memcpy(rows, &v8, 8), std::memcpy(rows + n - 8, &v8, 8)), ...);
   } else {
     const uint32_t v4 = static_cast<uint32_t>(v8);
-    std::memcpy(p, &v4, 4);
-    std::memcpy(p + n - 4, &v4, 4);
+    ((std::memcpy(rows, &v4, 4), std::memcpy(rows + n - 4, &v4, 4)), ...);
   }
 }
 
-// dst[i] ^= src[i] for n bytes: 16 at a time, then 8, 4, 2 and 1 as the rest needs (no
-// block overlaps another, so that no load waits for the store before it).
+inline void FillBytes(uint8_t* p, size_t n, uint8_t value) { FillBytesAt(n, value, p); }
+
+// dst[i] ^= src[i] for n bytes: 16 at a time, the last 16 (or, below 16, the first and last
+// 8, 4 or 2) overlapping the blocks before them. The last block is loaded before any store,
+// so that it combines the bytes as they were and no load waits for a store before it.
 inline void XorBytes(uint8_t* dst, const uint8_t* src, size_t n) {
-  using Block = uint8_t __attribute__((vector_size(16)));
-  auto flip = [](uint8_t* d, const uint8_t* s, auto bytes) {
-    using Word = decltype(bytes);
-    Word a, b;
-    std::memcpy(&a, d, sizeof(Word));
-    std::memcpy(&b, s, sizeof(Word));
-    a ^= b;
-    std::memcpy(d, &a, sizeof(Word));
+  auto load = [](const uint8_t* p, auto word) {
+    decltype(word) w;
+    std::memcpy(&w, p, sizeof(w));
+    return w;
   };
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16) flip(dst + i, src + i, Block{});
-  if (n & 8) flip(dst + i, src + i, uint64_t{}), i += 8;
-  if (n & 4) flip(dst + i, src + i, uint32_t{}), i += 4;
-  if (n & 2) flip(dst + i, src + i, uint16_t{}), i += 2;
-  if (n & 1) dst[i] ^= src[i];
+  auto two = [&](auto word) {  // a first and a last word, overlapping: n <= 2 words
+    const size_t k = sizeof(word);
+    const auto head = load(dst, word) ^ load(src, word), tail = load(dst + n - k, word) ^ load(src + n - k, word);
+    std::memcpy(dst, &head, k);
+    std::memcpy(dst + n - k, &tail, k);
+  };
+  using Block = uint8_t __attribute__((vector_size(16)));
+  if (n >= 16) {
+    const Block tail = load(dst + n - 16, Block{}) ^ load(src + n - 16, Block{});
+    for (size_t i = 0; i + 16 <= n; i += 16) {
+      const Block b = load(dst + i, Block{}) ^ load(src + i, Block{});
+      std::memcpy(dst + i, &b, 16);
+    }
+    std::memcpy(dst + n - 16, &tail, 16);
+  } else if (n >= 8) {
+    two(uint64_t{});
+  } else if (n >= 4) {
+    two(uint32_t{});
+  } else if (n >= 2) {
+    two(uint16_t{});
+  } else if (n == 1) {
+    dst[0] ^= src[0];
+  }
 }
 
 // How a drawing's pixels are charged (see CallWork).

@@ -59,6 +59,29 @@ TEST_F(ImagesTest, EveryPutModeCombinesImageAndScreen) {
   }
 }
 
+// Exclusive-or combines a row in blocks of several bytes whose last one overlaps the one
+// before it: every width and every start column must still flip each pixel exactly once.
+TEST_F(ImagesTest, ExclusiveOrFlipsEachPixelOnceAtEveryWidth) {
+  for (int i = 0; i < W() * H(); ++i) Fb()[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+  std::vector<uint8_t> image(g.ImageSize(0, 0, 79, 2));
+  g.GetImage(0, 0, 79, 2, image.data());
+  for (int w = 1; w <= 80; ++w) {
+    image[0] = static_cast<uint8_t>(w - 1), image[1] = 0;  // the header: width - 1, height - 1 = 2
+    image[2] = 2, image[3] = 0;
+    for (int x : {0, 3, W() - 1 - w}) {
+      SCOPED_TRACE(testing::Message() << "width " << w << " at " << x);
+      const std::vector<uint8_t> before = Snapshot();
+      g.PutImage(static_cast<int16_t>(x), 50, image.data(), XorPut);
+      for (int y = 49; y <= 53; ++y)
+        for (int px = 0; px < W(); ++px) {
+          const bool in = y >= 50 && y < 53 && px >= x && px < x + w;
+          const uint8_t s = before[y * W() + px];
+          ASSERT_EQ(At(px, y), in ? uint8_t(s ^ image[4 + (y - 50) * w + (px - x)]) : s) << px << "," << y;
+        }
+    }
+  }
+}
+
 TEST_F(ImagesTest, TwoExclusiveOrPutsRestoreTheScreenAlsoWhenClipped) {
   for (int i = 0; i < 2000; ++i) g.PutPixel(static_cast<int16_t>(i * 37 % 320), static_cast<int16_t>(i * 91 % 200), i);
   std::vector<uint8_t> image(g.ImageSize(0, 0, 42, 23));
