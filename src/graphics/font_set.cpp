@@ -1,4 +1,5 @@
 // Loading and keeping the stroked fonts (see fonts.h).
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,6 +40,16 @@ StrokedFont::StrokedFont(FontDesc desc) : desc_(std::move(desc)), missing_(Missi
   glyphs_.fill(&missing_);
   for (size_t i = 0; i < desc_.glyphs.size() && desc_.first + i < glyphs_.size(); ++i)
     glyphs_[desc_.first + i] = &desc_.glyphs[i];
+  for (size_t code = 0; code < glyphs_.size(); ++code) {
+    Box& box = boxes_[code];
+    bool first = true;
+    for (const auto& stroke : glyphs_[code]->strokes)
+      for (const FontPoint& p : stroke) {
+        box.x1 = first ? p.x : std::min(box.x1, p.x), box.x2 = first ? p.x : std::max(box.x2, p.x);
+        box.y1 = first ? p.y : std::min(box.y1, p.y), box.y2 = first ? p.y : std::max(box.y2, p.y);
+        first = false;
+      }
+  }
 }
 
 std::string FontSet::FileName(uint16_t font) { return (font >= 1 && font <= kLastFont) ? kFontFiles[font].file : ""; }

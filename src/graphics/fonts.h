@@ -40,6 +40,11 @@ class StrokedFont {
 
   const FontDesc& desc() const { return desc_; }
   const FontGlyph& Glyph(uint8_t code) const { return *glyphs_[code]; }
+  // The least and the greatest x and y of a glyph's points (x1 > x2 when it has none).
+  struct Box {
+    int8_t x1 = 1, y1 = 1, x2 = 0, y2 = 0;
+  };
+  const Box& BoxOf(uint8_t code) const { return boxes_[code]; }
   // The last scale the text drew at, kept with the font (text.cpp fills it).
   FontScale& LastScale() const { return scale_; }
 
@@ -48,6 +53,7 @@ class StrokedFont {
   FontDesc desc_;
   FontGlyph missing_;
   std::array<const FontGlyph*, 256> glyphs_{};
+  std::array<Box, 256> boxes_{};
 };
 
 class FontSet {

@@ -148,6 +148,8 @@ class Graphics {
  private:
   // True when drawing is possible; otherwise sets -1 and returns false.
   bool CanDraw();
+  // DrawTextAt's work; returns the text's length along its direction (0 when nothing is drawn).
+  int64_t PaintText(int16_t x, int16_t y, std::string_view text);
   void ResetDefaults();  // the state InitGraph and SetGraphMode leave
   void SetError(int16_t code) { st_.result = code; }
 

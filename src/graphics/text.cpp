@@ -204,28 +204,63 @@ class TextPainter {
     // At the smallest scales a point near the glyph's right edge would round onto the next
     // glyph's first pixel; it is kept on the glyph's last.
     const int64_t last = std::max<int64_t>(l.Advance(code) - 1, 0);
-    for (const auto& stroke : l.font->Glyph(code).strokes) {
-      // Screen pixel of point i of the stroke.
-      auto point = [&](size_t i, int64_t& x, int64_t& y) {
-        const int64_t along = pen + std::min<int64_t>(l.scale->along[stroke[i].x + 128], last);
-        const int64_t across = l.scale->across[stroke[i].y + 128];
-        x = ScreenX(along, across);
-        y = ScreenY(along, across);
-      };
-      int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      point(0, x1, y1);
-      if (stroke.size() == 1) t_.Plot(x1, y1, color_);
-      for (size_t i = 1; i < stroke.size(); ++i) {
-        point(i, x2, y2);
-        if (t_.clip.Contains(x1, y1) && t_.clip.Contains(x2, y2)) {
-          t_.written += raster::InsideLine<false>(t_.pixels, t_.width, x1, y1, x2, y2, color_);
-        } else {
-          raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, t_.clip, [&](int64_t x, int64_t y) { t_.Plot(x, y, color_); });
+    // In locals: the stores to the pixels could otherwise change any of them.
+    const int32_t* const along_of = l.scale->along.data() + 128;
+    const int32_t* const across_of = l.scale->across.data() + 128;
+    const raster::Rect clip = t_.clip;
+    uint8_t* const pixels = t_.pixels;
+    const int64_t width = t_.width, left = left_, top = top_, box_height = box_height_;
+    const bool vertical = vertical_;
+    const uint8_t color = color_;
+    uint64_t written = 0;
+    // Whether the glyph's points all lie inside the clip rectangle (the scale's tables only
+    // grow): then its segments need no test of their own.
+    const StrokedFont::Box& box = l.font->BoxOf(code);
+    const int64_t along1 = pen + std::min<int64_t>(along_of[box.x1], last), across1 = across_of[box.y1];
+    const int64_t along2 = pen + std::min<int64_t>(along_of[box.x2], last), across2 = across_of[box.y2];
+    const bool inside =
+        vertical ? clip.Contains(left + across1, top + box_height - 1 - along1) &&
+                       clip.Contains(left + across2, top + box_height - 1 - along2)
+                 : clip.Contains(left + along1, top + across1) && clip.Contains(left + along2, top + across2);
+    const std::vector<std::vector<FontPoint>>& strokes = l.font->Glyph(code).strokes;
+    const std::vector<FontPoint>* const strokes_end = strokes.data() + strokes.size();
+    // Calls dot(x, y) for a stroke of one point and line(x1, y1, x2, y2) for each segment.
+    auto walk = [&](auto&& dot, auto&& line) {
+      for (const std::vector<FontPoint>* stroke = strokes.data(); stroke != strokes_end; ++stroke) {
+        const FontPoint* p = stroke->data();
+        const FontPoint* const end = p + stroke->size();
+        auto point = [&](const FontPoint& q, int64_t& x, int64_t& y) {
+          const int64_t along = pen + std::min<int64_t>(along_of[q.x], last), across = across_of[q.y];
+          x = vertical ? left + across : left + along;
+          y = vertical ? top + box_height - 1 - along : top + across;
+        };
+        int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        point(*p, x1, y1);
+        if (end - p == 1) dot(x1, y1);
+        for (++p; p != end; ++p, x1 = x2, y1 = y2) {
+          point(*p, x2, y2);
+          line(x1, y1, x2, y2);
         }
-        x1 = x2;
-        y1 = y2;
       }
+    };
+    if (inside) {
+      walk([&](int64_t x, int64_t y) { pixels[y * width + x] = color, ++written; },
+           [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+             written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
+           });
+    } else {
+      auto plot = [&](int64_t x, int64_t y) {
+        if (clip.Contains(x, y)) pixels[y * width + x] = color, ++written;
+      };
+      walk(plot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+          written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
+        } else {
+          raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, clip, plot);
+        }
+      });
     }
+    t_.written += written;
   }
 
   raster::Target& t_;
@@ -281,28 +316,31 @@ void Graphics::SetTextJustify(uint16_t horiz, uint16_t vert) {
 
 void Graphics::GetTextStyle(TextStyleInfo& info) const { info = st_.text; }
 
-void Graphics::DrawTextAt(int16_t x, int16_t y, std::string_view text) {
-  if (!CanDraw()) return;
-  text = Clip255(text);
+int64_t Graphics::PaintText(int16_t x, int16_t y, std::string_view text) {
   const TextLayout layout = LayoutOf(st_, *fonts_);
   const bool vertical = st_.text.direction == VertDir;
   const int64_t along = layout.Along(text), across = layout.Across();
   const int64_t box_w = vertical ? across : along, box_h = vertical ? along : across;
-  if (box_w <= 0 || box_h <= 0) return;
+  if (box_w <= 0 || box_h <= 0) return along;
   raster::Target t(*this);
   // Vertical justification codes run 0 bottom .. 2 top; BoxStart wants 0 for the first row.
   const int64_t left = t.ox + BoxStart(x, box_w, st_.text.horiz);
   const int64_t top = t.oy + BoxStart(y, box_h, 2 - st_.text.vert);
   TextPainter painter(t, layout, vertical, left, top, box_h, st_.color);
   painter.Draw(text);
+  return along;
+}
+
+void Graphics::DrawTextAt(int16_t x, int16_t y, std::string_view text) {
+  if (!CanDraw()) return;
+  PaintText(x, y, Clip255(text));
 }
 
 void Graphics::DrawText(std::string_view text) {
   if (!CanDraw()) return;
-  DrawTextAt(st_.cp_x, st_.cp_y, text);
+  const int64_t along = PaintText(st_.cp_x, st_.cp_y, Clip255(text));
   if (st_.text.direction == HorizDir && st_.text.horiz == LeftText) {
-    const int64_t moved = int64_t{st_.cp_x} + LayoutOf(st_, *fonts_).Along(Clip255(text));
-    st_.cp_x = static_cast<int16_t>(static_cast<uint16_t>(moved & 0xFFFF));
+    st_.cp_x = static_cast<int16_t>(static_cast<uint16_t>((int64_t{st_.cp_x} + along) & 0xFFFF));
   }
 }
 

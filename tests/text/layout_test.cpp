@@ -148,22 +148,30 @@ TEST_F(TextLayoutTest, DrawTextMovesOnlyHorizontalLeftJustifiedText) {
   EXPECT_EQ(std::vector<uint8_t>(machine.video().Pixels(), machine.video().Pixels() + W() * H()), whole);
 }
 
+// Small glyphs lie wholly inside the viewport or cross its edges: those inside are stepped
+// without a test per segment, the others clipped; both must match the free text.
 TEST_F(TextLayoutTest, TextIsClippedAtTheViewportPixelByPixel) {
-  for (uint16_t font : {DefaultFont, TriplexFont}) {
+  // clang-format off
+  const Style styles[] = {{DefaultFont, 5, "Wig"}, {TriplexFont, 10, "Wig"}, {TriplexFont, 1, "Wiggly jumps"},
+                          {SmallFont, 4, "Wiggly jumps"}, {SansSerifFont, 2, "Wiggly jumps"}, {GothicFont, 1, "Wiggly jumps"}};
+  // clang-format on
+  for (const Style& style : styles) {
+    const uint16_t font = style.font;
+    const std::string_view text = style.text;
     for (uint16_t dir : {HorizDir, VertDir}) {
-      SCOPED_TRACE(testing::Message() << "font " << font << " dir " << dir);
-      g.SetTextStyle(font, dir, font == DefaultFont ? 5 : 10);
+      SCOPED_TRACE(testing::Message() << "font " << font << " size " << style.size << " dir " << dir);
+      g.SetTextStyle(font, dir, style.size);
       g.SetTextJustify(CenterText, CenterText);
       g.SetColor(12);
       // Unclipped, on the whole screen.
       g.SetViewPort(0, 0, 319, 199, true);
       g.ClearScreen();
-      g.DrawTextAt(85, 65, "Wig");
+      g.DrawTextAt(85, 65, text);
       std::vector<uint8_t> free(machine.video().Pixels(), machine.video().Pixels() + W() * H());
       // The same anchor in a viewport that cuts every side of the text.
       g.ClearScreen();
       g.SetViewPort(70, 55, 100, 75, true);
-      g.DrawTextAt(15, 10, "Wig");
+      g.DrawTextAt(15, 10, text);
       int inside = 0;
       for (int y = 0; y < H(); ++y) {
         for (int x = 0; x < W(); ++x) {
@@ -176,7 +184,7 @@ TEST_F(TextLayoutTest, TextIsClippedAtTheViewportPixelByPixel) {
       // Without clipping the text reaches past the viewport.
       g.ClearScreen();
       g.SetViewPort(70, 55, 100, 75, false);
-      g.DrawTextAt(15, 10, "Wig");
+      g.DrawTextAt(15, 10, text);
       EXPECT_FALSE(Ink().Inside(Box{70, 55, 100, 75}));
     }
   }
