@@ -60,8 +60,9 @@ struct Edge {
 };
 
 // Fills row y between its n crossings: the pixels from each crossing of an odd place in
-// their order to the next.
-void FillRow(raster::Target& t, int64_t y, Crossing* c, size_t n, const raster::Fill& fill) {
+// their order to the next, each span by span(xa, xb).
+template <class Span>
+void FillRow(Crossing* c, size_t n, Span&& span) {
   if (n == 2) {  // a convex figure's row: the span between the two crossings
     int64_t xa = 0, xb = 0;
     if (c[0].floor != c[1].floor) {
@@ -72,7 +73,7 @@ void FillRow(raster::Target& t, int64_t y, Crossing* c, size_t n, const raster::
       xa = c[0].floor + (c[0].rem != 0 && c[1].rem != 0);
       xb = c[0].floor;
     }
-    if (xa <= xb) t.FillSpan(y, xa, xb, fill);
+    if (xa <= xb) span(xa, xb);
     return;
   }
   if (n <= 8) {  // a few crossings: insertion sort
@@ -83,17 +84,34 @@ void FillRow(raster::Target& t, int64_t y, Crossing* c, size_t n, const raster::
   }
   for (size_t k = 0; k + 1 < n; k += 2) {
     const int64_t xa = c[k].floor + (c[k].rem != 0), xb = c[k + 1].floor;  // ceil of the left, floor of the right
-    if (xa <= xb) t.FillSpan(y, xa, xb, fill);
+    if (xa <= xb) span(xa, xb);
   }
 }
 
-// Fills the rows y_first..y_last by the crossings of `edges`, in bands of rows that the same
-// edges cross: edges join at their first row and leave after their last.
-void ScanRows(raster::Target& t, std::vector<Edge>& edges, int64_t y_first, int64_t y_last, const raster::Fill& fill) {
+// What a call needs besides its pixels, kept from call to call so that a small polygon
+// allocates nothing.
+struct Scratch {
+  std::vector<Edge> edges;
+  std::vector<Edge*> active;
+  std::vector<Crossing> crossings;
+};
+
+// Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of `edges`, in
+// bands of rows that the same edges cross: edges join at their first row and leave after
+// their last.
+void ScanRows(raster::Target& t, Scratch& s, int64_t y_first, int64_t y_last, const raster::Fill& fill) {
+  std::vector<Edge>& edges = s.edges;
   std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  std::vector<Edge*> active;
-  std::vector<Crossing> crossings(edges.size());
+  std::vector<Edge*>& active = s.active;
+  active.clear();
+  s.crossings.resize(edges.size());
+  Crossing* const crossings = s.crossings.data();
+  // In locals: the stores to the pixels could otherwise change them.
+  uint8_t* const pixels = t.pixels;
+  const int64_t width = t.width, x_lo = t.clip.x1, x_hi = t.clip.x2;
+  const bool solid = fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint64_t written = 0;
   size_t next = 0;
   for (int64_t y = y_first; y <= y_last;) {
     while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
@@ -101,11 +119,22 @@ void ScanRows(raster::Target& t, std::vector<Edge>& edges, int64_t y_first, int6
     int64_t end = y_last + 1;  // the band's end: the next row where an edge joins or leaves
     if (next < edges.size()) end = std::min(end, edges[next].y0);
     for (const Edge* e : active) end = std::min(end, e->y1);
+    Edge* const* const band = active.data();
+    const size_t n = active.size();
     for (; y < end; ++y) {
-      for (size_t i = 0; i < active.size(); ++i) crossings[i] = active[i]->At(y);
-      FillRow(t, y, crossings.data(), active.size(), fill);
+      for (size_t i = 0; i < n; ++i) crossings[i] = band[i]->At(y);
+      uint8_t* const row = pixels + y * width;
+      FillRow(crossings, n, [&](int64_t xa, int64_t xb) {
+        xa = std::max(xa, x_lo);
+        xb = std::min(xb, x_hi);
+        if (xa > xb) return;
+        if (solid) raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), fill.color);
+        else raster::PatternRun(row, y, xa, xb, fill);
+        written += static_cast<uint64_t>(xb - xa + 1);
+      });
     }
   }
+  t.written += written;
 }
 
 }  // namespace
@@ -123,8 +152,9 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
   }
   raster::Target t(*this);
   t.work = raster::Work::kBlock;
-  std::vector<Edge> edges;
-  edges.reserve(count);
+  thread_local Scratch scratch;
+  std::vector<Edge>& edges = scratch.edges;
+  edges.clear();
   int64_t ymin = INT64_MAX, ymax = INT64_MIN;
   for (uint16_t i = 0; i < count; ++i) {
     const PointType& a = points[i];
@@ -139,7 +169,7 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
 
   t.FillRows(ymin, ymax);
   const raster::Fill fill = raster::CurrentFill(*this);
-  ScanRows(t, edges, std::max(ymin, t.clip.y1), std::min(ymax, t.clip.y2), fill);
+  ScanRows(t, scratch, std::max(ymin, t.clip.y1), std::min(ymax, t.clip.y2), fill);
 
   raster::Stroker stroke(t, st_, false);
   for (uint16_t i = 0; i < count; ++i) {
