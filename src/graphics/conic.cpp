@@ -121,8 +121,13 @@ uint64_t RoundOctant(int64_t r, Put&& put, Eight&& eight) {
   uint8_t* const pixels = t.pixels;
   const int64_t width = t.width;
   uint64_t outside = 0;
+  // Inside when both offsets from the clip rectangle's corner are at most its extent (one
+  // unsigned comparison each).
+  const uint64_t x_span = static_cast<uint64_t>(clip.x2 - clip.x1), y_span = static_cast<uint64_t>(clip.y2 - clip.y1);
+  const int64_t x0 = cx - clip.x1, y0 = cy - clip.y1;
   auto put = [&](int64_t dx, int64_t dy) {
-    if (clip.Contains(cx + dx, cy + dy)) pixels[(cy + dy) * width + cx + dx] = color;
+    if (static_cast<uint64_t>(x0 + dx) <= x_span && static_cast<uint64_t>(y0 + dy) <= y_span)
+      pixels[(cy + dy) * width + cx + dx] = color;
     else ++outside;
   };
   const uint64_t all = RoundOctant(r, put, [&](int64_t p, int64_t a) {
