@@ -64,6 +64,8 @@ class TermStudyPanel {
   // host then draws). Call it before taking the frame, so that a held program's panel
   // never names a call later than the picture shows.
   bool Due(const StudyLayout& layout);
+  // The cursor moved, showed or went since the last Compose (the picture is marked anew).
+  bool CursorMoved() const { return cursor_ != composed_cursor_; }
   // Makes `grid`, composed for layout's area, the whole terminal's grid with the panel (or
   // the note) in it; in a picture of cells (`cells_picture`) the cursor's cell is marked.
   void Compose(const StudyLayout& layout, const VideoSnapshot& frame, bool cells_picture, TermGrid& grid);

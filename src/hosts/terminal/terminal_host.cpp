@@ -163,6 +163,8 @@ class TerminalHost {
   bool picture_shown_ = false;
   PicturePlace picture_place_;
   TermGrid shown_, next_;
+  TermGrid content_;  // the picture's or text screen's cells, without the study panel
+  StudyLayout content_layout_;
   TextView view_;
   uint64_t shown_seq_ = 0;
   bool redraw_ = true;
@@ -202,6 +204,7 @@ void TerminalHost::HostKey(HostAction action) {
           path ? "screenshot saved as " + ShownText(path->string()) : "could not write the screenshot";
       messages_ += settings_.program_name + ": " + note + "\n";
       SetTitle(" - " + note);
+      redraw_ = true;  // the frame was taken anew
       break;
     }
     case HostAction::ReadableText:
@@ -328,16 +331,22 @@ void TerminalHost::Draw() {
   // The study panel is read before the frame is taken (so it never runs ahead of it).
   const StudyLayout layout = panel_->Plan(size_.cols, size_.rows);
   const bool panel_due = panel_->Due(layout);
-  if (seq == shown_seq_ && !redraw_ && extra_.empty() && !panel_due) return;
-  shown_seq_ = video.CopySnapshot(*frame_);
-  const bool graphics = frame_->mode != VideoMode::Text80x25;
+  // A change of the panel alone keeps the picture's cells as they were composed.
+  const bool new_frame = seq != shown_seq_ || redraw_ || !(layout == content_layout_) || panel_->CursorMoved();
+  if (!new_frame && extra_.empty() && !panel_due) return;
   const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
-  const CellMethod cells = CellMethodOf(method_);
-  if (pixels) panel_->MarkPicture(*frame_);
-  ComposeGrid(*frame_, layout.cols, layout.rows, cells, view_, next_, pixels);
-  const bool readable = graphics && !pixels && readable_choice_.value_or(CellsTooCoarseForText(*frame_, next_));
-  if (readable) OverlayTexts(*frame_, runner_->study().texts().Texts(), next_);
-  if (readable != std::exchange(readable_, readable)) SetTitle();
+  if (new_frame) {
+    shown_seq_ = video.CopySnapshot(*frame_);
+    if (pixels) panel_->MarkPicture(*frame_);
+    ComposeGrid(*frame_, layout.cols, layout.rows, CellMethodOf(method_), view_, content_, pixels);
+    content_layout_ = layout;
+    const bool readable = frame_->mode != VideoMode::Text80x25 && !pixels &&
+                          readable_choice_.value_or(CellsTooCoarseForText(*frame_, content_));
+    if (readable) OverlayTexts(*frame_, runner_->study().texts().Texts(), content_);
+    if (readable != std::exchange(readable_, readable)) SetTitle();
+  }
+  next_ = content_;
+  const bool graphics = frame_->mode != VideoMode::Text80x25;
   const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
                        next_.term_rows >= kMinPictureRows;
   panel_->Compose(layout, *frame_, graphics && !pixels, next_);
