@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 #include "support/test_machine.h"
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 
 extern char** environ;
@@ -99,7 +100,7 @@ Launched::Launched(const LaunchPlan& plan) {
   if (plan.host == Host::Terminal) extra.insert(extra.end(), {"TERM=xterm-256color", "QDVDEMO_GRAPHICS=quadrants"});
   if (plan.host == Host::Window) extra.insert(extra.end(), {"DISPLAY=" + plan.display, "SDL_RENDER_DRIVER=software"});
   const std::vector<std::string> env = ChildEnvironment(extra);
-  std::vector<std::string> args = {QDV_BIN_DIR "/qdvdemo"};
+  std::vector<std::string> args = {std::string(QDV_BIN_DIR) + "/qdvdemo"};
   args.insert(args.end(), plan.args.begin(), plan.args.end());
   // Everything the child needs is made here: after fork only async-signal-safe calls.
   std::vector<char*> argv, envp;

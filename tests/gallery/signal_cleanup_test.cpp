@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

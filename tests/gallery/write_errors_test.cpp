@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runner/run_program.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

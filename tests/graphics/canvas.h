@@ -12,6 +12,7 @@
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
+#include "support/paths.h"
 
 namespace qdv::test {
 

@@ -11,6 +11,7 @@
 
 #include "hosts/tmux_pane.h"
 #include "hosts/window_fixture.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hosts/common/exit_codes.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {
@@ -29,6 +30,7 @@ class PtyDemo {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
+    const std::string program = std::string(QDV_BIN_DIR) + "/qdvdemo";  // made before the fork
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(QDV_BIN_DIR) != 0) _exit(127);
@@ -39,7 +41,7 @@ class PtyDemo {
       unsetenv("COLORTERM");
       setenv("TERM", term, 1);
       if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
-      execl(QDV_BIN_DIR "/qdvdemo", "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
+      execl(program.c_str(), "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
     }
     if (master_ >= 0) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "hosts/common/study_panel.h"
+#include "support/paths.h"
 #include "window_fixture.h"
 
 namespace qdv::test {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "hosts/tmux_pane.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

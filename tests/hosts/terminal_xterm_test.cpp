@@ -16,6 +16,7 @@
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_study.h"
 #include "hosts/window_fixture.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 #include "window_fixture.h"
 

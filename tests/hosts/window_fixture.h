@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

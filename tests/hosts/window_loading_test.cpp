@@ -10,6 +10,7 @@
 
 #include "hosts/window/sdl_display.h"
 #include "hosts/window/sdl_library.h"
+#include "support/paths.h"
 #include "support/process_util.h"
 
 namespace qdv::test {

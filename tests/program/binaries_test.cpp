@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/paths.h"
 #include "support/test_machine.h"
 
 namespace qdv {

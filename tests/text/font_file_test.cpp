@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "graphics/fonts.h"
+#include "support/paths.h"
 #include "text_canvas.h"
 
 namespace qdv::test {

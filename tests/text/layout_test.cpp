@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/formats/font_file.h"
+#include "support/paths.h"
 #include "text_canvas.h"
 
 namespace qdv::test {
