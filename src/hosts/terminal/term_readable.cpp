@@ -29,7 +29,11 @@ bool CellsTooCoarseForText(const VideoSnapshot& frame, const TermGrid& grid) {
 
 void OverlayTexts(const VideoSnapshot& frame, const std::vector<DrawnText>& texts, TermGrid& grid) {
   if (grid.cols <= 0 || grid.rows <= 0 || frame.width <= 0 || frame.height <= 0) return;
-  std::vector<bool> taken(grid.cells.size(), false);  // a text's character is there
+  const size_t cells = grid.cells.size();
+  std::vector<bool> taken(cells, false);  // a text's character is there
+  // How much of each cell's height shown texts' boxes cover, and the background there.
+  std::vector<float> covered(cells, 0.0f);
+  std::vector<uint32_t> blank(cells, 0);
   for (const DrawnText& t : texts) {
     if (!StillShows(t, frame.pixels.data(), frame.width, frame.height)) continue;
     // The characters whose glyphs lie on the screen, and the cells their box covers.
@@ -61,14 +65,24 @@ void OverlayTexts(const VideoSnapshot& frame, const std::vector<DrawnText>& text
     }
     if (row < 0) continue;
     const uint32_t fg = DacColor(frame.dac, t.colour), bg = DacColor(frame.dac, BackgroundOf(t));
-    for (int c = c0; c < std::max(c1, c0 + n); ++c) {
+    for (int c = c0; c < c0 + n; ++c) {
       const size_t i = static_cast<size_t>(row) * grid.cols + c;
-      if (taken[i]) continue;
-      const bool letter = c < c0 + n;
-      grid.cells[i] =
-          TermCell{letter ? static_cast<uint8_t>(shown[static_cast<size_t>(c - c0)]) : uint32_t{' '}, fg, bg};
-      taken[i] = letter;
+      grid.cells[i] = TermCell{static_cast<uint8_t>(shown[static_cast<size_t>(c - c0)]), fg, bg};
+      taken[i] = true;
     }
+    for (int r = t.y0 * grid.rows / frame.height; r <= (t.y0 + t.h - 1) * grid.rows / frame.height; ++r) {
+      const float top = static_cast<float>(r) * frame.height / grid.rows;
+      const float bottom = static_cast<float>(r + 1) * frame.height / grid.rows;
+      const float part = (std::min<float>(bottom, t.y0 + t.h) - std::max<float>(top, t.y0)) / (bottom - top);
+      for (int c = c0; c < std::max(c1, c0 + n); ++c) {
+        covered[static_cast<size_t>(r) * grid.cols + c] += part;
+        blank[static_cast<size_t>(r) * grid.cols + c] = bg;
+      }
+    }
+  }
+  // Cells mostly under text boxes show no pieces of the texts' pixels: blank.
+  for (size_t i = 0; i < cells; ++i) {
+    if (!taken[i] && covered[i] >= 0.5f) grid.cells[i] = TermCell{' ', blank[i], blank[i]};
   }
 }
 
