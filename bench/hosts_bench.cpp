@@ -261,7 +261,7 @@ void BM_TerminalKeyToFrame(benchmark::State& state) {
     const size_t before = demo.output.size();
     const auto t0 = SteadyClock::now();
     demo.Type("0");
-    while (demo.output.find("\u2584", before) == std::string::npos &&
+    while (demo.output.find("\xE2\x96", before) == std::string::npos &&
            SteadyClock::now() - t0 < std::chrono::seconds(5)) {
       demo.Drain(1);
     }

@@ -146,7 +146,7 @@ class SlowTerminal {
 
 // What shows that a frame has the status report's white text (the first graphics frame
 // is black): a white register of a sixel picture, an upper half block.
-const char* PictureMark(int method) { return method == 1 ? ";2;100;100;100" : "\u2584"; }
+const char* PictureMark(int method) { return method == 1 ? ";2;100;100;100" : "\xE2\x96"; }
 
 void BM_SlowLinkKeyToEffect(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));

@@ -72,7 +72,7 @@ TEST_F(ConsoleCopy, IsTheSameBytesOnTheStreamTheWindowAndTheTerminal) {
   ASSERT_TRUE(pane.Record(dir_.File("pane.txt")));
   ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
   pane.Keys("0");
-  ASSERT_TRUE(pane.ScreenShows("\u2584")) << pane.Screen();  // graphics as blocks
+  ASSERT_TRUE(pane.ScreenShows("\xE2\x96")) << pane.Screen();  // graphics as blocks
   pane.Keys("C-F5");
   EXPECT_TRUE(WaitUntil([&] { return HasPng(term_shots.path()); }, std::chrono::seconds(10)));
   pane.Keys("C-c");

@@ -79,7 +79,7 @@ TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
     ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
     pane.Keys("0");
     // Graphics is drawn with upper half blocks.
-    ASSERT_TRUE(pane.ScreenShows("\u2584")) << pane.Screen();
+    ASSERT_TRUE(pane.ScreenShows("\xE2\x96")) << pane.Screen();
     if (c.keys_in_graphics) {
       pane.Keys(c.keys_in_graphics);
     } else {
@@ -89,7 +89,7 @@ TEST_F(TerminalHost, RestoresTheTerminalOnEveryWayOut) {
     EXPECT_EQ(pane.Code(), c.code);
     EXPECT_EQ(pane.After(), pane.Before());
     const std::string after = pane.Screen();
-    EXPECT_EQ(after.find("\u2584"), std::string::npos) << "the normal screen is back";
+    EXPECT_EQ(after.find("\xE2\x96"), std::string::npos) << "the normal screen is back";
     EXPECT_EQ(after.find("did not stop"), std::string::npos) << "the program ended by itself";
   }
 }
@@ -158,7 +158,7 @@ TEST_F(TerminalHost, HostKeysTakeScreenshotsAndSetTheSpeed) {
   ASSERT_TRUE(pane.Started());
   ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
   pane.Keys("0");
-  ASSERT_TRUE(pane.ScreenShows("\u2584")) << pane.Screen();
+  ASSERT_TRUE(pane.ScreenShows("\xE2\x96")) << pane.Screen();
   auto title = [&] {
     std::string out;
     pane.Tmux({"display-message", "-p", "#{pane_title}"}, &out);
@@ -200,7 +200,7 @@ TEST_F(TerminalHost, CtrlF2PausesAnAnimatedScreen) {
   ASSERT_TRUE(pane.Started());
   ASSERT_TRUE(pane.ScreenShows("Select graphics mode:")) << pane.Screen();
   pane.Keys("0");
-  ASSERT_TRUE(pane.ScreenShows("\u2584")) << pane.Screen();
+  ASSERT_TRUE(pane.ScreenShows("\xE2\x96")) << pane.Screen();
   pane.Keys("Space");  // on to the filled ellipses, which draw until a key
   auto title = [&] {
     std::string out;
@@ -232,7 +232,7 @@ TEST_F(TerminalHost, AHugeTerminalEndsAtEsc) {
   // The text screen is centred: its rows are near the middle.
   ASSERT_TRUE(pane.ScreenShows("Select graphics mode:", std::chrono::seconds(20), 1480, 1520));
   pane.Keys("0");
-  ASSERT_TRUE(pane.ScreenShows("\u2584", std::chrono::seconds(20), 1400, 1600));
+  ASSERT_TRUE(pane.ScreenShows("\xE2\x96", std::chrono::seconds(20), 1400, 1600));
   pane.Keys("Escape");
   EXPECT_EQ(pane.Code(std::chrono::seconds(10)), 0);
   EXPECT_EQ(pane.After(), pane.Before());

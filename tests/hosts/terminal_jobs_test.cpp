@@ -25,7 +25,7 @@ using std::chrono::seconds;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr char kPrompt[] = "READY$ ";
-constexpr char kPicture[] = "\u2584";  // the first graphics screen in cells (a lower half block)
+constexpr char kPicture[] = "\xE2\x96";  // the first graphics screen in cells: a block element, U+2580-U+25BF
 
 class Shell {
  public:

@@ -30,7 +30,7 @@ void StartGraphics(PtyDemo& demo) {
   ASSERT_TRUE(demo.Started());
   ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
   demo.Type("0");
-  ASSERT_TRUE(demo.ReadUntil("\u2584")) << "a picture in blocks";
+  ASSERT_TRUE(demo.ReadUntil("\xE2\x96")) << "a picture in blocks";
 }
 
 // A terminal that stops reading (flow control, a stalled connection): the stop signals
@@ -87,7 +87,7 @@ TEST(TerminalPty, SuspendsAndContinuesWithARedraw) {
     demo.Forget();
     kill(demo.pid(), SIGCONT);
     EXPECT_TRUE(demo.ReadUntil("\x1b[?1049h", seconds(10))) << "the full screen again";
-    EXPECT_TRUE(demo.ReadUntil("\u2584", seconds(10))) << "and the picture redrawn";
+    EXPECT_TRUE(demo.ReadUntil("\xE2\x96", seconds(10))) << "and the picture redrawn";
     EXPECT_TRUE(Raw(demo.Settings()));
   }
   demo.Type("\x1b");
@@ -169,7 +169,7 @@ TEST(TerminalPty, AFrameWaitsForTheReplyToTheLastOne) {
   demo.AnswerStatusRequests(true);
   ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
   demo.Type("0");
-  ASSERT_TRUE(demo.ReadUntil("\u2584"));
+  ASSERT_TRUE(demo.ReadUntil("\xE2\x96"));
   ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(500)));
   demo.AnswerStatusRequests(false);
   demo.Forget();

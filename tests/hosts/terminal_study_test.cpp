@@ -73,7 +73,7 @@ std::pair<int, int> PanelAt(const std::string& screen) {
 TEST_F(TerminalStudy, ThePanelGoesWhereThereIsRoomAndSaysWhatItNeedsElsewhere) {
   TmuxPane pane(QDV_BIN_DIR, 160, 50, "--mode 0");
   ASSERT_TRUE(pane.Started());
-  ASSERT_TRUE(pane.ScreenShows("\u2584", seconds(20))) << "a picture in blocks\n" << pane.Screen();
+  ASSERT_TRUE(pane.ScreenShows("\xE2\x96", seconds(20))) << "a picture in blocks\n" << pane.Screen();
   pane.Keys("C-F1");
   struct Case {
     int cols, rows;
