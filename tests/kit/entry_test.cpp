@@ -193,9 +193,10 @@ TEST(EntryProgram, RunsInAWindowNamedForItAndStopsThroughItsHandler) {
         return RunCommand({"xdotool", "search", "--name", "^kit_probe - speed"}, &ids, 5s, {display}) == 0 &&
                !ids.empty();
       },
-      20s))
-      << "no window titled for the program";
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir.File("out")).find("huge figures") != std::string::npos; }, 20s))
+      60s))  // SDL's first start under Xvfb on a busy machine can be slow
+      << "no window titled for the program; it " << (probe.Running() ? "still runs" : "ended") << " and printed:\n"
+      << ReadFile(dir.File("out"));
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir.File("out")).find("huge figures") != std::string::npos; }, 60s))
       << ReadFile(dir.File("out"));
   kill(probe.pid(), SIGTERM);
   EXPECT_EQ(probe.Wait(20s), 255);
