@@ -25,7 +25,7 @@ trap cleanup EXIT INT TERM
 mkdir -p "$out"
 
 # A display of our own, 1024 x 768: the window takes its default 533 x 400 there.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"

@@ -63,7 +63,7 @@ class Display:
             if os.path.exists(f'/tmp/.X{number}-lock'):
                 continue
             read, write = os.pipe()
-            self.server = subprocess.Popen(['Xvfb', f':{number}', '-displayfd', str(write), '-screen', '0',
+            self.server = subprocess.Popen(['Xvfb', f':{number}', '-displayfd', str(write), '-noreset', '-screen', '0',
                                             '1024x768x24', '-nolisten', 'tcp'], pass_fds=[write],
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)

@@ -241,6 +241,8 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
   // (-displayfd alone) starts at 0, where servers started at once race for the same stale
   // lock and one can take the other's socket. A number in use (its lock there, or the server
   // refusing it) is passed over; Xvfb writes the number to a file once it accepts clients.
+  // -noreset: a server resets when its last client leaves, and one that connects meanwhile
+  // (the program after a test's xdotool) is refused, so SDL found no display now and then.
   std::mt19937 pick(static_cast<uint32_t>(getpid()) ^
                     static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<int> numbers(1000, 30999);
@@ -251,8 +253,8 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     std::remove(fd_file.c_str());
     xvfb_ = std::make_unique<Child>(
         std::vector<std::string>{
-            "sh", "-c", "exec Xvfb :" + number + " -displayfd 3 -screen 0 " + screen + " -nolisten tcp 3>\"$0\"",
-            fd_file},
+            "sh", "-c",
+            "exec Xvfb :" + number + " -displayfd 3 -noreset -screen 0 " + screen + " -nolisten tcp 3>\"$0\"", fd_file},
         "", std::vector<std::string>{}, dir_.File("xvfb.txt"));
     // Its first start on a new, busy machine compiles the keymap and reads the fonts: slow.
     WaitUntil([&] { return !xvfb_->Running() || (!ReadFile(fd_file).empty() && ReadFile(fd_file).back() == '\n'); },

@@ -317,9 +317,16 @@ bool WindowHostAvailable() {
   }
   sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
   InstallDisplayHandlers();
-  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "qdvdemo: no window (%s)\n", sdl.GetError());
+    return false;
+  }
   const char* driver = sdl.GetCurrentVideoDriver();
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+  // A display named that SDL could not open (it fell back to a driver without a screen).
+  if (!real && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+    std::fputs("qdvdemo: no window (the display named by DISPLAY or WAYLAND_DISPLAY could not be opened)\n", stderr);
+  }
   // Kept open when it will be used: opening it twice costs tens of milliseconds.
   if (!real) sdl.QuitSubSystem(SDL_INIT_VIDEO);
   return real;
