@@ -22,6 +22,13 @@ uint64_t MicrosSince(std::chrono::steady_clock::time_point start) {
 Clock::Clock(bool virtual_time, uint64_t start_of_day_us)
     : virtual_(virtual_time), start_of_day_us_(start_of_day_us), start_(std::chrono::steady_clock::now()) {}
 
+void Clock::RunInRealTime() {
+  if (!IsVirtual()) return;
+  start_ = std::chrono::steady_clock::now() - std::chrono::microseconds(virtual_us_.load(std::memory_order_relaxed));
+  stop_state_.store(0, std::memory_order_release);
+  virtual_.store(false, std::memory_order_release);
+}
+
 uint64_t Clock::RunningMicros() const {
   const uint64_t state = stop_state_.load(std::memory_order_acquire);
   if (state & kReasons) return state & ~kReasons;
@@ -29,7 +36,7 @@ uint64_t Clock::RunningMicros() const {
 }
 
 void Clock::Stop(StopReason reason) {
-  if (virtual_) return;
+  if (IsVirtual()) return;
   uint64_t state = stop_state_.load(std::memory_order_acquire);
   for (;;) {
     if (state & reason) return;
@@ -39,7 +46,7 @@ void Clock::Stop(StopReason reason) {
 }
 
 void Clock::Start(StopReason reason) {
-  if (virtual_) return;
+  if (IsVirtual()) return;
   uint64_t state = stop_state_.load(std::memory_order_acquire);
   for (;;) {
     if (!(state & reason)) return;
@@ -50,12 +57,12 @@ void Clock::Start(StopReason reason) {
 }
 
 uint64_t Clock::NowMicros() const {
-  if (virtual_) return virtual_us_.load(std::memory_order_relaxed);
+  if (IsVirtual()) return virtual_us_.load(std::memory_order_relaxed);
   return RunningMicros();
 }
 
 uint32_t Clock::TimeOfDayHundredths() const {
-  if (virtual_) return static_cast<uint32_t>(((start_of_day_us_ + NowMicros()) % kMicrosPerDay) / 10000);
+  if (IsVirtual()) return static_cast<uint32_t>(((start_of_day_us_ + NowMicros()) % kMicrosPerDay) / 10000);
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
@@ -67,7 +74,7 @@ uint32_t Clock::TimeOfDayHundredths() const {
 
 void Clock::Delay(uint16_t ms) {
   if (ms == 0) return;
-  if (virtual_) {
+  if (IsVirtual()) {
     Advance(uint64_t{ms} * 1000);
     return;
   }
@@ -81,7 +88,7 @@ void Clock::Delay(uint16_t ms) {
 
 void Clock::Sleep(std::chrono::nanoseconds duration) {
   if (duration.count() <= 0) return;
-  if (virtual_) {
+  if (IsVirtual()) {
     Advance(static_cast<uint64_t>(duration.count() / 1000));
     return;
   }
@@ -113,7 +120,7 @@ bool YieldUntil(const Yield& yield, std::chrono::steady_clock::time_point until,
 }
 
 void Clock::Advance(uint64_t us) {
-  if (virtual_) virtual_us_.fetch_add(us, std::memory_order_relaxed);
+  if (IsVirtual()) virtual_us_.fetch_add(us, std::memory_order_relaxed);
 }
 
 }  // namespace qdv

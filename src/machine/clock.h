@@ -27,7 +27,10 @@ class Clock {
   // clock starts. A real clock reads the host's time of day.
   Clock(bool virtual_time, uint64_t start_of_day_us);
 
-  bool IsVirtual() const { return virtual_; }
+  bool IsVirtual() const { return virtual_.load(std::memory_order_acquire); }
+  // Program thread: a virtual clock goes on in real time from the time it shows (a session
+  // replayed on virtual time up to a point, then run as usual from there).
+  void RunInRealTime();
   // Microseconds since the machine started.
   uint64_t NowMicros() const;
   // Time of day in hundredths of a second after midnight (what Randomize reads).
@@ -62,7 +65,7 @@ class Clock {
   // Real time since the start, less the time stood still.
   uint64_t RunningMicros() const;
 
-  bool virtual_;
+  std::atomic<bool> virtual_;
   uint64_t start_of_day_us_;
   std::chrono::steady_clock::time_point start_;
   std::atomic<uint64_t> virtual_us_{0};

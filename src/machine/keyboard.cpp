@@ -2,6 +2,8 @@
 // flag, and the US keyboard's key words for plain characters.
 #include "machine/keyboard.h"
 
+#include <vector>
+
 namespace qdv {
 namespace {
 
@@ -11,15 +13,19 @@ constexpr std::chrono::microseconds kYieldSlice{250'000};
 
 }  // namespace
 
-bool Keyboard::Push(uint16_t word) {
+bool Keyboard::Add(Waiting key) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (words_.size() >= kCapacity) return false;
-    words_.push_back(word);
+    words_.push_back(key);
   }
   arrived_.notify_all();
   return true;
 }
+
+bool Keyboard::Push(uint16_t word) { return Add(Waiting{word, false, false}); }
+
+bool Keyboard::PushReplayed(uint16_t word) { return Add(Waiting{word, true, false}); }
 
 void Keyboard::PushBreak() {
   {
@@ -27,18 +33,34 @@ void Keyboard::PushBreak() {
     break_ = true;
     // The break word always gets in: it replaces the newest key of a full buffer.
     if (words_.size() >= kCapacity) words_.pop_back();
-    words_.push_back(kBreakWord);
+    words_.push_back(Waiting{kBreakWord, false, false});
   }
   arrived_.notify_all();
 }
 
+void Keyboard::See(std::unique_lock<std::mutex>& lock) {
+  if (!watcher_) return;
+  std::vector<Waiting> fresh;
+  for (Waiting& key : words_) {
+    if (key.seen) continue;
+    key.seen = true;
+    fresh.push_back(key);
+  }
+  if (fresh.empty()) return;
+  lock.unlock();
+  for (const Waiting& key : fresh) watcher_(key.word, key.replayed);
+  lock.lock();
+}
+
 bool Keyboard::Pressed() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    See(lock);
     if (!words_.empty()) return true;
   }
   if (source_) source_->OnEmpty(*this, false);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  See(lock);
   return !words_.empty();
 }
 
@@ -59,7 +81,8 @@ uint16_t Keyboard::Take() {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   arrived_.wait(lock, [this] { return !words_.empty(); });
-  const uint16_t word = words_.front();
+  See(lock);
+  const uint16_t word = words_.front().word;
   words_.pop_front();
   return word;
 }

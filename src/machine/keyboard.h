@@ -5,7 +5,8 @@
 // that feeds keys on demand (a pipe, a script) installs a KeySource, which is asked on the
 // program thread whenever the buffer is found empty. A host whose program runs on its own
 // thread installs a yield (clock.h): the key waits then hand the thread to the host
-// instead of blocking it, and the host's pushes end them.
+// instead of blocking it, and the host's pushes end them. A watcher (study mode's record)
+// learns of each key the first time the program finds it in the buffer.
 #pragma once
 
 #include <chrono>
@@ -38,6 +39,8 @@ class Keyboard {
   bool Push(uint16_t word);
   // Any thread: Ctrl-Break sets the break flag and puts kBreakWord in the buffer.
   void PushBreak();
+  // Program thread: a key of a recorded session given again; the watcher is told it was.
+  bool PushReplayed(uint16_t word);
 
   // Program thread: is a key waiting? (asks the source when the buffer is empty).
   bool Pressed();
@@ -55,15 +58,29 @@ class Keyboard {
   // Called on the program thread before a key read blocks (hosts publish a frame there).
   void SetBeforeBlock(std::function<void()> hook) { before_block_ = std::move(hook); }
   void SetYield(Yield yield) { yield_ = std::move(yield); }
+  // Called on the program thread with each key the program finds waiting for the first
+  // time (a poll or a read), in the buffer's order, and whether it was pushed as replayed.
+  using Watcher = std::function<void(uint16_t word, bool replayed)>;
+  void SetWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
 
  private:
+  struct Waiting {
+    uint16_t word;
+    bool replayed;
+    bool seen;
+  };
+  bool Add(Waiting key);
+  // The keys not seen before are seen now: the watcher hears of them (lock released).
+  void See(std::unique_lock<std::mutex>& lock);
+
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
-  std::deque<uint16_t> words_;
+  std::deque<Waiting> words_;
   bool break_ = false;
   KeySource* source_ = nullptr;
   std::function<void()> before_block_;
   Yield yield_;
+  Watcher watcher_;
 };
 
 // The BIOS key word a plain character key gives on a US keyboard (scan code and character).

@@ -10,11 +10,63 @@ namespace qdv {
 
 ProgramRunner::ProgramRunner(void (*routine)(), const SessionConfig& config)
     : routine_(routine),
+      config_(config),
       session_(std::make_unique<Session>(config)),
-      study_(std::make_unique<Study>(session_->machine(), session_->graphics())) {
+      study_(std::make_unique<Study>(session_->machine(), session_->graphics())) {}
+
+void ProgramRunner::Wire() {
   // Line input echoes inside the console: show it before every blocking key read.
   Video& video = machine().video();
   machine().keyboard().SetBeforeBlock([&video] { video.Publish(); });
+  if (wiring_) wiring_(machine());
+}
+
+bool ProgramRunner::GoTo(uint64_t call, std::chrono::milliseconds timeout) {
+  const StudyView view = study_->View();
+  if (!view.held || Finished() || call == 0) return false;
+  if (call == view.calls_started) return true;
+  if (call > view.calls_started) study_->RunTo(call);
+  else Rewind(call);
+  return study_->WaitArrived(timeout);
+}
+
+void ProgramRunner::Rewind(uint64_t call) {
+  const int speed = machine().pacer().SpeedPercent();
+  study_->EndSession();
+  thread_.join();
+  finished_.store(false, std::memory_order_release);
+  session_.reset();
+  // On virtual time and unpaced up to the call, then as the session was configured.
+  SessionConfig replay = config_;
+  replay.virtual_time = true;
+  replay.paced = false;
+  replay.typed_keys.clear();  // the program saw them: they are in the history
+  session_ = std::make_unique<Session>(replay);
+  machine().pacer().SetSpeedPercent(speed);
+  Machine& machine = session_->machine();
+  const SessionConfig& config = config_;
+  study_->Restart(machine, session_->graphics(), call, [&machine, &config] {
+    if (!config.virtual_time) machine.clock().RunInRealTime();
+    machine.pacer().Enable(config.paced);
+  });
+  Start();
+}
+
+void ProgramRunner::StepBack(Study::Back back) {
+  if (Finished()) return;
+  if (study_->View().held) {
+    GoTo(study_->BackTarget(back));
+    return;
+  }
+  study_->Pause();
+  pending_back_ = back;
+}
+
+bool ProgramRunner::Tick() {
+  if (!pending_back_ || !study_->View().held) return false;
+  const Study::Back back = *pending_back_;
+  pending_back_.reset();
+  return GoTo(study_->BackTarget(back));
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -31,10 +83,13 @@ ProgramRunner::~ProgramRunner() {
 }
 
 void ProgramRunner::Start() {
+  Wire();
   thread_ = std::thread([this] {
     int code = kCrashExitCode;
     try {
       code = routine_ ? session_->RunRoutine(routine_, study_.get()) : session_->Run(study_.get());
+    } catch (const StudySessionEnded&) {
+      return;  // a fresh session takes its place
     } catch (const std::exception& e) {
       std::lock_guard<std::mutex> lock(crash_mutex_);
       crash_ = e.what();

@@ -6,12 +6,19 @@
 // the program has not ended about two seconds later, the host restores the display and
 // ends the process with exit code 255 (Abandon). An exception escaping the program
 // thread ends it with exit code 255 and a message for standard error.
+//
+// Study mode's step back (Rewind) ends the held program and starts the next session of the
+// same history in its place (study.h): the host reaches the session only through machine()
+// and study(), so it sees the new one at once, and gives the wiring that every session's
+// machine gets before its program starts (the console's sink, for one).
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -48,6 +55,20 @@ class ProgramRunner {
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // Waits for the program thread and returns the program's exit code.
   int Join();
+  // The host's wiring of each session's machine (the first one's included, at Start).
+  void SetWiring(std::function<void(Machine&)> wiring) { wiring_ = std::move(wiring); }
+  // Host thread, while the program is held: goes back to the `call`th call (or on to it:
+  // then the program runs there in this session) and waits up to `timeout` for the program
+  // to be held there. False if it was not held, or did not arrive in time.
+  bool GoTo(uint64_t call, std::chrono::milliseconds timeout = kGoToWait);
+  // Shift+Ctrl+F3 / F4: GoTo the target Study::BackTarget names; a running program is
+  // paused first and goes back once held (see Tick).
+  void StepBack(Study::Back back);
+  // The host's loop, every turn: carries out a step back asked for before the program was
+  // held; true when it did.
+  bool Tick();
+  static constexpr std::chrono::milliseconds kGoToWait{30'000};
+
   // Ctrl-Break from outside the program; the first call starts the grace period.
   void RequestStop();
   // A stop was requested more than kBreakGrace ago and the program still runs.
@@ -58,7 +79,14 @@ class ProgramRunner {
   [[noreturn]] static void Abandon();
 
  private:
+  void Wire();
+  // Ends the held program's thread and starts a fresh session replaying up to `call`.
+  void Rewind(uint64_t call);
+
   void (*routine_)() = nullptr;
+  SessionConfig config_;
+  std::function<void(Machine&)> wiring_;
+  std::optional<Study::Back> pending_back_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Study> study_;
   std::thread thread_;

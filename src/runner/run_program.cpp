@@ -16,6 +16,9 @@ int RunProgramRoutine(Machine& machine, Graphics& graphics, const std::function<
   } catch (const ProgramExit& exit) {
     BindPlatform(nullptr, nullptr, nullptr);
     return exit.code & 0xFF;
+  } catch (...) {
+    BindPlatform(nullptr, nullptr, nullptr);
+    throw;
   }
 }
 

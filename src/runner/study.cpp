@@ -1,6 +1,8 @@
 // Study mode's record and gate.
 #include "runner/study.h"
 
+#include <algorithm>
+
 #include "graphics/graphics.h"
 #include "machine/machine.h"
 #include "runner/call_text.h"
@@ -11,6 +13,8 @@ namespace {
 constexpr auto kBreakCheck = std::chrono::milliseconds(20);  // a held program looks for Ctrl-Break
 
 bool IsKeyWait(std::string_view name) { return name == "KeyPressed" || name == "ReadKey"; }
+bool IsBlockingRead(std::string_view name) { return name == "ReadKey" || name == "ReadLine"; }
+bool BeginsPage(std::string_view name) { return name == "ClearScreen" || name == "SetGraphMode"; }
 
 // Calls that may change the screen without the library counting pixels.
 bool MayWriteScreen(std::string_view name) {
@@ -24,25 +28,111 @@ CallRecorder::Stored Store(const TraceCall& call) {
 
 }  // namespace
 
-Study::Study(Machine& machine, const Graphics& graphics) : machine_(machine), graphics_(graphics) {}
+Study::Study(Machine& machine, const Graphics& graphics) : machine_(&machine), graphics_(&graphics) { Watch(); }
+
+void Study::Watch() {
+  machine_->keyboard().SetWatcher([this](uint16_t word, bool replayed) { KeySeen(word, replayed); });
+}
+
+void Study::Restart(Machine& machine, const Graphics& graphics, uint64_t call, std::function<void()> arrived) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    machine_ = &machine;
+    graphics_ = &graphics;
+    paused_ = run_to_key_wait_ = held_ = end_session_ = false;
+    steps_ = 0;
+    next_.reset();
+    running_.reset();
+    calls_.clear();
+    state_ = LibraryState{};
+    calls_done_ = 0;
+    calls_started_.store(0);
+    last_changed_ = PixelBox{};
+    last_changed_number_ = 0;
+    title_.clear();
+    fed_ = unseen_replayed_ = 0;
+    hold_at_ = call;
+    arrived_ = std::move(arrived);
+    quiet_through_ = history_.frontier();
+    gate_armed_.store(true);
+    page_title_ = PageTitle{};
+    pixels_ = ChangedPixels{};
+    writers_.clear();
+    tracking_ = false;
+  }
+  Watch();
+}
+
+void Study::EndSession() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  end_session_ = true;
+  changed_.notify_all();
+}
+
+void Study::RunTo(uint64_t call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = false;
+  run_to_key_wait_ = false;
+  steps_ = 0;
+  hold_at_ = call;
+  gate_armed_.store(true, std::memory_order_release);
+  changed_.notify_all();
+}
+
+void Study::Replay(std::unique_lock<std::mutex>& lock, uint64_t number, const TraceCall& call) {
+  const std::vector<StudyHistory::Key>& keys = history_.keys();
+  for (; fed_ < keys.size() && keys[fed_].call <= number; ++fed_) {
+    if (keys[fed_].call < number) continue;
+    if (machine_->keyboard().PushReplayed(keys[fed_].word)) ++unseen_replayed_;
+  }
+  if (hold_at_ == 0) return;
+  const bool no_key = IsBlockingRead(call.name) && machine_->keyboard().Count() == 0;
+  if (number < hold_at_ && !no_key) return;
+  hold_at_ = 0;
+  paused_ = true;
+  if (arrived_) {
+    lock.unlock();
+    arrived_();
+    lock.lock();
+    arrived_ = nullptr;
+  }
+}
+
+// A key the program found waiting for the first time: one given again is in the history
+// already; one typed is history from now on, and the future it replaces is dropped.
+void Study::KeySeen(uint16_t word, bool replayed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (replayed) {
+    if (unseen_replayed_ > 0) --unseen_replayed_;
+    return;
+  }
+  if (word == Keyboard::kBreakWord) return;  // a Ctrl-Break ends the program
+  const uint64_t number = calls_started_.load(std::memory_order_relaxed);
+  history_.InsertKey(fed_ - unseen_replayed_, StudyHistory::Key{number, word});
+  ++fed_;
+  history_.DropAfter(number);
+}
 
 void Study::Before(const TraceCall& call) {
-  calls_started_.fetch_add(1, std::memory_order_relaxed);
+  const uint64_t number = calls_started_.fetch_add(1, std::memory_order_relaxed) + 1;
   page_title_.See(call);
   texts_.Before(call, graphics_);
   const bool track = track_.load(std::memory_order_relaxed);
   if (track && !tracking_) pixels_.Reset();
   tracking_ = track;
-  pixels_before_ = graphics_.PixelsWritten();
-  mode_sets_before_ = machine_.video().ModeSets();
-  if (!gate_armed_.load(std::memory_order_acquire)) return;
+  pixels_before_ = graphics_->PixelsWritten();
+  mode_sets_before_ = machine_->video().ModeSets();
   std::unique_lock<std::mutex> lock(mutex_);
+  history_.Reached(number);
+  if (BeginsPage(call.name)) history_.PageBegins(number);
+  Replay(lock, number, call);
+  if (!gate_armed_.load(std::memory_order_acquire)) return;
   if (run_to_key_wait_ && IsKeyWait(call.name)) {
     run_to_key_wait_ = false;
     paused_ = true;
   }
   if (paused_) Hold(lock, call);
-  gate_armed_.store(paused_ || run_to_key_wait_, std::memory_order_release);
+  gate_armed_.store(paused_ || run_to_key_wait_ || hold_at_ != 0, std::memory_order_release);
 }
 
 // Waits at the gate with the clock stopped until a step, a resume or a Ctrl-Break.
@@ -51,17 +141,18 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
     --steps_;
     return;
   }
-  Keyboard& keyboard = machine_.keyboard();
-  Clock& clock = machine_.clock();
+  Keyboard& keyboard = machine_->keyboard();
+  Clock& clock = machine_->clock();
   // What the host shows while the program is held is video memory after the last call that ran.
   lock.unlock();
-  machine_.video().Publish();
+  machine_->video().Publish();
   lock.lock();
   next_ = Store(call);
   held_ = true;
   changed_.notify_all();
   clock.Freeze();
   while (paused_ && steps_ == 0) {
+    if (end_session_) throw StudySessionEnded{};
     if (keyboard.BreakPending()) {
       paused_ = false;
       run_to_key_wait_ = false;
@@ -86,18 +177,18 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
 void Study::After(const TraceCall& call) {
   texts_.After(call, machine_.video());
   PixelBox box;
-  if (tracking_ && machine_.video().IsGraphics()) {
-    const bool drew = graphics_.PixelsWritten() != pixels_before_ || machine_.video().ModeSets() != mode_sets_before_ ||
-                      MayWriteScreen(call.name);
+  if (tracking_ && machine_->video().IsGraphics()) {
+    const bool drew = graphics_->PixelsWritten() != pixels_before_ ||
+                      machine_->video().ModeSets() != mode_sets_before_ || MayWriteScreen(call.name);
     if (drew) {
       const uint64_t number = calls_done_ + 1;  // this call's (calls_done_ changes on this thread only)
-      box = pixels_.Take(machine_.video(), number);
+      box = pixels_.Take(machine_->video(), number);
       KeepWriter(number, call);
     }
   } else if (tracking_) {
     pixels_.Reset();
   }
-  const LibraryState state = ReadLibraryState(graphics_);
+  const LibraryState state = ReadLibraryState(*graphics_);
   CallRecorder::Stored stored = Store(call);
 
   std::lock_guard<std::mutex> lock(mutex_);
@@ -157,6 +248,8 @@ void Study::Pause() {
 
 void Study::Resume() {
   std::lock_guard<std::mutex> lock(mutex_);
+  history_.DropAfter(Position());  // resumed in the past, the program makes a new future
+  hold_at_ = 0;
   paused_ = false;
   run_to_key_wait_ = false;
   steps_ = 0;
@@ -214,7 +307,7 @@ StudyView Study::View() const {
   view.last_changed = last_changed_;
   view.last_changed_number = last_changed_number_;
   // Held, the program waits in Hold: its screen and the writers stand still.
-  const Video& video = machine_.video();
+  const Video& video = machine_->video();
   if (held_ && pointed_ && video.IsGraphics()) {
     const auto [x, y] = *pointed_;
     if (x >= 0 && y >= 0 && x < video.Width() && y < video.Height()) {
@@ -234,6 +327,33 @@ StudyView Study::View() const {
     }
   }
   return view;
+}
+
+uint64_t Study::Position() const { return calls_started_.load(std::memory_order_relaxed); }
+
+uint64_t Study::BackTarget(Back back) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const uint64_t now = Position();
+  uint64_t target = held_ ? now - 1 : now;
+  if (back == Back::PageStart) {
+    target = history_.PageStartOf(now);
+    if (held_ && target == now && now > 1) target = history_.PageStartOf(now - 1);
+  }
+  return target >= 1 && (target < now || !held_) ? target : 0;
+}
+
+StudyTimeline Study::Timeline() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StudyTimeline line;
+  line.now = Position();
+  line.first = history_.PageStartOf(line.now);
+  line.last = std::max(history_.PageEndOf(line.first), line.now);
+  return line;
+}
+
+bool Study::WaitArrived(std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return held_ && hold_at_ == 0; });
 }
 
 bool Study::WaitHeld(uint64_t calls_done, std::chrono::milliseconds timeout) const {

@@ -10,6 +10,11 @@
 // next KeyPressed or ReadKey and holds that one. A Ctrl-Break (from a key, a closed window
 // or a signal) ends the pause, so the program can end as it always does.
 //
+// Going back in time: the record also keeps the session's history (study_history.h). To go
+// back, a host ends the held session (EndSession) and starts a fresh one of the same
+// history (Restart), which runs on virtual time without holding up to the call wanted and
+// holds there; the keys and seeds of the history are given again at their calls on the way.
+//
 // NOTE: Before and After run on the program thread; every other member may be called from
 // any thread (the host's).
 //
@@ -22,6 +27,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,6 +40,7 @@
 #include "runner/drawn_text.h"
 #include "runner/library_state.h"
 #include "runner/page_title.h"
+#include "runner/study_history.h"
 
 namespace qdv {
 
@@ -75,11 +82,45 @@ struct StudyView {
   std::optional<PointedPixel> pointed;          // while held, the pixel a host points at
 };
 
+// Thrown out of the gate on the program thread when the host ends a held session for a
+// fresh one of the same history; whoever runs the session catches it.
+struct StudySessionEnded {};
+
+// The calls of the page the program is on: the first, the furthest the history has reached
+// on that page, and the one the program is held before (or runs now).
+struct StudyTimeline {
+  uint64_t first = 0, last = 0, now = 0;
+};
+
 class Study : public CallObserver {
  public:
   static constexpr size_t kKeptCalls = 64;
 
   Study(Machine& machine, const Graphics& graphics);
+
+  // Host thread, once the previous session's program has ended (EndSession): the record
+  // starts anew for the next session of the same history, on `machine` and `graphics`. Its
+  // program runs without holding up to the call that is the `call`th to begin; there
+  // `arrived` runs on the program thread (the session goes on in real time from there) and
+  // the program is held. A blocking key read that the history has no key for is held
+  // early. The host's settings (tracking, the pixel pointed at, the yield) stay.
+  void Restart(Machine& machine, const Graphics& graphics, uint64_t call, std::function<void()> arrived);
+  // Host thread: ends the held program, which throws StudySessionEnded out of the gate.
+  void EndSession();
+  // Lets the program run, the history's future given again, up to the `call`th call and
+  // holds it there (or at a blocking key read that has no key).
+  void RunTo(uint64_t call);
+  // Where to go back to: one call back from where the program is held (before the last
+  // call, while it runs), or the first call of its page (of the page before, when held
+  // there already); 0: nowhere.
+  enum class Back : uint8_t { OneCall, PageStart };
+  uint64_t BackTarget(Back back) const;
+  StudyTimeline Timeline() const;
+  // The program's console output is new, not the replay of output the host has shown
+  // already: hosts copy the console only then (program thread).
+  bool Echoes() const { return calls_started_.load(std::memory_order_relaxed) > quiet_through_; }
+  // Waits up to `timeout` for the program to be held where Restart or RunTo sent it.
+  bool WaitArrived(std::chrono::milliseconds timeout) const;
 
   // Program thread.
   void Before(const TraceCall& call) override;
@@ -119,9 +160,15 @@ class Study : public CallObserver {
  private:
   void Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call);
   void KeepWriter(uint64_t number, const TraceCall& call);
+  // Program thread, under the lock: the history's keys of call `number` into the buffer;
+  // the hold Restart or RunTo asked for, once there.
+  void Replay(std::unique_lock<std::mutex>& lock, uint64_t number, const TraceCall& call);
+  void KeySeen(uint16_t word, bool replayed);
+  void Watch();
+  uint64_t Position() const;  // under the lock: the call held before, or the last begun
 
-  Machine& machine_;
-  const Graphics& graphics_;
+  Machine* machine_;
+  const Graphics* graphics_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;  // the gate's settings or the held state changed
   bool paused_ = false;
@@ -140,6 +187,13 @@ class Study : public CallObserver {
   std::atomic<bool> gate_armed_{false};  // paused or running on to a key wait
   std::atomic<bool> track_{false};
   std::optional<std::pair<int, int>> pointed_;
+  StudyHistory history_;
+  size_t fed_ = 0;                 // keys of the history given to this session (or passed)
+  size_t unseen_replayed_ = 0;     // of those, given but not yet seen by the program
+  uint64_t hold_at_ = 0;           // hold before this call (0: no such hold)
+  std::function<void()> arrived_;  // at that hold, first
+  bool end_session_ = false;
+  uint64_t quiet_through_ = 0;  // the frontier when this session began
 
   TextRecord texts_;
 

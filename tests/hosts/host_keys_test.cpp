@@ -17,6 +17,7 @@ namespace {
 constexpr KeyMods kCtrl{.ctrl = true};
 constexpr KeyMods kAlt{.alt = true};
 constexpr KeyMods kShift{.shift = true};
+constexpr KeyMods kShiftCtrl{.shift = true, .ctrl = true};
 
 TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
   struct Case {
@@ -52,6 +53,10 @@ TEST(HostKeys, EachHostTakesItsKeysAndPassesTheOthersOn) {
       {PcKey::Left, {}, KeyHost::Window, A::Key, 0x4B00, H::None, true},
       {PcKey::Down, kCtrl, KeyHost::Terminal, A::Key, 0x9100, H::None, true},  // Ctrl+Down is none of them
       {PcKey::F2, kCtrl, KeyHost::Terminal, A::Host, 0, H::StudyPause, true},
+      {PcKey::F3, kShiftCtrl, KeyHost::Window, A::Host, 0, H::StudyBack},  // Ctrl+F3's word, with Shift
+      {PcKey::F4, kShiftCtrl, KeyHost::Page, A::Host, 0, H::StudyBackToPageStart},
+      {PcKey::F3, kCtrl, KeyHost::Page, A::Host, 0, H::StudyStep},
+      {PcKey::F2, kShiftCtrl, KeyHost::Window, A::Host, 0, H::StudyPause},  // no row with Shift: as without
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " host " << static_cast<int>(c.host));
@@ -86,14 +91,16 @@ TEST(HostKeys, TheReadmeAndTheHelpListEachKeyWithItsHosts) {
   std::istringstream lines(readme.str());
   int readme_rows = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("| Ctrl+F", 0) != 0 && line.rfind("| Alt+", 0) != 0 && line.rfind("| Arrow", 0) != 0) continue;
+    if (line.rfind("| Ctrl+F", 0) != 0 && line.rfind("| Shift+", 0) != 0 && line.rfind("| Alt+", 0) != 0 &&
+        line.rfind("| Arrow", 0) != 0)
+      continue;
     ++readme_rows;
     bool known = false;
     for (const HostKey& key : kHostKeys) known = known || (*key.name != '\0' && line == ReadmeRow(key));
     EXPECT_TRUE(known) << line;
   }
   EXPECT_EQ(readme_rows, rows);
-  EXPECT_EQ(HelpKeyRow(kHostKeys[0]), "  Alt+Enter  window, page            fullscreen on and off\n");
+  EXPECT_EQ(HelpKeyRow(kHostKeys[0]), "  Alt+Enter      window, page            fullscreen on and off\n");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
   EXPECT_EQ(lines[33].text, " Colour        15   background 0");
   // The keys as they are pressed (a plain F2 is the program's).
   EXPECT_EQ(lines[43].text, " Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call");
-  EXPECT_EQ(lines[44].text, " Ctrl+F4 on to the key wait");
+  EXPECT_EQ(lines[44].text, " Ctrl+F4 key wait  Shift+Ctrl+F3 back  Shift+Ctrl+F4 page start");
   for (const PanelLine& line : lines) EXPECT_LE(static_cast<int>(line.text.size()), g.cols);
   // A short window: the 8 x 8 font, and still every state line.
   const PanelGeometry small = PlanStudyPanel(480);

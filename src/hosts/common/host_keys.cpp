@@ -14,17 +14,21 @@ std::string KeyHostNames(const HostKey& key) {
 
 std::string HelpColumns(const std::string& key, const std::string& hosts, const std::string& what) {
   std::string line = "  " + key;
-  line.resize(13, ' ');
+  line.resize(17, ' ');
   line += hosts;
-  line.resize(37, ' ');
+  line.resize(41, ' ');
   return line + what + "\n";
 }
 
 std::string HelpKeyRow(const HostKey& key) { return HelpColumns(key.name, KeyHostNames(key), key.what); }
 
-HostAction HostActionFor(uint16_t bios_word, KeyHost host, bool held) {
-  for (const HostKey& key : kHostKeys)
-    if (key.bios_word == bios_word && Takes(key, host) && (held || !key.held)) return key.action;
+HostAction HostActionFor(uint16_t bios_word, KeyHost host, bool held, bool shift) {
+  for (const bool with_shift : {true, false}) {
+    if (with_shift && !shift) continue;
+    for (const HostKey& key : kHostKeys)
+      if (key.bios_word == bios_word && Takes(key, host) && (held || !key.held) && key.shift == with_shift)
+        return key.action;
+  }
   return HostAction::None;
 }
 
@@ -32,7 +36,7 @@ KeyEvent KeyEventFor(PcKey key, const KeyMods& mods, bool break_key, KeyHost hos
   if (break_key) return {KeyAction::Break, 0, HostAction::None};
   const auto word = BiosWord(key, mods);
   if (!word) return {};
-  if (const HostAction action = HostActionFor(*word, host, held); action != HostAction::None)
+  if (const HostAction action = HostActionFor(*word, host, held, mods.shift); action != HostAction::None)
     return {KeyAction::Host, 0, action};
   return {KeyAction::Key, *word, HostAction::None};
 }

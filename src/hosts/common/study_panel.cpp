@@ -156,7 +156,7 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   while (static_cast<int>(lines.size()) < rows - 2) add("");
   // The keys as they are pressed: a plain F-key is the program's.
   add(" Ctrl+F1 hide   Ctrl+F2 pause/resume   Ctrl+F3 one call", kDim);
-  add(" Ctrl+F4 on to the key wait", kDim);
+  add(" Ctrl+F4 key wait  Shift+Ctrl+F3 back  Shift+Ctrl+F4 page start", kDim);
   if (static_cast<int>(lines.size()) > rows) {  // a short panel: the oldest calls go first
     const size_t extra = std::min(lines.size() - static_cast<size_t>(rows), static_cast<size_t>(call_rows));
     lines.erase(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(extra));

@@ -61,8 +61,8 @@ bool DisplayConfigured() {
 // fresh.
 class Title {
  public:
-  Title(SDL_Window* window, const Pacer& pacer, std::string name)
-      : window_(window), pacer_(pacer), name_(std::move(name)) {
+  Title(SDL_Window* window, ProgramRunner& runner, std::string name)
+      : window_(window), runner_(runner), name_(std::move(name)) {
     Show();
   }
   void Notice(std::string text) {
@@ -71,7 +71,7 @@ class Title {
     Show();
   }
   void Show() {
-    std::string title = name_ + " - speed " + Pacer::SpeedLabel(pacer_.SpeedPercent());
+    std::string title = name_ + " - speed " + Pacer::SpeedLabel(runner_.machine().pacer().SpeedPercent());
     if (paused_) title += " - paused";
     if (!notice_.empty()) title += " - " + notice_;
     sdl.SetWindowTitle(window_, title.c_str());
@@ -89,7 +89,7 @@ class Title {
 
  private:
   SDL_Window* window_;
-  const Pacer& pacer_;
+  ProgramRunner& runner_;
   std::string name_;
   std::string notice_;
   SteadyClock::time_point notice_until_{};
@@ -143,17 +143,22 @@ class WindowLoop {
       : settings_(settings),
         screen_(std::move(screen)),
         runner_(StartingRunner(settings)),
-        machine_(runner_->machine()),
-        echo_(machine_.runtime(), machine_.video(), settings.program_name),
-        title_(screen_->window(), machine_.pacer(), settings.program_name),
+        title_(screen_->window(), *runner_, settings.program_name),
         study_(runner_->study()) {
-    machine_.console().SetSink([this](std::string_view bytes) { echo_.Write(bytes); });
+    // Each session's console (a step back starts a fresh one) copied once to standard output.
+    runner_->SetWiring([this](Machine& machine) {
+      echo_ = std::make_unique<Echo>(machine.runtime(), machine.video(), settings_.program_name);
+      machine.console().SetSink([this](std::string_view bytes) {
+        if (runner_->study().Echoes()) echo_->Write(bytes);
+      });
+    });
   }
 
   int Run() {
     WatchDisplay(screen_->window(), runner_.get());
     runner_->Start();
     while (!runner_->Finished()) {
+      if (runner_->Tick()) redraw_ = true;
       TakeEvents();
       TakeStops();
       const auto now = SteadyClock::now();
@@ -201,8 +206,8 @@ class WindowLoop {
   void TakeKey(const SDL_KeyboardEvent& event) {
     const WindowKey key = TranslateSdlKey(event.keysym.scancode, event.keysym.mod);
     switch (key.action) {
-      case WindowKeyAction::Key: machine_.keyboard().Push(key.word); break;
-      case WindowKeyAction::Break: machine_.keyboard().PushBreak(); break;
+      case WindowKeyAction::Key: machine().keyboard().Push(key.word); break;
+      case WindowKeyAction::Break: machine().keyboard().PushBreak(); break;
       case WindowKeyAction::Host: TakeHostKey(key.host, event.repeat != 0); break;
       case WindowKeyAction::None: break;
     }
@@ -216,11 +221,11 @@ class WindowLoop {
         redraw_ = true;
         break;
       case HostAction::Screenshot:
-        if (!repeat) TakeScreenshot(machine_, *frame_, settings_, title_, echo_);
+        if (!repeat) TakeScreenshot(machine(), *frame_, settings_, title_, *echo_);
         break;
       case HostAction::Slower:
       case HostAction::Faster:
-        machine_.pacer().StepSpeed(action == HostAction::Faster ? 1 : -1);
+        machine().pacer().StepSpeed(action == HostAction::Faster ? 1 : -1);
         title_.Show();
         break;
       case HostAction::StudyPanel:
@@ -231,6 +236,11 @@ class WindowLoop {
       case HostAction::StudyStep:  // held down, it steps on
       case HostAction::StudyRunToKeyWait:
         study_.Handle(action, screen_->window(), screen_->Fullscreen());
+        redraw_ = true;
+        break;
+      case HostAction::StudyBack:  // held down, it goes on back
+      case HostAction::StudyBackToPageStart:
+        runner_->StepBack(action == HostAction::StudyBack ? Study::Back::OneCall : Study::Back::PageStart);
         redraw_ = true;
         break;
       default: break;
@@ -265,12 +275,12 @@ class WindowLoop {
   // without vsync).
   bool FrameDue(SteadyClock::time_point now) const {
     if (DisplayLost()) return false;  // nothing to draw on
-    if (machine_.video().PublishedSeq() == shown_seq_ && !redraw_) return false;
+    if (runner_->machine().video().PublishedSeq() == shown_seq_ && !redraw_) return false;
     return screen_->VSync() || now - presented_at_ >= kFrameInterval;
   }
 
   void Present(SteadyClock::time_point now) {
-    shown_seq_ = machine_.video().CopySnapshot(*frame_);
+    shown_seq_ = machine().video().CopySnapshot(*frame_);
     screen_->Present(*frame_, blink_on_, study_);
     presented_at_ = now;
     redraw_ = false;
@@ -282,20 +292,22 @@ class WindowLoop {
     if (DisplayLost()) {
       (void)screen_.release();  // its window is gone: taking it down would only fail
     } else {
-      UnwatchDisplay(echo_.ExitCode(code));
+      UnwatchDisplay(echo_->ExitCode(code));
       screen_.reset();
       sdl.Quit();
     }
     const std::string crash = runner_->CrashMessage();
     if (!crash.empty()) std::fprintf(stderr, "qdvdemo: internal error: %s\n", crash.c_str());
-    return echo_.ExitCode(code);
+    return echo_->ExitCode(code);
   }
 
   const HostSettings& settings_;
   std::unique_ptr<Screen> screen_;
+  // The session's machine: a step back swaps it.
+  Machine& machine() { return runner_->machine(); }
+
   std::unique_ptr<ProgramRunner> runner_;
-  Machine& machine_;
-  Echo echo_;
+  std::unique_ptr<Echo> echo_;
   Title title_;
   SdlStudyPanel study_;
   std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
