@@ -70,11 +70,11 @@ TEST_F(StudyBackWindow, ShiftCtrlF3ShowsTheWindowAsItWasThereAcrossAKey) {
   // The page's first call: the next page's cleared screen is still to come.
   const std::string page_start = Press(window, "shift+ctrl+F4");
   EXPECT_NE(page_start, back);
-  EXPECT_TRUE(WaitUntil([&] { return WindowName(window).find("paused") != std::string::npos; },
-                        std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      WaitUntil([&] { return WindowName(window).find("paused") != std::string::npos; }, std::chrono::seconds(10)));
   TypeKey(window, "ctrl+F2");
-  EXPECT_TRUE(WaitUntil([&] { return WindowName(window).find("paused") == std::string::npos; },
-                        std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      WaitUntil([&] { return WindowName(window).find("paused") == std::string::npos; }, std::chrono::seconds(10)));
   TypeKey(window, "Escape");
   EXPECT_EQ(demo->Wait(std::chrono::seconds(20)), 0) << ReadFile(dir_.File("out.txt"));
 }
