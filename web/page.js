@@ -13,7 +13,9 @@
 // the page's own pixel size, takes the right of the area, or its bottom on a narrow or
 // portrait screen, the picture the rest; the pixels
 // the newest call changed are outlined on #display (never on #screen). Held, the pointer on
-// the picture shows in the panel which call drew the pixel under it.
+// the picture shows in the panel which call drew the pixel under it. Back (Shift+Ctrl+F3)
+// and Page start (Shift+Ctrl+F4) go back in time, and the timeline (a slider of the
+// page's calls, by pointer or keys) goes to any call of the page, back or on.
 //
 // URL: ?speed=P (per cent of the period machine's speed) or ?speed=max (unlimited).
 'use strict';
@@ -191,6 +193,7 @@
 
   function studyTick() {
     showHeld();
+    showTimeline();
     if (!panelShown()) return;
     drawPanel();
     drawDisplay();
@@ -207,6 +210,34 @@
     pause.setAttribute('aria-pressed', String(held));
     $('held').hidden = !held;
   }
+
+  // The timeline: the page's calls from its first to the furthest reached, at the call the
+  // program is held before; usable while it is held.
+  const timeline = $('timeline'), timelineAt = $('timeline-at');
+  function showTimeline() {
+    const held = ready && Module._qdv_study_held() === 1;
+    timeline.disabled = !held;
+    if (!ready) return;
+    const at = Module._qdv_timeline() >> 3;
+    const [first, last, now] = Module.HEAPF64.subarray(at, at + 3);
+    if (document.activeElement === timeline && timelineMoving) return;  // the user's hand is on it
+    timeline.min = String(first);
+    timeline.max = String(Math.max(first, last));
+    timeline.value = String(now);
+    timelineAt.textContent = held ? `${now} of ${first}\u2013${last}` : '-';
+  }
+  let timelineMoving = false;
+  timeline.addEventListener('input', () => {
+    timelineMoving = true;
+    timelineAt.textContent = `to ${timeline.value}`;
+  });
+  timeline.addEventListener('change', () => {
+    timelineMoving = false;
+    if (!ready) return;
+    Module._qdv_study_go(Number(timeline.value));
+    wake();
+    setTimeout(studyTick, 30);
+  });
 
   // --- keys and buttons -------------------------------------------------------------
 
@@ -227,7 +258,7 @@
   }
 
   document.addEventListener('keydown', (e) => {
-    if (!ready) return;
+    if (!ready || e.target === timeline) return;  // the slider takes its own keys
     const result = sendKey(e.code, mods(e));
     if (result === 0) return;  // the browser's own keys keep working
     e.preventDefault();
@@ -283,6 +314,8 @@
   for (const [id, code] of [['study', 'F1'], ['pause', 'F2'], ['step', 'F3'], ['keywait', 'F4']]) {
     onButton($(id), () => sendKey(code, 2));
   }
+  onButton($('back'), () => sendKey('F3', 3));  // Shift+Ctrl
+  onButton($('pagestart'), () => sendKey('F4', 3));
   setInterval(studyTick, 200);  // the outline's moment ends; held or not
   // The pointer (a mouse, or a finger) on the picture: the panel names the pixel's call.
   function pointAt(e) {
@@ -347,10 +380,14 @@
       firstFrameMs,
       speed: $('speed').textContent,
       study: ready ? { shown: panelShown(), held: Module._qdv_study_held() === 1, calls: Module._qdv_study_calls(),
+                       timeline: { min: Number(timeline.min), max: Number(timeline.max), value: Number(timeline.value),
+                                   disabled: timeline.disabled },
                        writer: Module._qdv_study_writer(),
                        panelWidth: panel.hidden ? 0 : panel.width } : null,
       ended: $('ended').hidden ? '' : $('ended-text').textContent,
     }),
+    // The study panel as it shows now, drawn anew (a data URL).
+    panelPicture: () => { studyTick(); return panel.toDataURL(); },
     // The 1:1 canvas (as it shows the latest frame, or else as it is): width, height, RGBA
     // in base64.
     screenPixels: (latest = true) => {

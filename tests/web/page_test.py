@@ -358,6 +358,75 @@ class PageTest(unittest.TestCase):
         self.key(Keys.ESCAPE)
         self.wait_for_end(0)
 
+    def held_at(self, calls):
+        self.wait(f'held after {calls} calls', lambda s: s['study']['held'] and s['study']['calls'] == calls)
+        return self.moment()
+
+    def moment(self):
+        """What the page shows: the picture, the panel (calls and library state), the timeline."""
+        return (self.canvas_rgb(), self.driver.execute_script('return qdvdemo.panelPicture()'),
+                self.state()['study']['timeline'])
+
+    def step_back_run(self, press, back):
+        """Held at the status report's key wait with the panel shown, a key typed and six
+        calls stepped by `press`: `back` goes back four calls; what the page shows is what it
+        showed two calls after the key (picture, panel, timeline)."""
+        self.wait_for_key_wait(1)
+        press('study')
+        self.wait('the panel', lambda s: s['study']['shown'] and s['study']['panelWidth'] > 0)
+        press('keywait')
+        self.wait('held at the key wait', lambda s: s['study']['held'])
+        key_wait = self.state()['study']['calls']
+        seen = {key_wait: self.moment()}
+        press('Space')
+        for n in range(1, 7):
+            press('step')
+            seen[key_wait + n] = self.held_at(key_wait + n)
+        for n in range(5, 1, -1):
+            back()
+            now = self.held_at(key_wait + n)
+        self.assertTrue(now[0] == seen[key_wait + 2][0], 'the picture is not as it was there')
+        self.assertEqual(now[1], seen[key_wait + 2][1], 'the panel is not as it was there')
+        self.assertEqual(now[2]['value'], key_wait + 3, 'the timeline is not at the call held before')
+        self.assertGreater(now[2]['max'], now[2]['value'], 'the timeline forgot the calls ahead')
+        return key_wait, seen
+
+    def test_study_step_back_and_the_timeline(self):
+        """Shift+Ctrl+F3 back across a typed key shows the page as it was; the timeline
+        (a labelled slider, moved with its keys) goes on and back to any call of the page,
+        Home to its first call; resumed, Esc ends the run as always."""
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        self.key('0')
+        buttons = {'study': 'study', 'keywait': 'keywait', 'step': 'step'}
+        def press(what):
+            if what in buttons:
+                self.click(buttons[what])
+            else:
+                self.key(Keys.SPACE)
+        def back():
+            ActionChains(self.driver).key_down(Keys.SHIFT).key_down(Keys.CONTROL).send_keys(Keys.F3) \
+                .key_up(Keys.CONTROL).key_up(Keys.SHIFT).perform()
+        key_wait, seen = self.step_back_run(press, back)
+        timeline = self.driver.find_element(By.ID, 'timeline')
+        label = self.driver.find_element(By.CSS_SELECTOR, 'label[for="timeline"]')
+        self.assertEqual(label.text, 'Call')
+        self.assertTrue(timeline.is_enabled())
+        line = self.state()['study']['timeline']
+        # End, an arrow back and Home: held before that call of the page, as on the way there.
+        for key, call in ((Keys.END, line['max']), (Keys.LEFT, max(line['min'], line['max'] - 1)),
+                          (Keys.HOME, line['min'])):
+            timeline.send_keys(key)
+            shown = self.held_at(call - 1)
+            self.assertEqual(shown[2]['value'], call)
+            if call - 1 in seen:
+                self.assertEqual(shown[:2], seen[call - 1][:2], f'at call {call} of the timeline')
+        self.assertEqual(self.state()['keys'], 2, 'a study key or the slider reached the program')
+        self.click('pause')
+        self.wait('running', lambda s: not s['study']['held'])
+        self.key(Keys.ESCAPE)
+        self.wait_for_end(0)
+
     def tap(self, selector):
         """A finger on the element's middle and off again (touch events, as a phone gives)."""
         rect = self.driver.find_element(By.CSS_SELECTOR, selector).rect
@@ -396,6 +465,32 @@ class PageTest(unittest.TestCase):
             self.assertAlmostEqual(size[1] / 3, panel['height'], delta=1)
             if os.environ.get('QDV_WEB_SHOTS'):
                 self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study-phone.png'))
+            self.tap('#pause')
+            self.wait('running', lambda s: not s['study']['held'])
+            self.tap('button[data-code="Escape"]')
+            self.wait_for_end(0)
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def test_study_step_back_on_a_phone(self):
+        """On a 390 x 844 phone screen, by touch: the Back button goes back across a typed
+        key as Shift+Ctrl+F3 does; the timeline lies within the screen."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        try:
+            self.driver.get(self.url)
+            self.wait_for_prompt()
+            self.tap('button[data-code="Digit0"]')
+            def press(what):
+                self.tap('button[data-code="Space"]' if what == 'Space' else '#' + what)
+            self.step_back_run(press, lambda: self.tap('#back'))
+            timeline = self.driver.find_element(By.ID, 'timeline').rect
+            self.assertGreaterEqual(timeline['x'], 0)
+            self.assertLessEqual(timeline['x'] + timeline['width'], 390 + 0.5, 'the timeline is cut at the right')
+            if os.environ.get('QDV_WEB_SHOTS'):
+                self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study-back-phone.png'))
             self.tap('#pause')
             self.wait('running', lambda s: not s['study']['held'])
             self.tap('button[data-code="Escape"]')

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "machine/pacer.h"
+#include "runner/call_text.h"
 #include "support/paths.h"
 #include "support/process_util.h"
 
@@ -209,6 +212,111 @@ TEST(PageHost, StudyKeysHoldStepAndResumeTheProgramOnThePagesThread) {
   EXPECT_EQ(step, 5);
   EXPECT_EQ(page.Status().keys, 2u);
   EXPECT_TRUE(page.PanelShown());
+}
+
+// Study mode's step back on the page's one thread: held at the status report's key wait, a
+// key typed and six calls stepped, Shift+Ctrl+F3 four times shows the frame, the library's
+// state and the panel's record as they were two calls after the key; the timeline goes on
+// to a later call and back to an earlier one the same way; Shift+Ctrl+F4 goes to the first
+// call of the page; resumed, the program ends with Esc as always.
+TEST(PageHost, StepBackAndTheTimelineShowEachCallAsItWas) {
+  struct Moment {
+    std::vector<uint32_t> frame;
+    LibraryState state;
+    std::string record;
+    bool operator==(const Moment&) const = default;
+  };
+  PageHost* host = nullptr;
+  std::map<uint64_t, Moment> seen;
+  auto now = [&] { return host->StudyNow(); };
+  auto moment = [&] {
+    host->UpdateFrame(true, true);
+    const StudyView view = now();
+    std::string record = view.title;
+    for (const StudyCall& c : view.calls) record += "\n" + std::to_string(c.number) + " " + CallText(c.call, c.repeats);
+    return Moment{
+        std::vector<uint32_t>(host->FramePixels(), host->FramePixels() + host->FrameWidth() * host->FrameHeight()),
+        view.state, record};
+  };
+  const KeyMods ctrl{.ctrl = true}, shift_ctrl{.shift = true, .ctrl = true};
+  uint64_t key_at = 0, waited_for = 0;
+  // Each step acts once its condition holds; a held program waits for the next.
+  auto held_after = [&](uint64_t call) { return now().held && now().calls_started == call; };
+  auto press = [&](const char* code, KeyMods mods, uint64_t then) {
+    host->Key(code, mods);
+    waited_for = then;
+  };
+  std::vector<std::function<bool()>> script = {
+      [&] { return host->Status().waiting && (host->Key("Digit0", KeyMods{}), true); },
+      [&] { return host->Status().waiting && host->Status().keys == 1 && (host->Key("F4", ctrl), true); },
+      [&] {
+        if (!now().held) return false;
+        key_at = now().calls_started;
+        seen[key_at] = moment();
+        host->Key("Space", KeyMods{});
+        press("F3", ctrl, key_at + 1);
+        return true;
+      },
+  };
+  for (int i = 2; i <= 6; ++i)
+    script.push_back([&, i] {
+      if (!held_after(key_at + i - 1)) return false;
+      seen[key_at + i - 1] = moment();
+      press("F3", ctrl, key_at + i);
+      return true;
+    });
+  script.push_back([&] {
+    if (!held_after(key_at + 6)) return false;
+    seen[key_at + 6] = moment();
+    for (int i = 0; i < 4; ++i) {  // each once the program is held again
+      host->Key("F3", shift_ctrl);
+    }
+    return true;
+  });
+  script.push_back([&] { return held_after(key_at + 5); });
+  for (const uint64_t back : {4, 3, 2})
+    script.push_back([&, back] { return held_after(key_at + back + 1) && (host->Key("F3", shift_ctrl), true); });
+  script.push_back([&] {
+    if (!held_after(key_at + 2)) return false;
+    EXPECT_TRUE(moment() == seen[key_at + 2]) << "four calls back";
+    return host->GoTo(key_at + 5);
+  });
+  script.push_back([&] {
+    if (!held_after(key_at + 5)) return false;
+    EXPECT_TRUE(moment() == seen[key_at + 5]) << "on along the timeline";
+    const StudyTimeline line = host->Timeline();
+    EXPECT_EQ(line.now, key_at + 5);
+    EXPECT_GE(line.last, key_at + 6);
+    return host->GoTo(key_at + 1);
+  });
+  script.push_back([&] {
+    if (!held_after(key_at + 1)) return false;
+    EXPECT_TRUE(moment() == seen[key_at + 1]) << "back along the timeline";
+    host->Key("F4", shift_ctrl);
+    return true;
+  });
+  script.push_back([&] {
+    if (!now().held || now().calls_started >= key_at) return false;
+    EXPECT_EQ(host->Timeline().first, now().calls_started);
+    host->Key("F2", ctrl);
+    return true;
+  });
+  script.push_back([&] { return host->Status().waiting && !now().held && (host->Key("Escape", KeyMods{}), true); });
+  size_t next = 0;
+  PageCallbacks callbacks{
+      .yield =
+          [&](std::chrono::microseconds max) {
+            if (next < script.size() && script[next]()) ++next;
+            else std::this_thread::sleep_for(std::min(max, std::chrono::microseconds(500)));
+          },
+      .console = [](std::string_view) {},
+  };
+  PageHost page(callbacks, test::BinDir());
+  host = &page;
+  page.SetSpeedPercent(Pacer::kUnlimited);
+  EXPECT_EQ(page.Run(), 0);
+  EXPECT_EQ(next, script.size());
+  (void)waited_for;
 }
 
 }  // namespace

@@ -23,35 +23,64 @@ PageHost::~PageHost() = default;
 int PageHost::Run() {
   transcript_.reset();
   session_.reset();
+  study_.reset();
+  status_ = PageStatus{.running = true};
+  uint64_t replay_to = 0;  // a step back: the call the fresh session replays up to
+  for (;;) {
+    StartSession(replay_to);
+    last_yield_ = std::chrono::steady_clock::now();
+    try {
+      const int code = program_ ? session_->RunRoutine(program_, study_.get()) : session_->Run(study_.get());
+      session_->machine().video().Publish();  // the text screen the program leaves
+      session_->machine().keyboard().SetSource(nullptr);
+      status_.running = false;
+      status_.exit_code = code;
+      status_.waiting = false;
+      return code;
+    } catch (const StudySessionEnded&) {
+      replay_to = go_to_;
+      go_to_ = 0;
+    }
+  }
+}
+
+// A session on real time at the period pace; or for a step back one of the same history on
+// virtual time up to call `replay_to`, without a yield (nothing of the page runs meanwhile,
+// so no key can come between), that goes on as the first from there.
+void PageHost::StartSession(uint64_t replay_to) {
+  transcript_.reset();
+  session_.reset();
   SessionConfig config;
-  config.virtual_time = false;
-  config.paced = true;
+  config.virtual_time = replay_to > 0;
+  config.paced = replay_to == 0;
   config.data_directory = data_directory_;
   session_ = std::make_unique<Session>(config);
   Machine& machine = session_->machine();
   machine.pacer().SetSpeedPercent(speed_percent_);
   speed_percent_ = machine.pacer().SpeedPercent();
-  machine.SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
-  machine.keyboard().SetSource(this);
   // Line input echoes inside the console: show it before every key wait.
   Video& video = machine.video();
   machine.keyboard().SetBeforeBlock([&video] { video.Publish(); });
   transcript_ = std::make_unique<Transcript>(video, [this](std::string_view bytes) { ConsoleOut(bytes); });
-  machine.console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
-
-  study_ = std::make_unique<qdv::Study>(machine, session_->graphics());
-  study_->SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
-  study_->TrackChanges(panel_shown_);
-
-  status_ = PageStatus{.running = true};
-  last_yield_ = std::chrono::steady_clock::now();
-  const int code = program_ ? session_->RunRoutine(program_, study_.get()) : session_->Run(study_.get());
-  video.Publish();  // the text screen the program leaves
-  machine.keyboard().SetSource(nullptr);
-  status_.running = false;
-  status_.exit_code = code;
-  status_.waiting = false;
-  return code;
+  machine.console().SetSink([this](std::string_view bytes) {
+    if (study_->Echoes()) transcript_->Write(bytes);
+  });
+  auto on_the_page = [this, &machine] {
+    machine.SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
+    machine.keyboard().SetSource(this);
+  };
+  if (replay_to == 0) {
+    on_the_page();
+    study_ = std::make_unique<qdv::Study>(machine, session_->graphics());
+    study_->SetYield([this](std::chrono::microseconds max) { YieldToPage(max); });
+    study_->TrackChanges(panel_shown_);
+    return;
+  }
+  study_->Restart(machine, session_->graphics(), replay_to, [&machine, on_the_page] {
+    machine.clock().RunInRealTime();
+    machine.pacer().Enable(true);
+    on_the_page();
+  });
 }
 
 KeyEvent PageHost::Key(std::string_view code, const KeyMods& mods) {
@@ -92,9 +121,38 @@ void PageHost::Study(HostAction action) {
     case HostAction::StudyRunToKeyWait:
       if (status_.running) study_->RunToKeyWait();
       break;
+    case HostAction::StudyBack:
+    case HostAction::StudyBackToPageStart:
+      if (!status_.running) break;
+      back_ = action == HostAction::StudyBack ? qdv::Study::Back::OneCall : qdv::Study::Back::PageStart;
+      if (!study_->View().held) study_->Pause();  // back once held (YieldToPage)
+      TakeBack();
+      break;
     default: break;
   }
 }
+
+void PageHost::TakeBack() {
+  if (!back_ || !study_->View().held) return;
+  const uint64_t target = study_->BackTarget(*back_);
+  back_.reset();
+  GoTo(target);
+}
+
+bool PageHost::GoTo(uint64_t call) {
+  if (!status_.running || !study_ || call == 0) return false;
+  const StudyView view = study_->View();
+  if (!view.held || call == view.calls_started) return false;
+  if (call > view.calls_started) {
+    study_->RunTo(call);
+  } else {
+    go_to_ = call;
+    study_->EndSession();  // the held program leaves its yield and Run starts the replay
+  }
+  return true;
+}
+
+StudyTimeline PageHost::Timeline() const { return study_ ? study_->Timeline() : StudyTimeline{}; }
 
 void PageHost::PointAt(int x, int y) {
   if (!study_) return;
@@ -193,6 +251,7 @@ void PageHost::OnEmpty(Keyboard& keyboard, bool blocking) {
 void PageHost::YieldToPage(std::chrono::microseconds max) {
   callbacks_.yield(max);
   last_yield_ = std::chrono::steady_clock::now();
+  TakeBack();  // asked for while the program ran: it may be held now
 }
 
 void PageHost::ConsoleOut(std::string_view bytes) {

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "machine/keyboard.h"
 #include "machine/video.h"
 #include "runner/session.h"
+#include "runner/study.h"
 
 namespace qdv {
 
@@ -112,9 +114,15 @@ class PageHost : private KeySource {
   PixelBox Outline();
   // The study record now (a default one before the first run).
   StudyView StudyNow() const;
+  // The page's timeline: held, the program goes to the `call`th call, back by a replay of
+  // the run (study.h) or on in this session; false when it is not held there.
+  bool GoTo(uint64_t call);
+  StudyTimeline Timeline() const;
 
  private:
   void OnEmpty(Keyboard& keyboard, bool blocking) override;
+  void StartSession(uint64_t replay_to);
+  void TakeBack();
   void YieldToPage(std::chrono::microseconds max);
   void KeyGiven();
   void ConsoleOut(std::string_view bytes);
@@ -125,6 +133,8 @@ class PageHost : private KeySource {
   void (*program_)() = nullptr;
   std::unique_ptr<Session> session_;
   std::unique_ptr<qdv::Study> study_;
+  std::optional<qdv::Study::Back> back_;  // a step back asked for before the program was held
+  uint64_t go_to_ = 0;                    // the call the next session replays up to
   bool panel_shown_ = false;
   PanelGeometry panel_;
   std::vector<uint32_t> panel_pixels_;

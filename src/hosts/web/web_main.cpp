@@ -151,6 +151,17 @@ EMSCRIPTEN_KEEPALIVE const int* qdv_outline() {
 }
 EMSCRIPTEN_KEEPALIVE int qdv_study_held() { return Host().StudyNow().held ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double qdv_study_calls() { return static_cast<double>(Host().StudyNow().calls_done); }
+// The page's timeline: its first call, the furthest reached, and the call the program is
+// held before (or runs); qdv_study_go moves a held program to a call of it (1 if it went).
+EMSCRIPTEN_KEEPALIVE const double* qdv_timeline() {
+  static double line[3];
+  const qdv::StudyTimeline t = Host().Timeline();
+  line[0] = static_cast<double>(t.first);
+  line[1] = static_cast<double>(t.last);
+  line[2] = static_cast<double>(t.now);
+  return line;
+}
+EMSCRIPTEN_KEEPALIVE int qdv_study_go(double call) { return Host().GoTo(static_cast<uint64_t>(call)) ? 1 : 0; }
 // The call that drew the pixel pointed at (0: none known; -1: no pixel pointed at, or not held).
 EMSCRIPTEN_KEEPALIVE double qdv_study_writer() {
   const qdv::StudyView view = Host().StudyNow();
