@@ -1,12 +1,15 @@
 // What study mode costs the program: the same calls run unobserved, observed by study
 // mode's record (as the window and the web page always run), and with the changed-pixel
-// boxes found (while the panel shows). Reported per call.
+// boxes found (while the panel shows). Reported per call. And a step back (Shift+Ctrl+F3)
+// at the key wait that ends the Nth page, with the panel shown: the whole run replayed up
+// to there.
 #include <benchmark/benchmark.h>
 
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "program/base/variables.h"
 #include "program/program.h"
+#include "runner/program_runner.h"
 #include "runner/session.h"
 #include "runner/study.h"
 
@@ -38,6 +41,39 @@ void BM_StudyObservedCall(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_StudyObservedCall)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Arg: the page, counted by the key waits passed (mode 0; its last page, "FillPoly", is
+// also its longest).
+void BM_StudyStepBack(benchmark::State& state) {
+  SessionConfig config;
+  config.data_directory = QDV_BIN_DIR;
+  config.typed_keys = {'0'};
+  ProgramRunner runner(nullptr, config);
+  Study& study = runner.study();
+  study.TrackChanges(true);
+  study.Pause();
+  runner.Start();
+  constexpr std::chrono::seconds kWait{60};
+  study.WaitHeldBefore(1, kWait);
+  for (int page = 0; page <= state.range(0); ++page) {
+    const uint64_t at = study.View().calls_started;
+    study.RunToKeyWait();
+    study.WaitHeldBefore(at + 1, kWait);
+    if (page < state.range(0)) runner.machine().keyboard().Push(0x3920);
+  }
+  const uint64_t at = study.View().calls_started;
+  for (auto _ : state) {
+    runner.StepBack(Study::Back::OneCall);
+    state.PauseTiming();
+    runner.GoTo(at);  // on again in the same session, for the next round
+    state.ResumeTiming();
+  }
+  state.counters["calls_replayed"] = static_cast<double>(at - 1);
+  state.SetLabel(study.View().title);
+  runner.RequestStop();
+  runner.Join();
+}
+BENCHMARK(BM_StudyStepBack)->Arg(1)->Arg(10)->Arg(20)->Arg(31)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qdv

@@ -1,6 +1,8 @@
 // The program thread of the window and terminal hosts.
 #include "runner/program_runner.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,6 +86,10 @@ ProgramRunner::~ProgramRunner() {
 
 void ProgramRunner::Start() {
   Wire();
+  // The program's thread leaves every signal to the host's (it inherits this mask).
+  sigset_t all, mask;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &mask);
   thread_ = std::thread([this] {
     int code = kCrashExitCode;
     try {
@@ -103,6 +109,7 @@ void ProgramRunner::Start() {
     exit_code_ = code;
     finished_.store(true, std::memory_order_release);
   });
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
 }
 
 int ProgramRunner::Join() {

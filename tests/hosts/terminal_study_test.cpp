@@ -3,13 +3,15 @@
 // room, says on the last row what it needs where it has not, and follows the terminal's
 // size as it changes; while the program is held, the arrow keys point at pixels and the
 // panel names the call that drew them. In a pseudo-terminal of our own (kitty pictures,
-// decoded): after every step the picture sent is the screen of a replay of the calls so far.
+// decoded): after every step the picture sent is the screen of a replay of the calls so far;
+// after steps back, the picture and the panel are those of that call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +33,7 @@ using std::chrono::seconds;
 
 // Ctrl+F1 to Ctrl+F4 as xterm sends them.
 constexpr char kCtrlF1[] = "\x1b[1;5P", kCtrlF2[] = "\x1b[1;5Q", kCtrlF3[] = "\x1b[1;5R";
+constexpr char kShiftCtrlF3[] = "\x1b[1;6R", kShiftCtrlF4[] = "\x1b[1;6S";
 
 class TerminalStudy : public testing::Test {
  protected:
@@ -298,6 +301,72 @@ TEST(TerminalStudyPty, EveryStepSendsThePictureOfTheCallsSoFar) {
   demo.Type(kCtrlF2);
   ASSERT_TRUE(Follow(demo, model, [&] { return status() == " STUDY   running"; })) << status();
   EXPECT_TRUE(ShowsScreen(model.Picture(), screen));
+  demo.Type("\x1b");
+  EXPECT_EQ(demo.Wait(seconds(20)), 0);
+  EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// Stepped from the mode prompt's key into the status report, then sent back with
+// Shift+Ctrl+F3 (one call, then five) and Shift+Ctrl+F4 (to the page's first call): the
+// picture is the screen of a replay of the calls up to there, the panel what it showed there
+// on the way forward; resumed, Esc ends the program as always.
+TEST(TerminalStudyPty, ShiftCtrlF3AndF4GoBackToTheScreenAndPanelOfThen) {
+  constexpr uint64_t kFirst = 7, kLast = 60;
+  constexpr int kCols = 160, kRows = 50, kPanelCol = kCols - 64;
+  SessionConfig config;
+  config.data_directory = BinDir();
+  config.typed_keys = {'0'};
+  const std::vector<Screen> replay = ScreensBeforeEachCall(config, 7, kLast);
+  ASSERT_EQ(replay.size(), kLast);
+
+  PtyDemo demo(kCols, kRows, "kitty");
+  ASSERT_TRUE(demo.Started());
+  demo.AnswerDeviceAttributes();
+  demo.AnswerStatusRequests(true);
+  ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+  TermScreenModel model(kCols, kRows);
+  auto status = [&] { return TrimRight(From(model.Row(0), kPanelCol)); };
+  auto panel = [&] {
+    std::string rows;
+    for (int r = 0; r < kRows; ++r) rows += From(model.Row(r), kPanelCol) + "\n";
+    return rows;
+  };
+  // The picture of a graphics screen is the replay's (text mode has no picture).
+  auto shows = [&](uint64_t call) {
+    const Screen& screen = replay[call - 1];
+    return screen.mode == VideoMode::Text80x25 || static_cast<bool>(ShowsScreen(model.Picture(), screen));
+  };
+  demo.Type(kCtrlF1);
+  demo.Type(kCtrlF2);
+  ASSERT_TRUE(Follow(demo, model, [&] { return status().rfind(" STUDY   pausing", 0) == 0; })) << status();
+  demo.Type("0");
+  // Every step changes the panel (the next call, or a count).
+  std::map<uint64_t, std::string> panels;
+  std::string before = panel();
+  for (uint64_t call = kFirst; call <= kLast; ++call) {
+    ASSERT_TRUE(
+        Follow(demo, model, [&] { return status().rfind(" STUDY   paused before", 0) == 0 && panel() != before; }));
+    ASSERT_TRUE(Follow(demo, model, [&] { return shows(call); })) << "held before the call begun " << call << "th";
+    before = panels[call] = panel();
+    if (call < kLast) demo.Type(kCtrlF3);
+  }
+  struct Back {
+    int times;
+    uint64_t to;
+  };
+  for (const Back& back : {Back{1, kLast - 1}, Back{5, kLast - 6}}) {
+    for (int i = 0; i < back.times; ++i) demo.Type(kShiftCtrlF3);
+    SCOPED_TRACE(testing::Message() << "back to call " << back.to);
+    EXPECT_TRUE(Follow(demo, model, [&] { return shows(back.to) && panel() == panels[back.to]; }))
+        << panel() << "\nand on the way forward\n"
+        << panels[back.to];
+  }
+  demo.Type(kShiftCtrlF4);  // the status report's cleared screen is the next call
+  ASSERT_TRUE(Follow(demo, model, [&] {
+    return panel() != panels[kLast - 6] && status().rfind(" STUDY   paused before", 0) == 0;
+  })) << panel();
+  demo.Type(kCtrlF2);
+  ASSERT_TRUE(Follow(demo, model, [&] { return status() == " STUDY   running"; })) << status();
   demo.Type("\x1b");
   EXPECT_EQ(demo.Wait(seconds(20)), 0);
   EXPECT_TRUE(demo.SettingsAsBefore());

@@ -27,7 +27,7 @@ enum class HostAction : uint8_t {
   StudyPause,
   StudyStep,
   StudyRunToKeyWait,
-  StudyPoint,  // an arrow key: moves the pixel cursor over the held picture
+  StudyPoint,            // an arrow key: moves the pixel cursor over the held picture
   StudyBack,             // back one library call
   StudyBackToPageStart,  // back to the first call of the page
   Screenshot,
@@ -60,9 +60,9 @@ inline constexpr HostKey kHostKeys[] = {
     {0x5F00, HostAction::StudyPause, "Ctrl+F2", "pause and resume the program", kAllKeyHosts},
     {0x6000, HostAction::StudyStep, "Ctrl+F3", "one more library call while paused", kAllKeyHosts},
     {0x6100, HostAction::StudyRunToKeyWait, "Ctrl+F4", "run on to the next key wait", kAllKeyHosts},
-    {0x6000, HostAction::StudyBack, "Shift+Ctrl+F3", "back one library call (a replay of the run)", kWindowAndPage,
-     false, true},
-    {0x6100, HostAction::StudyBackToPageStart, "Shift+Ctrl+F4", "back to the first call of the page", kWindowAndPage,
+    {0x6000, HostAction::StudyBack, "Shift+Ctrl+F3", "back one library call (a replay of the run)", kAllKeyHosts, false,
+     true},
+    {0x6100, HostAction::StudyBackToPageStart, "Shift+Ctrl+F4", "back to the first call of the page", kAllKeyHosts,
      false, true},
     {0x6200, HostAction::Screenshot, "Ctrl+F5", "screenshot of the emulated screen (a PNG file)", kAllKeyHosts},
     {0x6300, HostAction::ReadableText, "Ctrl+F6", "text in the default font as characters, or as pixels",
@@ -84,11 +84,9 @@ std::string KeyHostNames(const HostKey& key);
 std::string HelpColumns(const std::string& key, const std::string& hosts, const std::string& what);
 std::string HelpKeyRow(const HostKey& key);
 
-  const char* name;    // as a user presses it; empty for a second word of the same key
-  const char* what;    // what it does, for the help text and the README
-  uint8_t hosts;       // KeyHost bits: the hosts that take the key
-  bool held = false;   // taken only while study mode holds the program, else the program's
-  bool shift = false;  // with Shift held too (see above)
+// What `host` does with the BIOS word: a host action, or None when the word is the program's
+// (`held`: study mode holds the program; `shift`: typed with Shift).
+HostAction HostActionFor(uint16_t bios_word, KeyHost host, bool held = false, bool shift = false);
 
 // What a host does with one key event.
 enum class KeyAction : uint8_t { None, Key, Break, Host };

@@ -232,6 +232,11 @@ void TerminalHost::HostKey(HostAction action) {
       runner_->study().RunToKeyWait();
       SetTitle();
       break;
+    case HostAction::StudyBack:
+    case HostAction::StudyBackToPageStart:
+      runner_->StepBack(action == HostAction::StudyBack ? Study::Back::OneCall : Study::Back::PageStart);
+      redraw_ = true;
+      break;
     default:  // the terminal takes no other host key (HostActionFor)
       break;
   }
@@ -242,7 +247,8 @@ void TerminalHost::HandleKeys() {
   for (const TermKey& k : keys_) {
     if (k.is_break) {
       keyboard.PushBreak();
-    } else if (const HostAction action = HostActionFor(k.word, KeyHost::Terminal, runner_->study().View().held);
+    } else if (const HostAction action =
+                   HostActionFor(k.word, KeyHost::Terminal, runner_->study().View().held, k.shift);
                action == HostAction::StudyPoint) {
       panel_->Move(k.word, k.shift, frame_->width, frame_->height);
     } else if (action != HostAction::None) {
@@ -396,10 +402,14 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   runner_ = std::make_unique<ProgramRunner>(settings_.program, session);
   panel_ = std::make_unique<TermStudyPanel>(runner_->study());
   runner_->machine().pacer().SetSpeedPercent(settings_.speed_percent);
-  // Program thread; console_ is read once the program thread has been joined.
-  transcript_ =
-      std::make_unique<Transcript>(runner_->machine().video(), [this](std::string_view bytes) { console_ += bytes; });
-  runner_->machine().console().SetSink([this](std::string_view bytes) { transcript_->Write(bytes); });
+  // Program thread; console_ is read once the program thread has been joined. Each session
+  // (a step back starts a fresh one) adds only what is new.
+  runner_->SetWiring([this](Machine& machine) {
+    transcript_ = std::make_unique<Transcript>(machine.video(), [this](std::string_view bytes) { console_ += bytes; });
+    machine.console().SetSink([this](std::string_view bytes) {
+      if (runner_->study().Echoes()) transcript_->Write(bytes);
+    });
+  });
   SetTitle();
   sigset_t mask;
   term_mode::BlockHostSignals(&mask);  // the program's thread leaves them to this one
@@ -409,6 +419,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   HandleKeys();
 
   while (!runner_->Finished()) {
+    if (runner_->Tick()) redraw_ = true;
     // Sleep until the next frame may be drawn; when it may be drawn already, look for a
     // new one every 10 ms.
     const auto now = SteadyClock::now();
