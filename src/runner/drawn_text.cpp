@@ -63,6 +63,12 @@ void TextRecord::After(const TraceCall& call, const Video& video) {
   if (texts_.size() > kKeptTexts) texts_.pop_front();
 }
 
+void TextRecord::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pending_.reset();
+  texts_.clear();
+}
+
 std::vector<DrawnText> TextRecord::Texts() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return {texts_.begin(), texts_.end()};

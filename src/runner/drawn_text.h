@@ -41,6 +41,8 @@ class TextRecord {
   void After(const TraceCall& call, const Video& video);
   // The texts, oldest first.
   std::vector<DrawnText> Texts() const;
+  // None any more (a fresh session of study mode's history starts).
+  void Clear();
 
  private:
   std::optional<DrawnText> pending_;  // program thread

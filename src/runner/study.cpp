@@ -60,6 +60,7 @@ void Study::Restart(Machine& machine, const Graphics& graphics, uint64_t call, s
     writers_.clear();
     tracking_ = false;
   }
+  texts_.Clear();
   Watch();
 }
 
@@ -116,7 +117,7 @@ void Study::KeySeen(uint16_t word, bool replayed) {
 void Study::Before(const TraceCall& call) {
   const uint64_t number = calls_started_.fetch_add(1, std::memory_order_relaxed) + 1;
   page_title_.See(call);
-  texts_.Before(call, graphics_);
+  texts_.Before(call, *graphics_);
   const bool track = track_.load(std::memory_order_relaxed);
   if (track && !tracking_) pixels_.Reset();
   tracking_ = track;
@@ -175,7 +176,7 @@ void Study::Hold(std::unique_lock<std::mutex>& lock, const TraceCall& call) {
 }
 
 void Study::After(const TraceCall& call) {
-  texts_.After(call, machine_.video());
+  texts_.After(call, machine_->video());
   PixelBox box;
   if (tracking_ && machine_->video().IsGraphics()) {
     const bool drew = graphics_->PixelsWritten() != pixels_before_ ||

@@ -100,7 +100,10 @@ TEST(HostKeys, TheReadmeAndTheHelpListEachKeyWithItsHosts) {
     EXPECT_TRUE(known) << line;
   }
   EXPECT_EQ(readme_rows, rows);
-  EXPECT_EQ(HelpKeyRow(kHostKeys[0]), "  Alt+Enter      window, page            fullscreen on and off\n");
+  EXPECT_EQ(HelpKeyRow(kHostKeys[0]), "  Alt+Enter  window, page            fullscreen on and off\n");
+  // A key too long for the first column has a line of its own.
+  EXPECT_EQ(HelpColumns("Shift+Ctrl+F3", "window", "back"),
+            "  Shift+Ctrl+F3\n             window                  back\n");
 }
 
 }  // namespace

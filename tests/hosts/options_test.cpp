@@ -117,7 +117,8 @@ TEST(HelpText, ListsEveryOptionHostKeyAndExitCode) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const HostKey& key : kHostKeys) {
     if (*key.name == '\0') continue;
-    EXPECT_NE(help.find(std::string("  ") + key.name + " "), std::string::npos) << key.name;
+    const std::string name = std::string("  ") + key.name;
+    EXPECT_TRUE(help.find(name + " ") != std::string::npos || help.find(name + "\n") != std::string::npos) << key.name;
   }
   for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  74 ", "\n  141 ", "\n  203 ", "\n  204 ", "\n  255 "})
     EXPECT_NE(help.find(code), std::string::npos) << code;

@@ -13,10 +13,14 @@ std::string KeyHostNames(const HostKey& key) {
 }
 
 std::string HelpColumns(const std::string& key, const std::string& hosts, const std::string& what) {
+  constexpr size_t kHostsAt = 13, kWhatAt = 37;
   std::string line = "  " + key;
-  line.resize(17, ' ');
+  // A key too long for its column has the line to itself; the rest follows below it.
+  if (line.size() >= kHostsAt) line += "\n" + std::string(kHostsAt, ' ');
+  const size_t start = line.rfind('\n') == std::string::npos ? 0 : line.rfind('\n') + 1;
+  line.resize(start + kHostsAt, ' ');
   line += hosts;
-  line.resize(41, ' ');
+  line.resize(start + kWhatAt, ' ');
   return line + what + "\n";
 }
 
