@@ -125,7 +125,7 @@ test-unit: build
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQDV_SANITIZE=address,undefined -DQDV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^(TerminalHost|TerminalPty|TerminalXterm|WindowHost)\.'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 900 -E '^WindowHost\.'
 
 # The thread boundary: the keyboard, the pace, study mode's gate, and the window and terminal hosts run end to
 # end with the ThreadSanitizer build of qdvdemo.

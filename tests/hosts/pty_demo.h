@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/paths.h"
 #include "support/process_util.h"
@@ -67,7 +68,11 @@ class PtyDemo {
           std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
       if (left <= 0) return false;
       pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(std::min<long>(left, 100))) <= 0) continue;
+      const int look = replies_due_.empty() ? 100 : 5;
+      if (poll(&p, 1, static_cast<int>(std::min<long>(left, look))) <= 0) {
+        ReplyWhenDue();
+        continue;
+      }
       char buf[65536];
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) Take(buf, static_cast<size_t>(n));
@@ -85,6 +90,12 @@ class PtyDemo {
     return WaitUntil([&] { return BytesWaiting(master_) > 0; }, std::chrono::seconds(20)) &&
            test::WaitUntilStalled(master_, std::chrono::seconds(20));
   }
+  // From now on a terminal at the end of a link of `bytes_per_second` that buffers: each
+  // status request answered once the bytes before it would have crossed the link.
+  void SlowLink(double bytes_per_second) {
+    answer_ = true;
+    rate_ = bytes_per_second;
+  }
   // Reads until nothing more comes for `quiet` (the program waits for a key), or the time
   // passes.
   bool ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
@@ -93,7 +104,10 @@ class PtyDemo {
     while (std::chrono::steady_clock::now() < end) {
       if (std::chrono::steady_clock::now() - last >= quiet) return true;
       pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
+      if (poll(&p, 1, replies_due_.empty() ? 20 : 5) <= 0) {
+        ReplyWhenDue();
+        continue;
+      }
       char buf[65536];
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
@@ -149,12 +163,29 @@ class PtyDemo {
   void Take(const char* data, size_t n) {
     const size_t from = seen_.size() >= 3 ? seen_.size() - 3 : 0;  // a request cut between reads
     seen_.append(data, n);
+    if (rate_ > 0) {
+      link_free_ =
+          std::max(link_free_, std::chrono::steady_clock::now()) +
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(n / rate_));
+    }
     for (size_t at = seen_.find("\x1b[5n", from); answer_ && at != std::string::npos;
-         at = seen_.find("\x1b[5n", at + 1))
-      Type("\x1b[0n");
+         at = seen_.find("\x1b[5n", at + 1)) {
+      if (rate_ > 0) {
+        replies_due_.push_back(link_free_);
+      } else {
+        Type("\x1b[0n");
+      }
+    }
     for (size_t at = seen_.find("\x1b[c", from); answer_attributes_ && at != std::string::npos;
          at = seen_.find("\x1b[c", at + 1))
       Type("\x1b[?62;22c");
+    ReplyWhenDue();
+  }
+  void ReplyWhenDue() {
+    while (!replies_due_.empty() && replies_due_.front() <= std::chrono::steady_clock::now()) {
+      Type("\x1b[0n");
+      replies_due_.erase(replies_due_.begin());
+    }
   }
 
   pid_t pid_ = -1;
@@ -162,6 +193,9 @@ class PtyDemo {
   int code_ = -1;
   bool answer_ = false;
   bool answer_attributes_ = false;
+  double rate_ = 0;                                    // bytes a second of a slow link, else 0
+  std::chrono::steady_clock::time_point link_free_{};  // when the link has carried what was read
+  std::vector<std::chrono::steady_clock::time_point> replies_due_;
   struct termios before_ {};
   std::string seen_;
 };

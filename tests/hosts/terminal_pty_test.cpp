@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -185,6 +186,38 @@ TEST(TerminalPty, AFrameWaitsForTheReplyToTheLastOne) {
   demo.Type("\x1b");
   EXPECT_EQ(demo.Wait(seconds(10)), 0);
   EXPECT_TRUE(demo.SettingsAsBefore());
+}
+
+// A link of 20 kB/s that buffers (a pipe, ssh): once the replies have measured it, no frame
+// is larger than the link carries in about a fifth of a second (a changed row or band may
+// go over it), the status report comes in parts until the link is quiet; Esc ends the
+// program.
+TEST(TerminalPty, ASlowLinkGetsFramesItCanCarry) {
+  for (const char* method : {"quadrants", "sixel"}) {
+    SCOPED_TRACE(method);
+    PtyDemo demo(160, 50, method);  // a large frame: fine cells, a large picture
+    ASSERT_TRUE(demo.Started());
+    demo.SlowLink(20000);
+    demo.AnswerDeviceAttributes();
+    ASSERT_TRUE(demo.ReadUntil("Select graphics mode:"));
+    ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(700)));
+    demo.Forget();
+    demo.Type("0");
+    ASSERT_TRUE(demo.ReadUntil(std::string(method) == "sixel" ? ";2;100;100;100" : "\xE2\x96"));
+    ASSERT_TRUE(demo.ReadUntilQuiet(milliseconds(1500), seconds(60)));
+    size_t largest = 0, total = 0, frames = 0;
+    const std::string& seen = demo.Seen();
+    for (size_t at = 0, end; (end = seen.find("\x1b[5n", at)) != std::string::npos; at = end + 4, ++frames) {
+      largest = std::max(largest, end - at);
+      total += end - at;
+    }
+    // The link went quiet: the host had nothing more to send, the report had come whole.
+    EXPECT_GT(total, 2 * largest) << "the report in parts, " << frames << " frames";
+    EXPECT_LE(largest, 8000u);
+    demo.Type("\x1b");
+    EXPECT_EQ(demo.Wait(seconds(10)), 0);
+    EXPECT_TRUE(demo.SettingsAsBefore());
+  }
 }
 
 // Signals whose default ends the process restore the terminal first and still end it so.

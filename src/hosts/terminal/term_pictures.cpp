@@ -81,11 +81,11 @@ PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w,
   return p;
 }
 
-std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
+std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place, int max_factor) {
   std::string s;
   if (frame.width <= 0 || frame.height <= 0 || place.cols <= 0) return s;
-  const int kx = std::clamp(std::min(place.width, kMaxKittyWidth) / frame.width, 1, kMaxKittyFactor);
-  const int ky = std::clamp(std::min(place.height, kMaxKittyHeight) / frame.height, 1, kMaxKittyFactor);
+  const int kx = std::clamp(std::min(place.width, kMaxKittyWidth) / frame.width, 1, std::max(1, max_factor));
+  const int ky = std::clamp(std::min(place.height, kMaxKittyHeight) / frame.height, 1, std::max(1, max_factor));
   const int w = frame.width * kx, h = frame.height * ky;
   // The terminal scales the image to whole cells, which span a little more than the
   // picture: margins in that proportion keep the frame itself at the picture's size.
@@ -131,36 +131,34 @@ std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place) {
 
 namespace {
 
-void AppendColor(std::string& s, int reg, int r, int g, int b) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "#%d;2;%d;%d;%d", reg, r, g, b);
-  s += buf;
+// A sixel colour: percentages packed as 0xRRGGBB.
+uint32_t PackPercent(int r, int g, int b) {
+  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
 }
 
-// The frame at its place's size by nearest pixels, in the DAC's registers (the ones it uses).
-void NearestRegisters(const VideoSnapshot& frame, int w, int h, std::vector<uint8_t>& regs, std::string& s) {
+// The frame at the picture's size by nearest pixels, in the DAC's registers (the ones it uses).
+void NearestRegisters(const VideoSnapshot& frame, SixelPicture& pic) {
+  const int w = pic.width, h = pic.height;
   std::vector<int> sx(w);
   for (int x = 0; x < w; ++x) sx[x] = static_cast<int>(int64_t{x} * frame.width / w);
-  regs.resize(static_cast<size_t>(w) * h);
+  pic.regs.resize(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = frame.pixels.data() + static_cast<int64_t>(y) * frame.height / h * frame.width;
-    for (int x = 0; x < w; ++x) regs[static_cast<size_t>(y) * w + x] = src[sx[x]];
+    for (int x = 0; x < w; ++x) pic.regs[static_cast<size_t>(y) * w + x] = src[sx[x]];
   }
-  bool used[256] = {};
-  for (int i = 0; i < frame.width * frame.height; ++i) used[frame.pixels[i]] = true;
   for (int reg = 0; reg < 256; ++reg) {
     auto pct = [&](int c) { return (frame.dac[reg * 3 + c] * 100 + 31) / 63; };
-    if (used[reg]) AppendColor(s, reg, pct(0), pct(1), pct(2));
+    pic.colors[reg] = PackPercent(pct(0), pct(1), pct(2));
   }
 }
 
 // The averaged colours in at most 256 registers. Sixel colours are percentages: exact
 // ones when the picture has no more, else each channel on a coarser grid until it fits
 // (a grid of 20 gives 6 x 6 x 6).
-void AveragedRegisters(const std::vector<uint32_t>& rgb, std::vector<uint8_t>& regs, std::string& s) {
+void AveragedRegisters(const std::vector<uint32_t>& rgb, SixelPicture& pic) {
   static thread_local std::vector<int16_t> slot(1 << 21, -1);
   std::vector<uint32_t> keys;
-  regs.resize(rgb.size());
+  pic.regs.resize(rgb.size());
   for (int step = 1;; ++step) {
     auto q = [step](uint32_t c) { return std::min<uint32_t>(100, ((c * 100 + 127) / 255 + step / 2) / step * step); };
     bool fits = true;
@@ -172,44 +170,65 @@ void AveragedRegisters(const std::vector<uint32_t>& rgb, std::vector<uint8_t>& r
         slot[key] = static_cast<int16_t>(keys.size());
         keys.push_back(key);
       }
-      regs[i] = static_cast<uint8_t>(slot[key]);
+      pic.regs[i] = static_cast<uint8_t>(slot[key]);
     }
     for (uint32_t key : keys) slot[key] = -1;
     if (fits) break;
   }
   for (size_t i = 0; i < keys.size(); ++i) {
-    AppendColor(s, static_cast<int>(i), static_cast<int>(keys[i] >> 14), static_cast<int>((keys[i] >> 7) & 127),
-                static_cast<int>(keys[i] & 127));
+    pic.colors[i] = PackPercent(static_cast<int>(keys[i] >> 14), static_cast<int>((keys[i] >> 7) & 127),
+                                static_cast<int>(keys[i] & 127));
   }
 }
 
 }  // namespace
 
-std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
+SixelPicture MakeSixelPicture(const VideoSnapshot& frame, const PicturePlace& place) {
+  SixelPicture pic;
+  if (frame.width <= 0 || frame.height <= 0 || place.width <= 0 || place.height <= 0) return pic;
+  pic.width = place.width;
+  pic.height = place.height;
+  if (pic.width >= frame.width && pic.height >= frame.height) {
+    NearestRegisters(frame, pic);
+  } else {
+    std::vector<uint32_t> rgb;
+    ScaleFrame(frame, pic.width, pic.height, rgb);
+    AveragedRegisters(rgb, pic);
+  }
+  return pic;
+}
+
+std::string EncodeSixelPart(const SixelPicture& pic, const PicturePlace& place, int x0, int y0, int x1, int y1) {
   std::string s;
-  const int w = place.width, h = place.height;
-  if (frame.width <= 0 || frame.height <= 0 || w <= 0 || h <= 0) return s;
-  MoveTo(s, place.row, place.col);
+  x1 = std::min(x1, pic.width);
+  y1 = std::min(y1, pic.height);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return s;
+  MoveTo(s, place.row + (place.cell_h > 0 ? y0 / place.cell_h : 0),
+         place.col + (place.cell_w > 0 ? x0 / place.cell_w : 0));
   char buf[64];
   std::snprintf(buf, sizeof buf, "\x1bP0;1;0q\"1;1;%d;%d", w, h);
   s += buf;
-  // Each pixel's register, the registers defined once.
-  std::vector<uint8_t> pixels;
-  if (w >= frame.width && h >= frame.height) {
-    NearestRegisters(frame, w, h, pixels, s);
-  } else {
-    std::vector<uint32_t> rgb;
-    ScaleFrame(frame, w, h, rgb);
-    AveragedRegisters(rgb, pixels, s);
+  // The registers the part uses, defined once.
+  bool used[256] = {};
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = pic.regs.data() + static_cast<size_t>(y) * pic.width;
+    for (int x = x0; x < x1; ++x) used[src[x]] = true;
+  }
+  for (int reg = 0; reg < 256; ++reg) {
+    if (!used[reg]) continue;
+    const uint32_t c = pic.colors[reg];
+    std::snprintf(buf, sizeof buf, "#%d;2;%u;%u;%u", reg, c >> 16, (c >> 8) & 0xFF, c & 0xFF);
+    s += buf;
   }
   // Each band of six rows: for each register in it, its sixels, run-length coded.
   std::vector<uint8_t> bits(static_cast<size_t>(256) * w, 0);
   std::vector<int> regs;
-  for (int y0 = 0; y0 < h; y0 += 6) {
+  for (int b0 = y0; b0 < y1; b0 += 6) {
     regs.clear();
     bool in_band[256] = {};
-    for (int k = 0; k < 6 && y0 + k < h; ++k) {
-      const uint8_t* src = pixels.data() + static_cast<size_t>(y0 + k) * w;
+    for (int k = 0; k < 6 && b0 + k < y1; ++k) {
+      const uint8_t* src = pic.regs.data() + static_cast<size_t>(b0 + k) * pic.width + x0;
       for (int x = 0; x < w; ++x) {
         const int reg = src[x];
         if (!in_band[reg]) {
@@ -234,10 +253,15 @@ std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
       std::fill(row, row + w, 0);
       if (i + 1 < regs.size()) s += '$';
     }
-    if (y0 + 6 < h) s += '-';
+    if (b0 + 6 < y1) s += '-';
   }
   s += "\x1b\\";
   return s;
+}
+
+std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place) {
+  const SixelPicture pic = MakeSixelPicture(frame, place);
+  return EncodeSixelPart(pic, place, 0, 0, pic.width, pic.height);
 }
 
 }  // namespace qdv

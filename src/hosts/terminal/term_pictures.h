@@ -15,8 +15,10 @@
 // (term_scale.h), in up to 256 registers of its own colours.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/video.h"
 
@@ -41,8 +43,22 @@ PicturePlace PlacePicture(int cols, int rows, int cell_w, int cell_h, int max_w,
 
 // The output that shows `frame` at `place`: the cursor moved there, then the picture.
 // kitty: image 1 with placement 1, replaced by each new frame, RGB as a zlib stream.
-std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place);
+// `max_factor` below kMaxKittyFactor makes a smaller picture, for a slow link.
+std::string EncodeKitty(const VideoSnapshot& frame, const PicturePlace& place, int max_factor = kMaxKittyFactor);
 std::string EncodeSixel(const VideoSnapshot& frame, const PicturePlace& place);
+
+// A sixel picture before encoding: each pixel's register and the registers' colours
+// (percentages as 0xRRGGBB), so that a part of it can be sent on its own.
+struct SixelPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> regs;  // width * height, row by row
+  std::array<uint32_t, 256> colors{};
+  uint32_t Color(int x, int y) const { return colors[regs[static_cast<size_t>(y) * width + x]]; }
+};
+SixelPicture MakeSixelPicture(const VideoSnapshot& frame, const PicturePlace& place);
+// The pixels [x0, x1) x [y0, y1) of `pic` at their place (x0 and y0 on a cell's edge), as a
+// sixel image of their own with the registers they use.
+std::string EncodeSixelPart(const SixelPicture& pic, const PicturePlace& place, int x0, int y0, int x1, int y1);
 // Removes every picture the kitty protocol shows.
 inline constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 

@@ -8,9 +8,9 @@
 // The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
 // text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
 // term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only
-// what changed, never faster than the terminal reads (term_output.h), and at most one
-// frame ahead of what the terminal shows: a status request after each frame, the next
-// frame after its reply (a terminal that never answers: by time alone).
+// what changed, never faster than the terminal reads (term_output.h), at most one frame
+// ahead of what the terminal shows and none larger than the link carries (term_flow.h,
+// term_parts.h).
 //
 // The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
@@ -50,9 +50,11 @@
 #include "hosts/common/shown_text.h"
 #include "hosts/common/stop_signals.h"
 #include "hosts/common/transcript.h"
+#include "hosts/terminal/term_flow.h"
 #include "hosts/terminal/term_keys.h"
 #include "hosts/terminal/term_mode.h"
 #include "hosts/terminal/term_output.h"
+#include "hosts/terminal/term_parts.h"
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
 #include "hosts/terminal/term_readable.h"
@@ -73,11 +75,7 @@ constexpr int kProbeTimeoutMs = 300;
 // Restoring the terminal, the console's copy and the messages together, for a terminal
 // that does not read: every way out ends within half a second so.
 constexpr auto kEndingTime = std::chrono::milliseconds(300);
-// Flow control: each frame ends with a status request; the next waits for the reply.
-constexpr char kStatusRequest[] = "\x1b[5n";
-constexpr auto kFirstReplyWait = std::chrono::seconds(2);        // else the terminal never answers
-constexpr auto kLostReplyWait = std::chrono::seconds(10);        // a slow link's frame, or a lost reply
-constexpr auto kLastReplyWait = std::chrono::milliseconds(100);  // at the end and before a suspension
+constexpr auto kLastReplyWait = std::chrono::milliseconds(100);  // a status reply, at the end and before a suspension
 constexpr int kDefaultCellW = 8, kDefaultCellH = 16;
 constexpr char kReadableNote[] =
     "text as characters (Ctrl+F6: as pixels); full pictures in a larger terminal, or one with sixel or kitty";
@@ -102,11 +100,6 @@ TermSize ReadSize(int fd, const TermSize& before) {
   return s;
 }
 
-bool SamePicture(const VideoSnapshot& a, const VideoSnapshot& b) {
-  return a.mode == b.mode && a.width == b.width && a.height == b.height && a.dac == b.dac &&
-         std::memcmp(a.pixels.data(), b.pixels.data(), static_cast<size_t>(a.width) * a.height) == 0;
-}
-
 // Milliseconds until `end`, at least 1.
 int MsUntil(SteadyClock::time_point end) {
   return std::max(
@@ -123,13 +116,7 @@ class TerminalHost {
   // `asked`: the start-up queries were sent; `answers`: the terminal answered them.
   TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles,
                bool asked, bool answers)
-      : settings_(settings),
-        out_(out),
-        method_(method),
-        colors_(depth),
-        titles_(titles),
-        flow_(answers || !asked),
-        answered_(answers) {}
+      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles), flow_(asked, answers) {}
 
   int Run(TermSize size, const std::string& typed_early);
   // A message for the end, after the program's.
@@ -140,10 +127,11 @@ class TerminalHost {
   void HandleKeys();
   void HostKey(HostAction action);
   void Stop();
-  bool AwaitingReply();
   void TakeLastReply();
+  void EndPicture();
   void Suspend();
   void Draw();
+  void Send(std::string output, bool ping = false);
   void SetTitle(const std::string& extra = {});
 
   const HostSettings& settings_;
@@ -159,12 +147,11 @@ class TerminalHost {
   SteadyClock::time_point last_byte_ = SteadyClock::now();
   SteadyClock::time_point last_draw_{};
   std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
-  std::unique_ptr<VideoSnapshot> picture_ = std::make_unique<VideoSnapshot>();  // the last picture sent
-  bool picture_shown_ = false;
-  PicturePlace picture_place_;
-  TermGrid shown_, next_;
-  TermGrid content_;  // the picture's or text screen's cells, without the study panel
+  TermGrid shown_, next_;  // the cells the terminal shows, and the newest frame's
+  TermGrid content_;       // the picture's or text screen's cells, without the study panel
   StudyLayout content_layout_;
+  GridParts grid_parts_;
+  PictureParts pictures_{method_ == GraphicsMethod::Sixel};
   TextView view_;
   uint64_t shown_seq_ = 0;
   bool redraw_ = true;
@@ -172,13 +159,7 @@ class TerminalHost {
   std::optional<bool> readable_choice_;
   bool readable_ = false;  // shown in the last frame
   bool stopping_ = false;  // asked to end: not suspended any more
-  // At most one frame on its way to the person, however much the link buffers: a frame
-  // ends with a status request and the next one waits for the reply. A terminal that
-  // never answers gets frames paced by time only (flow_ false).
-  bool flow_;
-  bool answered_;
-  bool awaiting_ = false;
-  SteadyClock::time_point asked_at_{};
+  TermFlow flow_;
   std::string extra_;  // escape output to send with the next frame (the title)
   std::string messages_;
   std::string late_note_;
@@ -277,28 +258,14 @@ void TerminalHost::ReadInput() {
   decoder_.Feed(buf + start, static_cast<size_t>(n) - start, keys_);
   HandleKeys();
   last_byte_ = SteadyClock::now();
-  if (decoder_.TakeStatusReports() > 0) {
-    awaiting_ = false;
-    answered_ = true;
-  }
-}
-
-bool TerminalHost::AwaitingReply() {
-  if (!awaiting_) return false;
-  const auto waited = SteadyClock::now() - asked_at_;
-  if (!answered_ && waited >= kFirstReplyWait) {
-    flow_ = awaiting_ = false;
-  } else if (waited >= kLostReplyWait) {
-    awaiting_ = false;
-  }
-  return awaiting_;
+  if (decoder_.TakeStatusReports() > 0) flow_.Replied(SteadyClock::now());
 }
 
 // The reply to the last request, read before the terminal goes back to the shell (which
 // would take it for typed input), for a short while; keys typed meanwhile are kept.
 void TerminalHost::TakeLastReply() {
   const auto end = SteadyClock::now() + kLastReplyWait;
-  while (awaiting_ && answered_ && term_mode::Foreground()) {
+  while (flow_.ReplyDue() && term_mode::Foreground()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now()).count();
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return;
@@ -306,7 +273,7 @@ void TerminalHost::TakeLastReply() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n <= 0) return;
     decoder_.Feed(buf, static_cast<size_t>(n), keys_);
-    if (decoder_.TakeStatusReports() > 0) awaiting_ = false;
+    if (decoder_.TakeStatusReports() > 0) flow_.Replied(SteadyClock::now());
   }
 }
 
@@ -315,10 +282,20 @@ void TerminalHost::Stop() {
   runner_->RequestStop();
 }
 
+// The frame on its way is dropped; a kitty picture cut short is ended, so that the
+// terminal takes what follows as usual.
+void TerminalHost::EndPicture() {
+  const bool open = pictures_.Drop() || (method_ == GraphicsMethod::Kitty && out_.Busy());
+  out_.Abort();
+  if (open)
+    TermOutput::EmergencyWrite(KittyParts::kEnd, sizeof KittyParts::kEnd - 1,
+                               MsUntil(SteadyClock::now() + kLastReplyWait));
+}
+
 void TerminalHost::Suspend() {
   Clock& clock = runner_->machine().clock();
   clock.Pause();
-  out_.Abort();
+  EndPicture();
   TakeLastReply();
   const bool back = term_mode::StopUntilForeground();
   term_mode::TakeContinued();
@@ -333,6 +310,8 @@ void TerminalHost::Suspend() {
 
 void TerminalHost::Draw() {
   Video& video = runner_->machine().video();
+  if (flow_.WantsPing()) return Send({}, true);  // the round trip first: it sets the budget
+  if (std::string piece; pictures_.Continue(flow_.Budget(), piece)) return Send(std::move(piece));  // whole first
   const uint64_t seq = video.PublishedSeq();
   // The study panel is read before the frame is taken (so it never runs ahead of it).
   const StudyLayout layout = panel_->Plan(size_.cols, size_.rows);
@@ -356,44 +335,43 @@ void TerminalHost::Draw() {
   const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
                        next_.term_rows >= kMinPictureRows;
   panel_->Compose(layout, *frame_, graphics && !pixels, next_);
-  std::string output;
   const bool full = !next_.SameShape(shown_);
-  if (full || !(next_ == shown_)) output = DiffGrids(shown_, next_, colors_);
+  const size_t budget = flow_.Budget();
+  std::string output;
   if (picture) {
     const bool sixel = method_ == GraphicsMethod::Sixel;
     const PicturePlace place =
         PlacePicture(layout.cols, layout.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
                      sixel ? kMaxSixelHeight : kMaxPictureHeight);
-    const bool changed = full || !picture_shown_ || !(place == picture_place_) || !SamePicture(*frame_, *picture_);
+    const bool changed = full || pictures_.Changed(*frame_, place);
     if (changed && SteadyClock::now() - last_draw_ < kPictureInterval && !full) {
       redraw_ = true;  // sent a little later
       return;
     }
-    if (changed) {
-      output += sixel ? EncodeSixel(*frame_, place) : EncodeKitty(*frame_, place);
-      *picture_ = *frame_;
-      picture_place_ = place;
-      picture_shown_ = true;
+    bool done = grid_parts_.Send(shown_, next_, budget, colors_, output);  // the panel, or a clear
+    if (changed) done = pictures_.Send(*frame_, place, full, budget - std::min(budget, output.size()), output) && done;
+    redraw_ = !done;  // the rest with the next frame
+  } else {
+    if (pictures_.Shown()) {
+      pictures_.Hide();
+      if (!full) shown_ = TermGrid{};  // the cells under a sixel picture are drawn again
+      if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll;
     }
-  } else if (picture_shown_) {
-    picture_shown_ = false;
-    if (!full) {  // the cells under a sixel picture are drawn again
-      shown_ = TermGrid{};
-      output = DiffGrids(shown_, next_, colors_);
-    }
-    if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll + output;
+    redraw_ = !grid_parts_.Send(shown_, next_, budget, colors_, output);
   }
-  redraw_ = false;
-  if (output.empty() && extra_.empty()) return;
-  if (flow_) {
-    output += kStatusRequest;
-    awaiting_ = true;
-    asked_at_ = SteadyClock::now();
-  }
-  out_.Submit(extra_ + output);
+  Send(std::move(output));
+}
+
+// A frame to the terminal, with the title and the status request; an empty one when the
+// round trip is to be measured.
+void TerminalHost::Send(std::string output, bool ping) {
+  std::string frame = extra_ + output;
   extra_.clear();
-  std::swap(shown_, next_);
-  last_draw_ = SteadyClock::now();
+  if (frame.empty() && !ping) return;
+  const auto now = SteadyClock::now();
+  frame += flow_.Sent(frame.size(), now);
+  out_.Submit(std::move(frame));
+  last_draw_ = now;
 }
 
 int TerminalHost::Run(TermSize size, const std::string& typed_early) {
@@ -462,12 +440,14 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
       size_ = ReadSize(STDOUT_FILENO, size_);
       redraw_ = true;
     }
-    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground() || AwaitingReply())
+    if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground() ||
+        flow_.Awaiting(SteadyClock::now()))
       continue;
     Draw();
   }
 
   const int code = runner_->Join();
+  EndPicture();
   TakeLastReply();
   const auto end_by = SteadyClock::now() + kEndingTime;
   term_mode::Restore();
