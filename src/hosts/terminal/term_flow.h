@@ -8,11 +8,12 @@
 // time alone; a reply lost later frees the next frame after 10 s.
 //
 // The replies also measure the link: a bare request now and then gives its round trip,
-// and each frame's bytes over the time its reply took beyond that give the rate. While the
-// measured rate is below what a large frame needs, Budget() says how many bytes a frame
-// may have (a fifth of a second's worth, at least 1 kB); the host then sends the changed
-// parts of a frame in pieces (term_parts.h), the newest frame's, never a queue of old ones.
-// A link too fast to measure (every reply within 10 ms of the round trip) has no budget.
+// and a large frame's bytes over the time its reply took beyond that give the rate (the
+// best of the last four such frames). Budget() says how many bytes a frame may have: a
+// fifth of a second's worth, at least 1 kB; the host then sends the changed parts of a
+// frame in pieces (term_parts.h), the newest frame's, never a queue of old ones. A link
+// too fast to measure (a large frame's reply within 10 ms beyond the round trip) has no
+// budget, nor has a link not measured yet.
 #pragma once
 
 #include <array>
