@@ -486,9 +486,10 @@ class PageTest(unittest.TestCase):
             def press(what):
                 self.tap('button[data-code="Space"]' if what == 'Space' else '#' + what)
             self.step_back_run(press, lambda: self.tap('#back'))
-            timeline = self.driver.find_element(By.ID, 'timeline').rect
-            self.assertGreaterEqual(timeline['x'], 0)
-            self.assertLessEqual(timeline['x'] + timeline['width'], 390 + 0.5, 'the timeline is cut at the right')
+            for element in ('timeline', 'back', 'pagestart'):
+                rect = self.driver.find_element(By.ID, element).rect
+                self.assertGreaterEqual(rect['x'], 0)
+                self.assertLessEqual(rect['x'] + rect['width'], 390 + 0.5, f'#{element} is cut at the right')
             if os.environ.get('QDV_WEB_SHOTS'):
                 self.driver.save_screenshot(os.path.join(os.environ['QDV_WEB_SHOTS'], 'study-back-phone.png'))
             self.tap('#pause')
