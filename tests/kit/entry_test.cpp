@@ -148,6 +148,20 @@ TEST(EntryProgram, AProgramThatReadsNoKeyStillEndsAtSigterm) {
   EXPECT_TRUE(!std::filesystem::exists(dir.File("pages")) || std::filesystem::is_empty(dir.File("pages")));
 }
 
+// A program that no key the gallery presses ends: a thousand pages, then it is stopped as by
+// Ctrl-Break with a line that says why, not a page for every key read for ever.
+TEST(EntryProgram, AGalleryOfAProgramThatNeverEndsStopsAtAThousandPages) {
+  TempDir dir;
+  std::string out, err;
+  EXPECT_EQ(RunWithInput({BinDir() + "/reader_probe", "--gallery", dir.File("pages")}, "", out, err), 255);
+  EXPECT_NE(err.find("1000 pages and the program has not ended"), std::string::npos) << err;
+  size_t pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("pages"))) {
+    pages += entry.path().extension() == ".png";
+  }
+  EXPECT_EQ(pages, 1000u);
+}
+
 // qdvdemo --gallery writes what qdvdemo-gallery writes, file for file and byte for byte.
 TEST(EntryProgram, QdvdemosGalleryIsTheGallerysFiles) {
   TempDir dir;

@@ -12,6 +12,8 @@ namespace qdv {
 namespace {
 
 constexpr long kMaxBlockingReads = 100000;  // a run that only ever waits for keys is stuck
+// A program that Space does not end would write a page at every key read for ever.
+constexpr size_t kMaxPages = 1000;
 constexpr size_t kMaxSlug = 48;
 
 // The first non-empty row of the text screen.
@@ -79,7 +81,8 @@ void Gallery::OnEmpty(Keyboard& keyboard, bool blocking) {
 }
 
 void Gallery::WritePage() {
-  if (!ok_) return;  // a write failed: the run is ending
+  if (!ok_) return;                        // a write failed: the run is ending
+  if (pages_.size() >= kMaxPages) return;  // stopped: the run is ending
   Video& video = machine_.video();
   video.Publish();
   static VideoSnapshot frame;  // large; one is enough
@@ -107,6 +110,13 @@ void Gallery::WritePage() {
   }
   if (!options_.contact_file.empty()) page.indexes = indexes_;
   pages_.push_back(std::move(page));
+  if (pages_.size() == kMaxPages) {
+    std::fprintf(stderr,
+                 "%s: %zu pages and the program has not ended: stopped as by Ctrl-Break (end its input with the "
+                 "program's own ending key)\n",
+                 options_.name.c_str(), kMaxPages);
+    machine_.keyboard().PushBreak();
+  }
 }
 
 void Gallery::WriteAnimation(const GalleryPage& page) {
