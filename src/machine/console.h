@@ -39,6 +39,8 @@ class Console {
   // The next character, waiting if needed, not echoed. An extended key gives 0 first and
   // its scan code on the next call.
   uint8_t ReadKey();
+  // The scan code of an extended key whose 0 ReadKey gave waits for the next ReadKey.
+  bool ScanPending() const { return pending_scan_ >= 0; }
 
   bool direct_screen_writes = true;
 

@@ -87,7 +87,10 @@ void Study::Replay(std::unique_lock<std::mutex>& lock, uint64_t number, const Tr
     if (machine_->keyboard().PushReplayed(keys[fed_].word)) ++unseen_replayed_;
   }
   if (hold_at_ == 0) return;
-  const bool no_key = IsBlockingRead(call.name) && machine_->keyboard().Count() == 0;
+  // A blocking read that nothing answers: not a recorded key, nor the scan code of an
+  // extended key whose 0 the last ReadKey gave.
+  const bool answered = call.name == "ReadKey" && machine_->console().ScanPending();
+  const bool no_key = IsBlockingRead(call.name) && machine_->keyboard().Count() == 0 && !answered;
   if (number < hold_at_ && !no_key) return;
   hold_at_ = 0;
   paused_ = true;

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "platform/platform.h"
+#include "program/base/variables.h"
+#include "program/program.h"
 #include "runner/call_text.h"
 #include "runner/library_state.h"
 #include "runner/program_runner.h"
@@ -222,6 +225,45 @@ TEST(StudyBack, SteppingOnReplaysTheKeyAndResumingDropsIt) {
     if (resume) EXPECT_EQ(study.View().title, page);
     else EXPECT_NE(study.View().title, page);
   }
+}
+
+// Reads keys as a sketching program does: an arrow key is a 0 and then its scan code, two
+// ReadKey calls on one key, and each key draws a line.
+void DrawsALineAKey() {
+  SelectedMode = 0;
+  StartGraphics();
+  for (int16_t x = 20;; x += 10) {
+    if (ReadKey() == 0) ReadKey();
+    SetColor(14);
+    Line(x, 20, x, 120);
+  }
+}
+
+// One call back from past the scan code's read: the arrow is given again at the call that
+// read its 0, and the second read takes the scan code from it, as it did the first time.
+TEST(StudyBack, AnArrowKeyReadInTwoCallsIsGivenAgainAtTheFirst) {
+  SessionConfig config = ProgramRunner::RealTimeSession();
+  config.data_directory = test::BinDir();
+  ProgramRunner runner(DrawsALineAKey, config);
+  Study& study = runner.study();
+  study.Pause();
+  runner.Start();
+  ASSERT_TRUE(study.WaitHeldBefore(1, kWait));
+  const uint64_t wait_at = study.View().calls_started + 1;
+  study.RunToKeyWait();
+  ASSERT_TRUE(study.WaitHeldBefore(wait_at, kWait));
+  runner.machine().keyboard().Push(0x4800);  // Up
+  for (int i = 0; i < 4; ++i) {              // the reads of 0 and of the scan code, SetColor, Line
+    const uint64_t next = study.View().calls_started + 1;
+    study.Step();
+    ASSERT_TRUE(study.WaitHeldBefore(next, kWait)) << next;
+  }
+  const uint64_t at = study.View().calls_started;
+  runner.StepBack(Study::Back::OneCall);
+  ASSERT_TRUE(study.WaitArrived(kWait));
+  EXPECT_EQ(study.View().calls_started, at - 1) << "the replay stopped at the read of the scan code";
+  runner.RequestStop();
+  runner.Join();
 }
 
 }  // namespace
