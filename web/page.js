@@ -216,6 +216,7 @@
   const timeline = $('timeline'), timelineAt = $('timeline-at');
   function showTimeline() {
     const held = ready && Module._qdv_study_held() === 1;
+    if (!held && document.activeElement === timeline) timeline.blur();  // keys go back to the page
     timeline.disabled = !held;
     if (!ready) return;
     const at = Module._qdv_timeline() >> 3;
@@ -257,8 +258,10 @@
     return result;
   }
 
+  // The slider's own keys stay with it while it has the focus; every other key is the PC's.
+  const sliderKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown']);
   document.addEventListener('keydown', (e) => {
-    if (!ready || e.target === timeline) return;  // the slider takes its own keys
+    if (!ready || (e.target === timeline && !timeline.disabled && sliderKeys.has(e.key))) return;
     const result = sendKey(e.code, mods(e));
     if (result === 0) return;  // the browser's own keys keep working
     e.preventDefault();

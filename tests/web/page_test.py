@@ -394,7 +394,7 @@ class PageTest(unittest.TestCase):
     def test_study_step_back_and_the_timeline(self):
         """Shift+Ctrl+F3 back across a typed key shows the page as it was; the timeline
         (a labelled slider, moved with its keys) goes on and back to any call of the page,
-        Home to its first call; resumed, Esc ends the run as always."""
+        Home to its first call; Esc typed on the slider ends the run once resumed."""
         self.driver.get(self.url)
         self.wait_for_prompt()
         self.key('0')
@@ -422,9 +422,10 @@ class PageTest(unittest.TestCase):
             if call - 1 in seen:
                 self.assertEqual(shown[:2], seen[call - 1][:2], f'at call {call} of the timeline')
         self.assertEqual(self.state()['keys'], 2, 'a study key or the slider reached the program')
+        # A key that is not the slider's goes to the program though the slider has the focus.
+        timeline.send_keys(Keys.ESCAPE)
         self.click('pause')
         self.wait('running', lambda s: not s['study']['held'])
-        self.key(Keys.ESCAPE)
         self.wait_for_end(0)
 
     def tap(self, selector):
