@@ -6,11 +6,10 @@
 // terminal has room for it beside or below the picture; a dumb terminal gets the stream host.
 //
 // The terminal host: the machine's screen drawn in the terminal itself (alternate screen;
-// text as cells, see term_screen.h; graphics as pictures or cells, see term_pictures.h and
-// term_probe.h), keys from raw mode (term_keys.h), at most about 30 frames a second, only
-// what changed, never faster than the terminal reads (term_output.h), at most one frame
-// ahead of what the terminal shows and none larger than the link carries (term_flow.h,
-// term_parts.h).
+// the frames, see term_frames.h; the kind of pictures, term_probe.h), keys from raw mode
+// (term_keys.h), at most about 30 frames a second, only what changed, never faster than
+// the terminal reads (term_output.h), at most one frame ahead of what the terminal shows
+// and none larger than the link carries (term_flow.h).
 //
 // The terminal is restored on every way out (term_mode.h). Ctrl-Z (the terminal's suspend
 // character) and SIGTSTP suspend: the terminal is restored, the machine's clock paused,
@@ -51,14 +50,13 @@
 #include "hosts/common/stop_signals.h"
 #include "hosts/common/transcript.h"
 #include "hosts/terminal/term_flow.h"
+#include "hosts/terminal/term_frames.h"
 #include "hosts/terminal/term_keys.h"
 #include "hosts/terminal/term_mode.h"
 #include "hosts/terminal/term_output.h"
 #include "hosts/terminal/term_parts.h"
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
-#include "hosts/terminal/term_readable.h"
-#include "hosts/terminal/term_screen.h"
 #include "hosts/terminal/term_study.h"
 #include "machine/machine.h"
 #include "runner/program_runner.h"
@@ -68,7 +66,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(33);
-constexpr auto kPictureInterval = std::chrono::milliseconds(50);
 constexpr auto kEscTimeout = std::chrono::milliseconds(30);
 constexpr auto kIdleLook = std::chrono::milliseconds(10);
 constexpr int kProbeTimeoutMs = 300;
@@ -81,10 +78,6 @@ constexpr char kReadableNote[] =
     "text as characters (Ctrl+F6: as pixels); full pictures in a larger terminal, or one with sixel or kitty";
 constexpr char kNoGraphicsNote[] =
     "qdvdemo: the graphics need a terminal with cursor addressing (TERM is unset or dumb); keys still work\n";
-
-struct TermSize {
-  int cols = 80, rows = 25, cell_w = 0, cell_h = 0;
-};
 
 TermSize ReadSize(int fd, const TermSize& before) {
   TermSize s = before;
@@ -116,7 +109,7 @@ class TerminalHost {
   // `asked`: the start-up queries were sent; `answers`: the terminal answered them.
   TerminalHost(const HostSettings& settings, TermOutput& out, GraphicsMethod method, ColorDepth depth, bool titles,
                bool asked, bool answers)
-      : settings_(settings), out_(out), method_(method), colors_(depth), titles_(titles), flow_(asked, answers) {}
+      : settings_(settings), out_(out), frames_(method, depth), titles_(titles), flow_(asked, answers) {}
 
   int Run(TermSize size, const std::string& typed_early);
   // A message for the end, after the program's.
@@ -136,8 +129,7 @@ class TerminalHost {
 
   const HostSettings& settings_;
   TermOutput& out_;
-  GraphicsMethod method_;
-  ColorMapper colors_;
+  TermFrames frames_;
   bool titles_;
   std::unique_ptr<ProgramRunner> runner_;
   std::unique_ptr<TermStudyPanel> panel_;
@@ -146,18 +138,6 @@ class TerminalHost {
   std::vector<TermKey> keys_;
   SteadyClock::time_point last_byte_ = SteadyClock::now();
   SteadyClock::time_point last_draw_{};
-  std::unique_ptr<VideoSnapshot> frame_ = std::make_unique<VideoSnapshot>();
-  TermGrid shown_, next_;  // the cells the terminal shows, and the newest frame's
-  TermGrid content_;       // the picture's or text screen's cells, without the study panel
-  StudyLayout content_layout_;
-  GridParts grid_parts_;
-  PictureParts pictures_{method_ == GraphicsMethod::Sixel};
-  TextView view_;
-  uint64_t shown_seq_ = 0;
-  bool redraw_ = true;
-  // The readable view (term_readable.h): chosen by Ctrl+F6, else on where the cells are coarse.
-  std::optional<bool> readable_choice_;
-  bool readable_ = false;  // shown in the last frame
   bool stopping_ = false;  // asked to end: not suspended any more
   TermFlow flow_;
   std::string extra_;  // escape output to send with the next frame (the title)
@@ -170,7 +150,7 @@ class TerminalHost {
 void TerminalHost::SetTitle(const std::string& extra) {
   if (!titles_) return;
   const std::string held = runner_->study().Paused() ? " - paused" : "";
-  const std::string text = readable_ ? " - " + std::string(kReadableNote) : "";
+  const std::string text = frames_.Readable() ? " - " + std::string(kReadableNote) : "";
   extra_ += "\x1b]0;" + settings_.program_name + " - speed " +
             Pacer::SpeedLabel(runner_->machine().pacer().SpeedPercent()) + held + text + extra + "\x07";
 }
@@ -179,19 +159,15 @@ void TerminalHost::HostKey(HostAction action) {
   Pacer& pacer = runner_->machine().pacer();
   switch (action) {
     case HostAction::Screenshot: {
-      runner_->machine().video().CopySnapshot(*frame_);
-      const auto path = SaveScreenshot(*frame_, settings_.screenshot_directory, settings_.program_name);
+      const VideoSnapshot& frame = frames_.TakeFrame(runner_->machine().video());
+      const auto path = SaveScreenshot(frame, settings_.screenshot_directory, settings_.program_name);
       const std::string note =
           path ? "screenshot saved as " + ShownText(path->string()) : "could not write the screenshot";
       messages_ += settings_.program_name + ": " + note + "\n";
       SetTitle(" - " + note);
-      redraw_ = true;  // the frame was taken anew
       break;
     }
-    case HostAction::ReadableText:
-      readable_choice_ = !readable_;
-      redraw_ = true;
-      break;
+    case HostAction::ReadableText: frames_.ToggleReadable(); break;
     case HostAction::Slower:
     case HostAction::Faster:
       pacer.StepSpeed(action == HostAction::Faster ? 1 : -1);
@@ -199,7 +175,7 @@ void TerminalHost::HostKey(HostAction action) {
       break;
     case HostAction::StudyPanel:
       panel_->Toggle();
-      redraw_ = true;
+      frames_.Redraw();
       break;
     case HostAction::StudyPause:
       runner_->study().TogglePause();
@@ -216,7 +192,7 @@ void TerminalHost::HostKey(HostAction action) {
     case HostAction::StudyBack:
     case HostAction::StudyBackToPageStart:
       runner_->StepBack(action == HostAction::StudyBack ? Study::Back::OneCall : Study::Back::PageStart);
-      redraw_ = true;
+      frames_.Redraw();
       break;
     default:  // the terminal takes no other host key (HostActionFor)
       break;
@@ -231,7 +207,7 @@ void TerminalHost::HandleKeys() {
     } else if (const HostAction action =
                    HostActionFor(k.word, KeyHost::Terminal, runner_->study().View().held, k.shift);
                action == HostAction::StudyPoint) {
-      panel_->Move(k.word, k.shift, frame_->width, frame_->height);
+      panel_->Move(k.word, k.shift, frames_.Frame().width, frames_.Frame().height);
     } else if (action != HostAction::None) {
       HostKey(action);
     } else {
@@ -285,7 +261,7 @@ void TerminalHost::Stop() {
 // The frame on its way is dropped; a kitty picture cut short is ended, so that the
 // terminal takes what follows as usual.
 void TerminalHost::EndPicture() {
-  const bool open = pictures_.Drop() || (method_ == GraphicsMethod::Kitty && out_.Busy());
+  const bool open = frames_.DropPicture(out_.Busy());
   out_.Abort();
   if (open)
     TermOutput::EmergencyWrite(KittyParts::kEnd, sizeof KittyParts::kEnd - 1,
@@ -303,63 +279,17 @@ void TerminalHost::Suspend() {
   if (!back) return;  // a stop signal: the host ends
   term_mode::Reenter();
   size_ = ReadSize(STDOUT_FILENO, size_);
-  redraw_ = true;
-  shown_ = TermGrid{};
+  frames_.Forget();
   SetTitle();
 }
 
 void TerminalHost::Draw() {
-  Video& video = runner_->machine().video();
   if (flow_.WantsPing()) return Send({}, true);  // the round trip first: it sets the budget
-  if (std::string piece; pictures_.Continue(flow_.Budget(), piece)) return Send(std::move(piece));  // whole first
-  const uint64_t seq = video.PublishedSeq();
-  // The study panel is read before the frame is taken (so it never runs ahead of it).
-  const StudyLayout layout = panel_->Plan(size_.cols, size_.rows);
-  const bool panel_due = panel_->Due(layout);
-  // A change of the panel alone keeps the picture's cells as they were composed.
-  const bool new_frame = seq != shown_seq_ || redraw_ || !(layout == content_layout_) || panel_->CursorMoved();
-  if (!new_frame && extra_.empty() && !panel_due) return;
-  const bool pixels = method_ == GraphicsMethod::Kitty || method_ == GraphicsMethod::Sixel;
-  if (new_frame) {
-    shown_seq_ = video.CopySnapshot(*frame_);
-    if (pixels) panel_->MarkPicture(*frame_);
-    ComposeGrid(*frame_, layout.cols, layout.rows, CellMethodOf(method_), view_, content_, pixels);
-    content_layout_ = layout;
-    const bool readable = frame_->mode != VideoMode::Text80x25 && !pixels &&
-                          readable_choice_.value_or(CellsTooCoarseForText(*frame_, content_));
-    if (readable) OverlayTexts(*frame_, runner_->study().texts().Texts(), content_);
-    if (readable != std::exchange(readable_, readable)) SetTitle();
-  }
-  next_ = content_;
-  const bool graphics = frame_->mode != VideoMode::Text80x25;
-  const bool picture = graphics && pixels && next_.cells.empty() && next_.term_cols >= kMinPictureCols &&
-                       next_.term_rows >= kMinPictureRows;
-  panel_->Compose(layout, *frame_, graphics && !pixels, next_);
-  const bool full = !next_.SameShape(shown_);
-  const size_t budget = flow_.Budget();
-  std::string output;
-  if (picture) {
-    const bool sixel = method_ == GraphicsMethod::Sixel;
-    const PicturePlace place =
-        PlacePicture(layout.cols, layout.rows, size_.cell_w, size_.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
-                     sixel ? kMaxSixelHeight : kMaxPictureHeight);
-    const bool changed = full || pictures_.Changed(*frame_, place);
-    if (changed && SteadyClock::now() - last_draw_ < kPictureInterval && !full) {
-      redraw_ = true;  // sent a little later
-      return;
-    }
-    bool done = grid_parts_.Send(shown_, next_, budget, colors_, output);  // the panel, or a clear
-    if (changed) done = pictures_.Send(*frame_, place, full, budget - std::min(budget, output.size()), output) && done;
-    redraw_ = !done;  // the rest with the next frame
-  } else {
-    if (pictures_.Shown()) {
-      pictures_.Hide();
-      if (!full) shown_ = TermGrid{};  // the cells under a sixel picture are drawn again
-      if (method_ == GraphicsMethod::Kitty) output = kKittyDeleteAll;
-    }
-    redraw_ = !grid_parts_.Send(shown_, next_, budget, colors_, output);
-  }
-  Send(std::move(output));
+  const bool readable = frames_.Readable();
+  std::optional<std::string> output = frames_.Next(runner_->machine().video(), *panel_, runner_->study().texts(), size_,
+                                                   flow_.Budget(), SteadyClock::now() - last_draw_, !extra_.empty());
+  if (frames_.Readable() != readable) SetTitle();
+  if (output) Send(std::move(*output));
 }
 
 // A frame to the terminal, with the title and the status request; an empty one when the
@@ -397,7 +327,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   HandleKeys();
 
   while (!runner_->Finished()) {
-    if (runner_->Tick()) redraw_ = true;
+    if (runner_->Tick()) frames_.Redraw();
     // Sleep until the next frame may be drawn; when it may be drawn already, look for a
     // new one every 10 ms.
     const auto now = SteadyClock::now();
@@ -428,8 +358,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
     if (term_mode::TakeContinued() &&
         term_mode::Foreground()) {  // stopped from outside (SIGSTOP): the shell may have reset it
       term_mode::Reenter();
-      redraw_ = true;
-      shown_ = TermGrid{};
+      frames_.Forget();
     }
     if (runner_->StopOverdue()) {
       term_mode::Restore();
@@ -438,7 +367,7 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
     }
     if (term_mode::TakeResized()) {
       size_ = ReadSize(STDOUT_FILENO, size_);
-      redraw_ = true;
+      frames_.Redraw();
     }
     if (out_.Busy() || SteadyClock::now() - last_draw_ < kFrameInterval || !term_mode::Foreground() ||
         flow_.Awaiting(SteadyClock::now()))
