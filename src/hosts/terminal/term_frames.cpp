@@ -8,8 +8,8 @@
 
 namespace qdv {
 
-std::optional<std::string> TermFrames::Next(const Video& video, TermStudyPanel& panel,
-                                            const TextRecord& texts, const TermSize& size, size_t budget,
+std::optional<std::string> TermFrames::Next(const Video& video, TermStudyPanel& panel, const TextRecord& texts,
+                                            const TermSize& size, size_t budget,
                                             std::chrono::steady_clock::duration since_sent, bool pending) {
   if (std::string piece; pictures_.Continue(budget, piece)) return piece;  // whole first
   const uint64_t seq = video.PublishedSeq();
