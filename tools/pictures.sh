@@ -15,35 +15,16 @@ set -eu
 build=${1:-build}
 bin="$build/bin"
 work=$(mktemp -d)
-xvfb_pid=""
+# shellcheck source=tools/xvfb-display.sh
+. "$(dirname "$0")/xvfb-display.sh"
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
 # A display of our own.
-Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-
-# The window of process $1 (waits up to 10 s).
-window_of() {
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window appeared" >&2
-  return 1
-}
-# Keys typed into window $1 (focused first: xterm ignores sent events).
-keys() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  xdotool key --delay 300 $2
-}
+start_display "$work" 1600x1200x24
 
 # The window: the status report, then the ellipses drawn for a few seconds.
 SDL_RENDER_DRIVER=software "$bin/qdvdemo" --host window --mode 0 --screenshots "$work" >/dev/null 2>&1 &

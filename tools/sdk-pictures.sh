@@ -14,10 +14,11 @@ pages=$(cd "$2" && pwd)
 port=$3
 out=docs/sdk
 work=$(mktemp -d)
-xvfb_pid=""
+# shellcheck source=tools/xvfb-display.sh
+. "$(dirname "$0")/xvfb-display.sh"
 server_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -25,26 +26,9 @@ trap cleanup EXIT INT TERM
 mkdir -p "$out"
 
 # A display of our own, 1024 x 768: the window takes its default 533 x 400 there.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_display "$work" 1024x768x24
+key_delay=120
 
-window_of() {  # the window of process $1 (waits up to 20 s)
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window appeared" >&2
-  return 1
-}
-keys() {  # keys $2 typed into window $1
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  # shellcheck disable=SC2086 # one argument per key
-  xdotool key --delay 120 $2
-}
 # Up twice, right four times, colour 2, down three times, colour 5, left twice: a few strokes.
 strokes="Up Up Right Right Right Right 2 Down Down Down 5 Left Left"
 
