@@ -7,26 +7,19 @@
 
 #include "hosts/terminal/term_screen.h"
 #include "machine/rom_fonts.h"
+#include "support/frame_fill.h"
 
 namespace qdv {
 namespace {
 
 // 320 x 200: 40 x 25 characters of the ROM font in a few colours, in a frame of lines.
 std::unique_ptr<VideoSnapshot> TextPage() {
-  auto f = std::make_unique<VideoSnapshot>();
-  f->mode = VideoMode::Graphics320x200;
-  f->width = 320;
-  f->height = 200;
-  f->dac = DefaultDac();
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const int ch = 'A' + (x / 8 * 7 + y / 8 * 3) % 58;
-      const bool lit = (kRomFont8x8[ch][y % 8] >> (7 - x % 8)) & 1;
-      const bool frame = x == 2 || x == 317 || y == 12 || y == 188;
-      f->pixels[y * 320 + x] = static_cast<uint8_t>(frame ? 15 : lit ? 7 + (y / 40) : 0);
-    }
-  }
-  return f;
+  return test::FilledFrame([](int x, int y) {
+    const int ch = 'A' + (x / 8 * 7 + y / 8 * 3) % 58;
+    const bool lit = (kRomFont8x8[ch][y % 8] >> (7 - x % 8)) & 1;
+    const bool frame = x == 2 || x == 317 || y == 12 || y == 188;
+    return frame ? 15 : lit ? 7 + (y / 40) : 0;
+  });
 }
 
 void BM_GraphicsCells(benchmark::State& state) {

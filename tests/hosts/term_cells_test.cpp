@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/terminal/term_screen.h"
+#include "support/frame_fill.h"
 
 namespace qdv {
 namespace {
@@ -19,14 +20,7 @@ constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xAA0000, kBlue = 0x0000AA;
 using Fixture = std::function<int(int x, int y)>;
 
 TermCell CellOf(const Fixture& colour, CellMethod method) {
-  auto f = std::make_unique<VideoSnapshot>();
-  f->mode = VideoMode::Graphics320x200;
-  f->width = 320;
-  f->height = 200;
-  f->dac = DefaultDac();
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) f->pixels[y * 320 + x] = static_cast<uint8_t>(colour(x % 8, y % 8));
-  }
+  const auto f = test::FilledFrame([&colour](int x, int y) { return colour(x % 8, y % 8); });
   TermGrid g;
   g.cols = 40;
   g.rows = 25;

@@ -13,6 +13,7 @@
 
 #include "hosts/sixel_image.h"
 #include "hosts/terminal/term_flow.h"
+#include "support/frame_fill.h"
 
 namespace qdv {
 namespace {
@@ -162,16 +163,9 @@ TEST(GridParts, AChangingTopDoesNotStarveTheRest) {
   EXPECT_TRUE(std::equal(shown.cells.begin() + 40, shown.cells.end(), next.cells.begin() + 40));
 }
 
+// Slanted stripes of the 16 colours, shifted by `seed`.
 std::unique_ptr<VideoSnapshot> Frame(int seed) {
-  auto f = std::make_unique<VideoSnapshot>();
-  f->mode = VideoMode::Graphics320x200;
-  f->width = 320;
-  f->height = 200;
-  f->dac = DefaultDac();
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) f->pixels[y * 320 + x] = static_cast<uint8_t>((x / 5 + y / 3 * 7 + seed) % 16);
-  }
-  return f;
+  return test::FilledFrame([seed](int x, int y) { return (x / 5 + y / 3 * 7 + seed) % 16; });
 }
 
 // The sixel parts of `out`, each drawn at its cell, onto `canvas` (colours as percentages
