@@ -5,6 +5,7 @@
 #include <map>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/flat_deflate.h"
 #include "hosts/common/png_chunks.h"
 
 namespace qdv {
@@ -115,7 +116,8 @@ std::string EncodeApng(int width, int height, const std::vector<AnimationFrame>&
     data += std::string{0, 0};  // dispose none, blend source
     AppendPngChunk(out, "fcTL", data);
     const std::string rows = Rows(s.frame->rgb, width, s.rect, indexed ? &index_of : nullptr);
-    const std::string pixels = ZlibCompress(rows.data(), rows.size(), kPictureLevel);
+    const std::string pixels = ZlibCompressRows(reinterpret_cast<const uint8_t*>(rows.data()), rows.size(),
+                                                1 + static_cast<size_t>(s.rect.w) * (indexed ? 1 : 3));
     if (pixels.empty()) return {};
     if (i == 0) {
       AppendPngChunk(out, "IDAT", pixels);

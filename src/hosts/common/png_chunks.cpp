@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "hosts/common/flat_deflate.h"
+
 namespace qdv {
 namespace {
 
@@ -18,7 +20,7 @@ struct FreeCompressor {
 // One compressor per thread and level, kept: allocating one costs more than a page's work.
 libdeflate_compressor* Compressor(int level) {
   thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCompressor>, 13> compressors;
-  if (level < 1 || level > 12) level = kPictureLevel;
+  level = std::clamp(level, 1, 12);
   auto& c = compressors[static_cast<size_t>(level)];
   if (!c) c.reset(libdeflate_alloc_compressor(level));
   return c.get();
@@ -64,7 +66,8 @@ std::string EncodePng(int width, int height, uint8_t color_type, const uint8_t* 
     row[0] = 0;  // filter: none
     std::memcpy(row + 1, pixels + static_cast<size_t>(y) * row_bytes, row_bytes);
   }
-  const std::string packed = ZlibCompress(rows.data(), rows.size(), kPictureLevel);
+  const std::string packed =
+      ZlibCompressRows(reinterpret_cast<const uint8_t*>(rows.data()), rows.size(), row_bytes + 1);
   if (packed.empty()) return {};
   std::string out(kPngSignature);
   AppendPngChunk(out, "IHDR", PngHeader(width, height, color_type));
