@@ -291,8 +291,9 @@ std::string WriteBlock(const Token* tokens, const Token* end, const Counts& coun
   start[0] = 0x78, start[1] = 0x01;  // DEFLATE with a 32 kB window, made fast
   BitWriter w(start + 2);
   w.Put(1 | 2 << 1, 3);  // the final block, dynamic codes
-  w.Put(static_cast<uint32_t>(nlit - 257) | static_cast<uint32_t>(ndist - 1) << 5 | static_cast<uint32_t>(nlen - 4) << 10,
-        14);
+  w.Put(
+      static_cast<uint32_t>(nlit - 257) | static_cast<uint32_t>(ndist - 1) << 5 | static_cast<uint32_t>(nlen - 4) << 10,
+      14);
   for (int i = 0; i < nlen; ++i) w.Put(lengths.lengths[kLengthOrder[i]], 3);
   for (const LengthRun& r : runs)
     w.Put(lengths.bits[r.symbol] | uint32_t{r.extra} << lengths.lengths[r.symbol],
