@@ -22,119 +22,108 @@ constexpr uint16_t kMaxPolyPoints = 8192;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// A crossing of a row: x = floor + rem / den, 0 <= rem < den.
-struct Crossing {
-  int64_t floor, rem, den;
-};
-
-inline bool Before(const Crossing& p, const Crossing& q) {
-  return p.floor < q.floor || (p.floor == q.floor && p.rem * q.den < q.rem * p.den);
-}
-
-// An edge from (x0, y0) to (x1, y1), y0 < y1, stepped from row to row: its crossing of the
-// current row is x0 + q + rem / den, found by one division at its first row and by
-// additions after that.
+// An edge from (x0, y0) to (x1, y1), y0 < y1. Once started at a row, its crossing of the
+// current row is x + rem / den (0 <= rem < den), found by one division and then stepped
+// from row to row by additions.
 struct Edge {
   int64_t x0, y0, x1, y1;
-  int64_t q = 0, rem = 0, den = 1, dq = 0, dr = 0;
-  bool started = false;
+  int64_t x = 0, rem = 0, den = 1, dq = 0, dr = 0;
 
-  Crossing At(int64_t y) {
-    if (!started) {
-      den = y1 - y0;
-      dq = FloorDiv(x1 - x0, den);
-      dr = (x1 - x0) - dq * den;
-      const int64_t num = (y - y0) * (x1 - x0);
-      q = FloorDiv(num, den);
+  void StartAt(int64_t y) {
+    den = y1 - y0;
+    dq = FloorDiv(x1 - x0, den);
+    dr = (x1 - x0) - dq * den;
+    x = x0;
+    rem = 0;
+    if (y > y0) {  // cut by the clip rectangle's top
+      const int64_t num = (y - y0) * (x1 - x0), q = FloorDiv(num, den);
+      x += q;
       rem = num - q * den;
-      started = true;
-    } else {  // the next row (without a branch: the carry is as often taken as not)
-      q += dq;
-      rem += dr;
-      const int64_t carry = rem >= den;
-      q += carry;
-      rem -= carry * den;
     }
-    return Crossing{x0 + q, rem, den};
   }
+  void Step() {  // without a branch: the carry is as often taken as not
+    x += dq;
+    rem += dr;
+    const int64_t carry = rem >= den;
+    x += carry;
+    rem -= carry * den;
+  }
+  // The leftmost pixel at or right of the crossing (x is the rightmost at or left of it).
+  int64_t Ceil() const { return x + (rem != 0); }
+  // Orders crossings as far as the pixels care: a crossing on a pixel's centre before one
+  // past it (both fill that pixel), crossings within one gap in any order.
+  int64_t Key() const { return 2 * x + (rem != 0); }
 };
-
-// Fills row y between its n crossings: the pixels from each crossing of an odd place in
-// their order to the next, each span by span(xa, xb).
-template <class Span>
-void FillRow(Crossing* c, size_t n, Span&& span) {
-  if (n == 2) {  // a convex figure's row: the span between the two crossings
-    int64_t xa = 0, xb = 0;
-    if (c[0].floor != c[1].floor) {
-      const Crossing& l = c[0].floor < c[1].floor ? c[0] : c[1];
-      xa = l.floor + (l.rem != 0);  // ceil of the left
-      xb = std::max(c[0].floor, c[1].floor);
-    } else {  // both in one pixel: it is filled when either lies on its centre
-      xa = c[0].floor + (c[0].rem != 0 && c[1].rem != 0);
-      xb = c[0].floor;
-    }
-    if (xa <= xb) span(xa, xb);
-    return;
-  }
-  if (n <= 8) {  // a few crossings: insertion sort
-    for (size_t i = 1; i < n; ++i)
-      for (size_t j = i; j > 0 && Before(c[j], c[j - 1]); --j) std::swap(c[j], c[j - 1]);
-  } else {
-    std::sort(c, c + n, [](const Crossing& p, const Crossing& q) { return Before(p, q); });
-  }
-  for (size_t k = 0; k + 1 < n; k += 2) {
-    const int64_t xa = c[k].floor + (c[k].rem != 0), xb = c[k + 1].floor;  // ceil of the left, floor of the right
-    if (xa <= xb) span(xa, xb);
-  }
-}
 
 // What a call needs besides its pixels, kept from call to call so that a small polygon
 // allocates nothing.
 struct Scratch {
-  std::vector<Edge> edges;
-  std::vector<Edge*> active;
-  std::vector<Crossing> crossings;
+  std::vector<Edge> edges;   // by first row
+  std::vector<Edge> active;  // the edges crossing the current row
+  std::vector<int64_t> keys;
 };
 
-// Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of `edges`, in
-// bands of rows that the same edges cross: edges join at their first row and leave after
-// their last.
-void ScanRows(raster::Target& t, Scratch& s, int64_t y_first, int64_t y_last, const raster::Fill& fill) {
+template <class T, class Less>
+void SortFew(T* first, T* last, Less less) {
+  if (last - first > 16) return std::sort(first, last, less);
+  for (T* i = first + 1; i < last; ++i)
+    for (T* j = i; j > first && less(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
+}
+
+// Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of the edges,
+// in bands of rows that the same edges cross: edges join at their first row and leave after
+// their last. put(row, y, xa, xb) writes a span, clipped to the clip rectangle's columns.
+template <class Put>
+uint64_t ScanRows(Scratch& s, uint8_t* pixels, int64_t width, int64_t x_lo, int64_t x_hi, int64_t y_first,
+                  int64_t y_last, Put put) {
   std::vector<Edge>& edges = s.edges;
   std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  std::vector<Edge*>& active = s.active;
+  SortFew(edges.data(), edges.data() + edges.size(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  std::vector<Edge>& active = s.active;
   active.clear();
-  s.crossings.resize(edges.size());
-  Crossing* const crossings = s.crossings.data();
-  // In locals: the stores to the pixels could otherwise change them.
-  uint8_t* const pixels = t.pixels;
-  const int64_t width = t.width, x_lo = t.clip.x1, x_hi = t.clip.x2;
-  const bool solid = fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  s.keys.resize(edges.size());
+  int64_t* const keys = s.keys.data();
   uint64_t written = 0;
+  auto span = [&](uint8_t* row, int64_t y, int64_t xa, int64_t xb) {
+    xa = std::max(xa, x_lo);
+    xb = std::min(xb, x_hi);
+    if (xa > xb) return;
+    put(row, y, xa, xb);
+    written += static_cast<uint64_t>(xb - xa + 1);
+  };
   size_t next = 0;
   for (int64_t y = y_first; y <= y_last;) {
-    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+    std::erase_if(active, [y](const Edge& e) { return e.y1 <= y; });
+    for (; next < edges.size() && edges[next].y0 <= y; ++next) {
+      active.push_back(edges[next]);
+      active.back().StartAt(y);
+    }
     int64_t end = y_last + 1;  // the band's end: the next row where an edge joins or leaves
     if (next < edges.size()) end = std::min(end, edges[next].y0);
-    for (const Edge* e : active) end = std::min(end, e->y1);
-    Edge* const* const band = active.data();
+    for (const Edge& e : active) end = std::min(end, e.y1);
+    uint8_t* row = pixels + y * width;
+    if (active.size() == 2) {  // a convex figure's band: the span from the left's ceiling to the right's floor
+      Edge a = active[0], b = active[1];
+      for (; y < end; ++y, row += width) {
+        span(row, y, std::min(a.Ceil(), b.Ceil()), std::max(a.x, b.x));
+        a.Step();
+        b.Step();
+      }
+      active[0] = a;
+      active[1] = b;
+      continue;
+    }
     const size_t n = active.size();
-    for (; y < end; ++y) {
-      for (size_t i = 0; i < n; ++i) crossings[i] = band[i]->At(y);
-      uint8_t* const row = pixels + y * width;
-      FillRow(crossings, n, [&](int64_t xa, int64_t xb) {
-        xa = std::max(xa, x_lo);
-        xb = std::min(xb, x_hi);
-        if (xa > xb) return;
-        if (solid) raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), fill.color);
-        else raster::PatternRun(row, y, xa, xb, fill);
-        written += static_cast<uint64_t>(xb - xa + 1);
-      });
+    for (; y < end; ++y, row += width) {
+      for (size_t i = 0; i < n; ++i) {
+        keys[i] = active[i].Key();
+        active[i].Step();
+      }
+      SortFew(keys, keys + n, std::less<int64_t>());
+      for (size_t k = 0; k + 1 < n; k += 2) span(row, y, (keys[k] + 1) >> 1, keys[k + 1] >> 1);
     }
   }
-  t.written += written;
+  return written;
 }
 
 }  // namespace
@@ -158,7 +147,7 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
   int64_t ymin = INT64_MAX, ymax = INT64_MIN;
   for (uint16_t i = 0; i < count; ++i) {
     const PointType& a = points[i];
-    const PointType& b = points[(i + 1) % count];
+    const PointType& b = points[i + 1 < count ? i + 1 : 0];
     const int64_t ax = t.ox + a.x, ay = t.oy + a.y, bx = t.ox + b.x, by = t.oy + b.y;
     ymin = std::min(ymin, ay);
     ymax = std::max(ymax, ay);
@@ -169,12 +158,23 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
 
   t.FillRows(ymin, ymax);
   const raster::Fill fill = raster::CurrentFill(*this);
-  ScanRows(t, scratch, std::max(ymin, t.clip.y1), std::min(ymax, t.clip.y2), fill);
+  const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
+  if (fill.rows == FillPatternType{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) {
+    const uint8_t color = fill.color;
+    t.written += ScanRows(scratch, t.pixels, t.width, t.clip.x1, t.clip.x2, y_first, y_last,
+                          [color](uint8_t* row, int64_t, int64_t xa, int64_t xb) {
+                            raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), color);
+                          });
+  } else {
+    t.written += ScanRows(
+        scratch, t.pixels, t.width, t.clip.x1, t.clip.x2, y_first, y_last,
+        [&fill](uint8_t* row, int64_t y, int64_t xa, int64_t xb) { raster::PatternRun(row, y, xa, xb, fill); });
+  }
 
   raster::Stroker stroke(t, st_, false);
   for (uint16_t i = 0; i < count; ++i) {
     const PointType& a = points[i];
-    const PointType& b = points[(i + 1) % count];
+    const PointType& b = points[i + 1 < count ? i + 1 : 0];
     stroke.Segment(t.ox + a.x, t.oy + a.y, t.ox + b.x, t.oy + b.y);
   }
 }

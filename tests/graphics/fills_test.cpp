@@ -124,19 +124,33 @@ bool FilledByTheRule(const std::vector<PointType>& p, int x, int y) {
 
 TEST_F(FillsTest, FillPolyFillsThePixelsTheRuleGives) {
   // Random polygons of 3 to 7 corners, many thin and self-crossing, without their outline
-  // (a line pattern of no pixels): every pixel against the rule.
+  // (a line pattern of no pixels): every pixel against the rule, on the whole screen and in
+  // small viewports that cut them on each side (the first rows and the columns clipped).
+  struct View {
+    int16_t x1, y1, x2, y2;
+  };
+  const View views[] = {{0, 0, 319, 199}, {110, 60, 150, 100}, {95, 45, 120, 70}, {140, 90, 170, 120}};
   std::mt19937 rng(19);
   g.SetLineStyle(UserBitLn, 0, NormWidth);
   g.SetFillStyle(SolidFill, 2);
-  for (int n = 0; n < 300; ++n) {
-    std::vector<PointType> p(3 + rng() % 5);
-    const int spread = n % 2 ? 8 : 60;  // small ones put several crossings in one pixel
-    for (PointType& q : p) q = {static_cast<int16_t>(100 + rng() % spread), static_cast<int16_t>(50 + rng() % spread)};
-    g.ClearScreen();
-    g.FillPoly(static_cast<uint16_t>(p.size()), p.data());
-    for (int y = 45; y < 115; ++y)
-      for (int x = 95; x < 165; ++x)
-        ASSERT_EQ(At(x, y) == 2, FilledByTheRule(p, x, y)) << "polygon " << n << " pixel " << x << "," << y;
+  for (const View& v : views) {
+    g.SetViewPort(v.x1, v.y1, v.x2, v.y2, true);
+    for (int n = 0; n < 300; ++n) {
+      std::vector<PointType> p(3 + rng() % 5);
+      const int spread = n % 2 ? 8 : 60;  // small ones put several crossings in one pixel
+      for (PointType& q : p)
+        q = {static_cast<int16_t>(100 + rng() % spread), static_cast<int16_t>(50 + rng() % spread)};
+      std::vector<PointType> relative = p;
+      for (PointType& q : relative) q = {static_cast<int16_t>(q.x - v.x1), static_cast<int16_t>(q.y - v.y1)};
+      std::fill(Fb(), Fb() + W() * H(), uint8_t{0});
+      g.FillPoly(static_cast<uint16_t>(p.size()), relative.data());
+      for (int y = 45; y < 115; ++y)
+        for (int x = 95; x < 165; ++x) {
+          const bool inside = x >= v.x1 && x <= v.x2 && y >= v.y1 && y <= v.y2;
+          ASSERT_EQ(At(x, y) == 2, inside && FilledByTheRule(p, x, y))
+              << "view " << v.x1 << "," << v.y1 << " polygon " << n << " pixel " << x << "," << y;
+        }
+    }
   }
 }
 
