@@ -179,15 +179,6 @@ bool ArcRange::Contains(double degrees) const {
   return degrees >= start || degrees <= end;
 }
 
-ArcRange MakeArcRange(uint16_t start, uint16_t end) {
-  ArcRange r;
-  r.start = start > 360 ? start % 360 : start;
-  r.end = end > 360 ? end % 360 : end;
-  r.full = end >= start + 360 || (r.start == 0 && r.end == 360);
-  r.point = !r.full && r.start == r.end;
-  return r;
-}
-
 void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, int64_t& x, int64_t& y) {
   if (degrees % 90 == 0) {  // on an axis: exact
     const int quarter = (degrees / 90) % 4;
@@ -195,8 +186,8 @@ void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, i
     y = cy + (quarter == 1 ? -ry : quarter == 3 ? ry : 0);
     return;
   }
-  x = std::llround(static_cast<double>(cx) + static_cast<double>(rx) * CosDeg(degrees));
-  y = std::llround(static_cast<double>(cy) - static_cast<double>(ry) * SinDeg(degrees));
+  x = RoundHalfAway(static_cast<double>(cx) + static_cast<double>(rx) * CosDeg(degrees));
+  y = RoundHalfAway(static_cast<double>(cy) - static_cast<double>(ry) * SinDeg(degrees));
 }
 
 void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,

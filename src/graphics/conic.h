@@ -34,7 +34,15 @@ struct ArcRange {  // made as it is: the whole ellipse, ends at 0 and 360 degree
   bool point = false;  // only the point at `start`
   bool Contains(double degrees) const;
 };
-ArcRange MakeArcRange(uint16_t start, uint16_t end);
+// Inline: returned through memory, its fields would be stored apart and loaded as one.
+inline ArcRange MakeArcRange(uint16_t start, uint16_t end) {
+  ArcRange r;
+  r.start = start > 360 ? start % 360 : start;
+  r.end = end > 360 ? end % 360 : end;
+  r.full = end >= start + 360 || (r.start == 0 && r.end == 360);
+  r.point = !r.full && r.start == r.end;
+  return r;
+}
 
 // The pixel at `degrees` on the ellipse.
 void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, int64_t& x, int64_t& y);

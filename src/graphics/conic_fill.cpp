@@ -1,5 +1,6 @@
 // Filled ellipses and wedges by rows (see conic.h).
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/conic.h"
 #include "graphics/conic_rows.h"
@@ -99,6 +100,17 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
   }
 }
 
+// How many of the offsets lo..hi (within -outer..outer) the outline's runs of a row cover.
+inline uint64_t RingPixels(int64_t lo, int64_t hi, int64_t inner) {
+  if (inner == 0) return static_cast<uint64_t>(hi - lo + 1);
+  const int64_t left = std::min(hi, -inner) - lo + 1, right = hi - std::max(lo, inner) + 1;
+  return static_cast<uint64_t>(std::max<int64_t>(left, 0) + std::max<int64_t>(right, 0));
+}
+
+// Wedges inside the clip rectangle have at most this many rows above the centre (a screen
+// is at most 400 rows high); their rows' offsets are found first, for each half to use.
+constexpr int64_t kInsideRadius = 255;
+
 // A wedge inside the clip rectangle: each row's runs in the wedge, filled and then given
 // the outline's pixels that lie in them, written straight into the row (the framebuffer in
 // locals, as the stores could otherwise change them).
@@ -106,40 +118,40 @@ template <class Rows>
 void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, const Fill& fill,
                  uint8_t color) {
   Rows rows(rx, ry);
+  int64_t inner[kInsideRadius + 1], outer[kInsideRadius + 1];
+  for (int64_t a = 0; a <= ry; ++a) rows.At(a, inner[a], outer[a]);
   WedgeRows wedge(rx, ry, range);
-  uint8_t* const pixels = t.pixels;
+  uint8_t* const centre = t.pixels + cy * t.width + cx;
   const int64_t width = t.width;
+  uint64_t pattern = 0;  // the eight rows as one word: no library call to compare them
+  std::memcpy(&pattern, fill.rows.data(), sizeof(pattern));
+  const bool solid = pattern == ~uint64_t{0} && fill.color == color;
   uint64_t written = 0;
-  for (int64_t a = 0; a <= ry; ++a) {
-    int64_t inner = 0, outer = 0, ring[2][2];
-    rows.At(a, inner, outer);
-    const int ring_count = OutlineRuns(inner, outer, ring);
-    for (int64_t dy : {a, -a}) {
-      const int64_t y = cy + dy;
-      uint8_t* const row = pixels + y * width;
-      const bool covered = CoversOutline(fill, y, color);
-      const WedgeRow in = wedge.Row(dy, false);
-      bool has_centre = false;
-      for (int k = 0; k < in.count; ++k) {
-        const int64_t lo = std::max(in.lo[k], -outer), hi = std::min(in.hi[k], outer);
-        if (lo > hi) continue;
-        if (covered) FillBytes(row + cx + lo, static_cast<size_t>(hi - lo + 1), color);
-        else PatternRun(row, y, cx + lo, cx + hi, fill);
-        written += static_cast<uint64_t>(hi - lo + 1);
-        has_centre = has_centre || (lo <= 0 && hi >= 0);
-        for (int j = 0; j < ring_count; ++j) {
-          const int64_t from = std::max(ring[j][0], lo), to = std::min(ring[j][1], hi);
-          if (from > to) continue;
-          if (!covered) FillBytes(row + cx + from, static_cast<size_t>(to - from + 1), color);
-          written += static_cast<uint64_t>(to - from + 1);
-        }
-      }
-      if (dy == 0) {
-        if (!has_centre) PatternRun(row, y, cx, cx, fill), ++written;  // the centre belongs
-        break;
-      }
+  // The offsets lo..hi of row dy: filled, then given the outline's pixels among them.
+  auto run = [&](int64_t dy, int64_t lo, int64_t hi) {
+    const int64_t a = dy < 0 ? -dy : dy;
+    const auto n = static_cast<size_t>(hi - lo + 1);
+    written += n + RingPixels(lo, hi, inner[a]);
+    uint8_t* const row = centre + dy * width;
+    if (solid) return (void)std::memset(row + lo, color, n);
+    const int64_t y = cy + dy;
+    PatternRun(row - cx, y, cx + lo, cx + hi, fill);
+    if (CoversOutline(fill, y, color)) return;
+    int64_t ring[2][2];
+    for (int j = 0, m = OutlineRuns(inner[a], outer[a], ring); j < m; ++j) {
+      const int64_t from = std::max(ring[j][0], lo), to = std::min(ring[j][1], hi);
+      if (from <= to) FillBytes(row + from, static_cast<size_t>(to - from + 1), color);
     }
-  }
+  };
+  bool has_centre = false;
+  ForEachRun(wedge.Row(0, false), -outer[0], outer[0], [&](int64_t lo, int64_t hi) {
+    run(0, lo, hi);
+    has_centre = has_centre || (lo <= 0 && hi >= 0);
+  });
+  if (!has_centre) PatternRun(centre - cx, cy, cx, cx, fill), ++written;  // the centre belongs
+  const WedgeSweep sweep(wedge);
+  sweep.Rows(
+      ry, [&](int64_t a) { return outer[a]; }, run);
   t.written += written;
 }
 
@@ -198,7 +210,7 @@ void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t 
                          const Fill& fill, uint8_t color, const int64_t ends[2][2]) {
   if (t.clip.Empty()) return;
   const Rect& clip = t.clip;
-  if (!range.point && rx <= kNarrowRadius && ry <= kNarrowRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
+  if (!range.point && rx <= kNarrowRadius && ry <= kInsideRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
       cy - ry >= clip.y1 && cy + ry <= clip.y2) {
     WedgeInside<EllipseRowsOf<int64_t>>(t, cx, cy, rx, ry, range, fill, color);
   } else if (!range.point) {

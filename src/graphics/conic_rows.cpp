@@ -14,9 +14,10 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 namespace {
 
-// cos and sin of 0 .. 359 degrees, computed once: the same values as each call's own.
+// cos, sin and cot (cos / sin, where sin is not 0) of 0 .. 359 degrees, computed once: the
+// same values as each call's own.
 struct DegreeTable {
-  double cos[360], sin[360];
+  double cos[360], sin[360], cot[360];
   DegreeTable() {
     for (int d = 0; d < 360; ++d) {
       switch (d) {
@@ -26,6 +27,7 @@ struct DegreeTable {
         case 270: cos[d] = 0.0, sin[d] = -1.0; break;
         default: cos[d] = std::cos(d * kPi / 180.0), sin[d] = std::sin(d * kPi / 180.0);
       }
+      cot[d] = d % 180 == 0 ? 0.0 : cos[d] / sin[d];
     }
   }
 };
@@ -61,8 +63,9 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
   r.all_upper = start ? degrees == 0 : degrees >= 180;
   r.all_lower = start ? degrees <= 180 : degrees == 360;
   if (!r.threshold) return;
-  r.c = CosDeg(degrees);
-  r.s = SinDeg(degrees);
+  const DegreeTable& table = Degrees();
+  r.c = table.cos[degrees];
+  r.s = table.sin[degrees];
   // The crossing at distance a: a * (+-1) * rv * cot(d) / ru, + in the rows above.
   const int64_t sign = r.upper ? 1 : -1;
   double fraction = 0;      // the fixed point's error per step
@@ -75,10 +78,10 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
     const int bits = std::max(0, std::min({40, 61 - static_cast<int>(std::bit_width(static_cast<uint64_t>(ru_))),
                                            56 - static_cast<int>(std::bit_width(static_cast<uint64_t>(rv_)))}));
     const double scale = static_cast<double>(int64_t{1} << bits);  // 2^bits: the products are exact
-    const int64_t fixed = std::llround(r.c / r.s * scale);
+    const int64_t fixed = RoundHalfAway(table.cot[degrees] * scale);
     r.num = sign * rv_ * fixed;
     r.den = ru_ << bits;
-    fraction = static_cast<double>(rv_) / scale;
+    fraction = static_cast<double>(rv_) * std::bit_cast<double>(static_cast<uint64_t>(1023 - bits) << 52);  // / 2^bits
   }
   // Pixels closer to the crossing than this (in pixels) are decided in floating point: it
   // covers the fixed point's error and the floating-point test's own tolerance.
@@ -86,6 +89,36 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
   r.margin = static_cast<int64_t>(margin * static_cast<double>(r.den));
   r.step_q = FloorDiv(r.num, r.den);
   r.step_rem = r.num - r.step_q * r.den;
+}
+
+WedgeSweep::WedgeSweep(const WedgeRows& wedge) : wedge_(wedge), below_(MakeHalf(false)), above_(MakeHalf(true)) {}
+
+WedgeSweep::Half WedgeSweep::MakeHalf(bool upper) const {
+  Half h;
+  h.sign = upper ? -1 : 1;
+  // Each ray's side of this half's rows: a crossing, or all or none of each row.
+  int crossed = 0, all = 0;
+  for (const WedgeRows::Ray* r : {&wedge_.start_, &wedge_.end_}) {
+    if (r->threshold && r->upper == upper) {
+      ++crossed;
+      (r->upper == r->start ? h.up : h.from) = r;
+    } else {
+      all += upper ? r->all_upper : r->all_lower;
+    }
+  }
+  const bool up = h.up != nullptr;
+  if (!wedge_.wraps_) {  // both sides
+    if (crossed + all < 2) h.kind = Kind::kNone;
+    else if (crossed == 2) h.kind = Kind::kBetween;
+    else if (crossed == 1) h.kind = up ? Kind::kUpTo : Kind::kFrom;
+    else h.kind = Kind::kAll;
+  } else {  // either side
+    if (all > 0) h.kind = Kind::kAll;
+    else if (crossed == 2) h.kind = Kind::kApart;
+    else if (crossed == 1) h.kind = up ? Kind::kUpTo : Kind::kFrom;
+    else h.kind = Kind::kNone;
+  }
+  return h;
 }
 
 bool WedgeRows::FloatSide(const Ray& r, int64_t dx, int64_t dy) const {

@@ -24,6 +24,13 @@ namespace qdv::raster {
 double CosDeg(int degrees);
 double SinDeg(int degrees);
 
+// std::llround of x (halves away from 0) for |x| < 2^62, without a library call.
+inline int64_t RoundHalfAway(double x) {
+  const auto whole = static_cast<int64_t>(x);          // towards 0; x itself from 2^52 on
+  const double part = x - static_cast<double>(whole);  // exact
+  return whole + (part >= 0.5) - (part <= -0.5);
+}
+
 // Outline x offsets [inner, outer] of the rows cy +- a, a = 0 .. ry. `Wide` holds
 // 4 rx^2 ry^2 and more (int64_t for radii up to kNarrowRadius, else __int128). Asked for
 // increasing a, each row takes a few additions, as the midpoint algorithms do: the slack of
@@ -54,6 +61,7 @@ class EllipseRowsOf {
     const Wide room = limit_ - Wide(j) * j * rx2_;
     auto fits = [&](int64_t x) { return x == 0 || Wide(2 * x - 1) * (2 * x - 1) * ry2_ <= room; };
     int64_t lo = 0, hi = hint;  // fits(0)
+    if (fits(hint)) lo = hint;  // most often so from the centre row
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo + 1) / 2;
       if (fits(mid)) lo = mid;
@@ -190,6 +198,7 @@ class WedgeRows {
     int64_t a = -1, q = 0, rem = 0;
     double c = 1, s = 0;  // the ray's direction, for a pixel within a hair of it
   };
+  friend class WedgeSweep;
   void MakeRay(Ray& r, int degrees, bool start) const;
   // The offsets on the ray's side in row dy (not 0): (-inf, t] when `up_to`, else [t, inf).
   void Side(Ray& r, int64_t dy, bool& up_to, int64_t& t);
@@ -264,6 +273,103 @@ inline WedgeRow WedgeRows::Row(int64_t dy, bool centre_in) {
   }
   return row;
 }
+
+// The rows a (below the centre) and -a (above it) of a wedge, a = 1, 2, ...: the runs of
+// Row(a) and Row(-a) within [-outer, outer]. Each half's shape is found once: none or all
+// of each row, the offsets up to a ray's crossing or from it, between two crossings (both
+// sides) or outside them (either side). Each half is then swept by its own loop, each
+// crossing stepped by additions, with the exact test only next to the crossing.
+class WedgeSweep {
+ public:
+  explicit WedgeSweep(const WedgeRows& wedge);
+
+  // Calls run(dy, lo, hi) for each run of the rows dy = 1 .. last and then -1 .. -last, in
+  // increasing order within a row, within [-outer, outer] where outer = outer_of(|dy|).
+  template <class OuterOf, class Run>
+  void Rows(int64_t last, OuterOf&& outer_of, Run&& run) const {
+    for (const Half* h : {&below_, &above_}) {
+      switch (h->kind) {
+        case Kind::kNone: break;
+        case Kind::kAll: Walk<Kind::kAll>(*h, last, outer_of, run); break;
+        case Kind::kUpTo: Walk<Kind::kUpTo>(*h, last, outer_of, run); break;
+        case Kind::kFrom: Walk<Kind::kFrom>(*h, last, outer_of, run); break;
+        case Kind::kBetween: Walk<Kind::kBetween>(*h, last, outer_of, run); break;
+        case Kind::kApart: Walk<Kind::kApart>(*h, last, outer_of, run); break;
+      }
+    }
+  }
+
+ private:
+  enum class Kind : uint8_t { kNone, kAll, kUpTo, kFrom, kBetween, kApart };
+  // A ray's crossing: q + rem / den offsets from the centre in the current row, and its
+  // step from row to row.
+  struct Crossing {
+    explicit Crossing(const WedgeRows::Ray* r)
+        : step_q(r ? r->step_q : 0),
+          step_rem(r ? r->step_rem : 0),
+          den(r ? r->den : 1),
+          margin(r ? r->margin : 0),
+          ray(r) {}
+    int64_t q = 0, rem = 0, step_q, step_rem, den, margin;
+    const WedgeRows::Ray* ray;
+    void Step() {  // without a branch: the carry follows no pattern a predictor learns
+      rem += step_rem;
+      const int64_t carry = ~((rem - den) >> 63);  // all ones when rem >= den
+      q += step_q - carry;
+      rem -= den & carry;
+    }
+    bool Near() const { return rem != 0 && (rem <= margin || den - rem <= margin); }
+  };
+  // The rays whose crossings end a side (-inf, t] (`up`) and start one [t, inf) (`from`).
+  struct Half {
+    Kind kind = Kind::kNone;
+    int64_t sign = 1;  // of dy
+    const WedgeRows::Ray *up = nullptr, *from = nullptr;
+  };
+
+  Half MakeHalf(bool upper) const;
+  int64_t First(const Crossing& c, int64_t dy) const {
+    if (c.Near()) [[unlikely]] {
+      const int64_t p = c.rem <= c.margin ? c.q : c.q + 1;
+      return wedge_.FloatSide(*c.ray, p, dy) ? p : p + 1;
+    }
+    return c.q + (c.rem != 0);
+  }
+  int64_t Last(const Crossing& c, int64_t dy) const {
+    if (c.Near()) [[unlikely]] {
+      const int64_t p = c.rem <= c.margin ? c.q : c.q + 1;
+      return wedge_.FloatSide(*c.ray, p, dy) ? p : p - 1;
+    }
+    return c.q;
+  }
+  template <Kind K, class OuterOf, class Run>
+  void Walk(const Half& h, int64_t last, OuterOf& outer_of, Run& run) const {
+    constexpr bool kUp = K == Kind::kUpTo || K == Kind::kBetween || K == Kind::kApart;
+    constexpr bool kFrom = K == Kind::kFrom || K == Kind::kBetween || K == Kind::kApart;
+    Crossing up(kUp ? h.up : nullptr), from(kFrom ? h.from : nullptr);  // locals, kept in registers
+    for (int64_t a = 1; a <= last; ++a) {
+      const int64_t dy = h.sign * a, outer = outer_of(a);
+      int64_t lo = -outer, hi = outer;
+      if constexpr (kUp) up.Step(), hi = Last(up, dy);
+      if constexpr (kFrom) from.Step(), lo = First(from, dy);
+      if constexpr (K == Kind::kApart) {
+        if (lo <= hi + 1) {  // the two sides touch: the whole row
+          run(dy, -outer, outer);
+          continue;
+        }
+        if (hi >= -outer) run(dy, -outer, std::min(hi, outer));
+        if (lo <= outer) run(dy, std::max(lo, -outer), outer);
+      } else {
+        lo = std::max(lo, -outer);
+        hi = std::min(hi, outer);
+        if (lo <= hi) run(dy, lo, hi);
+      }
+    }
+  }
+
+  const WedgeRows& wedge_;
+  Half below_, above_;
+};
 
 // Calls run(xa, xb) for the parts of `row` within [a, b].
 template <class Run>

@@ -155,6 +155,53 @@ TEST(ConicRows, EveryRangeOfOneEllipseIsTheFloatingPointRange) {
   EXPECT_EQ(bad, 0);
 }
 
+// The sweep of a wedge's halves (each half's shape found once, crossings stepped row by
+// row) against Row, row by row, within the rows' outlines: every pair of radii up to 100
+// with ranges that put the rays on row crossings (multiples of 45 degrees), on the axes
+// (0, 90, 180, 270, 360), through 0 degrees (start > end) and anywhere; and every range of
+// one ellipse.
+int CompareSweep(int64_t rx, int64_t ry, const ArcRange& range) {
+  EllipseRowsOf<int64_t> rows(rx, ry);
+  std::vector<int64_t> outer(static_cast<size_t>(ry) + 1);
+  for (int64_t a = 0, inner = 0; a <= ry; ++a) rows.At(a, inner, outer[static_cast<size_t>(a)]);
+  std::vector<Runs> swept(2 * static_cast<size_t>(ry) + 1);  // row dy at ry + dy
+  WedgeRows wedge(rx, ry, range);
+  const raster::WedgeSweep sweep(wedge);
+  sweep.Rows(
+      ry, [&](int64_t a) { return outer[static_cast<size_t>(a)]; },
+      [&](int64_t dy, int64_t lo, int64_t hi) { swept[static_cast<size_t>(ry + dy)].emplace_back(lo, hi); });
+  int bad = 0;
+  for (int64_t dy = -ry; dy <= ry; ++dy) {
+    if (dy == 0) continue;
+    const int64_t o = outer[static_cast<size_t>(dy < 0 ? -dy : dy)];
+    if (swept[static_cast<size_t>(ry + dy)] != Integer(wedge.Row(dy, false), -o, o) && ++bad <= 3)
+      ADD_FAILURE() << "rx " << rx << " ry " << ry << " range " << range.start << ".." << range.end << " dy " << dy;
+  }
+  return bad;
+}
+
+TEST(ConicRows, TheSweptHalvesOfAWedgeAreItsRows) {
+  int bad = 0;
+  const uint16_t on_crossings[][2] = {{0, 45},   {45, 90},  {135, 315}, {315, 45},  {225, 135},
+                                      {0, 90},   {90, 180}, {180, 270}, {270, 360}, {0, 270},
+                                      {270, 90}, {90, 0},   {180, 0},   {360, 180}, {30, 300}};
+  for (int64_t rx = 0; rx <= 100; ++rx)
+    for (int64_t ry = 0; ry <= 100; ++ry) {
+      const int64_t i = rx * 101 + ry;
+      if (i % kSample != 0) continue;
+      for (const auto& r : on_crossings) bad += CompareSweep(rx, ry, raster::MakeArcRange(r[0], r[1]));
+      const uint16_t start = static_cast<uint16_t>(i * 37 % 361), end = static_cast<uint16_t>((i * 101 + 7) % 361);
+      const ArcRange range = raster::MakeArcRange(start, end);
+      if (!range.full && !range.point) bad += CompareSweep(rx, ry, range);
+    }
+  for (uint16_t start = 0; start <= 360; start = static_cast<uint16_t>(start + kSample))
+    for (uint16_t end = 0; end <= 360; ++end) {
+      const ArcRange range = raster::MakeArcRange(start, end);
+      if (!range.full && !range.point) bad += CompareSweep(23, 17, range);
+    }
+  EXPECT_EQ(bad, 0);
+}
+
 // Radii up to the interface's limits (a pie slice's vertical radius reaches 65535 * 65535
 // under an extreme aspect ratio): windows of rows anywhere in the ellipse, entered in the
 // middle, with ranges of any angles.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "graphics/conic.h"
 #include "graphics/raster.h"
 
 namespace qdv::test {
@@ -220,6 +221,74 @@ TEST_F(FillsTest, SectorAndPieSliceFillTheWedgeAndOutlineIt) {
   EXPECT_EQ(At(80, 100), 0);
   EXPECT_EQ(Count(15, 100, 80, 100, 120), 41);  // both radii, vertical radius 40 / 2
   EXPECT_EQ(At(100, 79), 0);
+}
+
+// A wedge whose box lies inside the clip rectangle is written by its own sweep of the rows;
+// clipped to the pixels it draws (a clip rectangle inside the box: the general rows), it
+// must write the same pixels and count the same work. Rays on row crossings, on the axes,
+// through 0 degrees, tiny radii, pie slices under the aspect ratio; each in a fill that
+// covers its outline, one that does not, and patterns with and without whole rows.
+TEST_F(FillsTest, WedgesInsideTheClipAreTheWedgesTheClippedRowsDraw) {
+  struct Wedge {
+    uint16_t start, end, rx, ry;
+    bool pie;
+  };
+  // clang-format off
+  const Wedge wedges[] = {
+      {0, 45, 20, 20, false},  {45, 90, 20, 20, false},   {0, 90, 17, 9, false},     {90, 180, 9, 17, false},
+      {180, 270, 20, 20, false}, {270, 360, 13, 13, false}, {30, 300, 20, 20, false},  {300, 30, 20, 40, false},
+      {135, 315, 30, 30, false}, {315, 45, 25, 12, false},  {200, 340, 40, 40, false}, {10, 11, 40, 12, false},
+      {350, 10, 33, 21, false},  {100, 80, 19, 23, false},  {225, 135, 28, 28, false}, {0, 270, 1, 1, false},
+      {90, 0, 2, 2, false},      {45, 225, 3, 3, false},    {0, 180, 0, 5, false},     {180, 360, 5, 0, false},
+      {30, 300, 20, 0, true},    {60, 120, 35, 0, true},    {250, 20, 27, 0, true},    {0, 90, 2, 0, true},
+  };
+  // clang-format on
+  struct Style {
+    uint16_t pattern, fill_color, color;
+  };
+  const Style styles[] = {{SolidFill, 9, 9}, {SolidFill, 3, 15}, {HatchFill, 5, 14}, {UserFill, 6, 6}};
+  const FillPatternType half_rows{0xFF, 0x00, 0xFF, 0x81, 0xFF, 0xFF, 0x18, 0x00};
+  auto draw = [&](const Wedge& w, const Style& st, int16_t x, int16_t y) {
+    g.SetColor(st.color);
+    if (st.pattern == UserFill) g.SetFillPattern(half_rows, st.fill_color);
+    else g.SetFillStyle(st.pattern, st.fill_color);
+    const uint64_t before = g.PixelsWritten();
+    if (w.pie) g.PieSlice(x, y, w.start, w.end, w.rx);
+    else g.Sector(x, y, w.start, w.end, w.rx, w.ry);
+    return g.PixelsWritten() - before;
+  };
+  auto background = [&] {
+    g.SetViewPort(0, 0, static_cast<int16_t>(W() - 1), static_cast<int16_t>(H() - 1), true);
+    g.SetFillStyle(SolidFill, 77);
+    g.Bar(0, 0, static_cast<int16_t>(W() - 1), static_cast<int16_t>(H() - 1));
+  };
+  int compared = 0;
+  for (const Wedge& w : wedges)
+    for (const Style& st : styles) {
+      SCOPED_TRACE(testing::Message() << (w.pie ? "pie " : "sector ") << w.start << "-" << w.end << " radii " << w.rx
+                                      << "," << w.ry << ", pattern " << st.pattern);
+      background();
+      const uint64_t whole_work = draw(w, st, 160, 100);
+      const std::vector<uint8_t> whole = Snapshot();
+      int x1 = W(), y1 = H(), x2 = -1, y2 = -1;  // the pixels drawn
+      for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x)
+          if (whole[y * W() + x] != 77)
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+      uint16_t xasp = 0, yasp = 0;
+      g.GetAspectRatio(xasp, yasp);
+      const int ry = w.pie ? static_cast<int>(raster::AspectRadius(w.rx, xasp, yasp)) : w.ry;
+      if (x1 == 160 - w.rx && x2 == 160 + w.rx && y1 == 100 - ry && y2 == 100 + ry)
+        continue;  // no clip inside the box shows it all
+      background();
+      g.SetViewPort(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                    static_cast<int16_t>(y2), true);
+      const uint64_t clipped_work = draw(w, st, static_cast<int16_t>(160 - x1), static_cast<int16_t>(100 - y1));
+      EXPECT_EQ(Snapshot(), whole);
+      EXPECT_EQ(clipped_work, whole_work);
+      ++compared;
+    }
+  EXPECT_GE(compared, 80);
 }
 
 // A filled figure whose box lies inside the clip rectangle is written without clipping;
