@@ -62,7 +62,7 @@ ALLOWED = {
     'tools/mkdata': FORMATS,
     'tests/support': RUNNER | {'support', 'hosts/common/png_writer.h', 'hosts/common/render.h'},
     'tests/machine': MACHINE | {'support/paths.h'},
-    'tests/graphics': GRAPHICS | {'support/paths.h'},
+    'tests/graphics': GRAPHICS | {'support/paths.h', 'support/random_ops.h'},
     'tests/text': GRAPHICS | {'support/paths.h'},
     'tests/program': RUNNER | {'support'},
     'tests/demos_charts': RUNNER | {'support'},

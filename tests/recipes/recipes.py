@@ -136,7 +136,7 @@ TEST_F(MarkPointTest, SetsOnePixelInTheDrawingColourInsideTheViewportOnly) {
 }  // namespace qdv::test
 ''')
     replace(tree, 'tests/support/random_ops.h', 'rng_() % 34)', 'rng_() % 35)')
-    edit(tree, 'tests/support/random_ops.h', '      default:\n        if (Small(50) == 0)',
+    edit(tree, 'tests/support/random_ops.h', '      default:\n',
          '      case 33: g_.MarkPoint(Coord(), Coord()); return true;\n', before=True)
     edit(tree, 'include/qdv/graph.h', 'uint16_t GetPixel(int16_t x, int16_t y);\n', 'void MarkPoint(int16_t x, int16_t y);\n')
     edit(tree, 'src/platform/platform.cpp', 'uint16_t GetPixel(int16_t x, int16_t y) {',

@@ -1,7 +1,8 @@
 // Random library operations with arguments from the whole 16-bit range, every viewport and
 // clip setting, every style and write mode: one step at a time from a seeded generator, so
 // that the same seed gives the same calls. The random-operation suite (tests/robust) checks
-// the library's invariants after each step; bench/random_ops_bench.cpp times each one.
+// the library's invariants after each step; the graphics tests (tests/graphics) run them in
+// a viewport of their own and look outside it; bench/random_ops_bench.cpp times each one.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,11 @@ namespace qdv::test {
 
 class RandomOps {
  public:
-  RandomOps(Graphics& g, uint32_t seed) : g_(g), rng_(seed) {}
+  // What the steps may change: everything, or all but the viewport (no SetViewPort, and no
+  // ClearScreen, which clears outside it), so that all drawing keeps to the viewport set.
+  enum class Scope { Everything, KeepTheViewport };
+
+  RandomOps(Graphics& g, uint32_t seed, Scope scope = Scope::Everything) : g_(g), rng_(seed), scope_(scope) {}
 
   // A coordinate: mostly near the screen, often anywhere in 16 bits, sometimes an extreme.
   int16_t Coord() {
@@ -43,6 +48,7 @@ class RandomOps {
     // clang-format off
     switch (last_kind_) {
       case 0: {
+        if (scope_ == Scope::KeepTheViewport) return false;
         const int16_t x1 = static_cast<int16_t>(Small(330)), y1 = static_cast<int16_t>(Small(410));
         g_.SetViewPort(x1, y1, static_cast<int16_t>(x1 + Small(200)), static_cast<int16_t>(y1 + Small(200)),
                        Small(4) != 0);
@@ -101,7 +107,7 @@ class RandomOps {
       case 31: g_.TextWidth(Text()); g_.TextHeight(Text()); return false;
       case 32: g_.GetPixel(Coord(), Coord()); return false;
       default:
-        if (Small(50) == 0) g_.ClearScreen();
+        if (Small(50) == 0 && scope_ == Scope::Everything) g_.ClearScreen();
         return false;
     }
     // clang-format on
@@ -119,6 +125,7 @@ class RandomOps {
  private:
   Graphics& g_;
   std::mt19937 rng_;
+  Scope scope_;
   std::vector<uint8_t> image_;
   int last_kind_ = -1;
 };
