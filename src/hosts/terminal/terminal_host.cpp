@@ -1,6 +1,6 @@
 // HOST: terminal (RunTerminalHost).
-// DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), zlib (the kitty pictures' compression),
-// hosts/common, runner, machine.
+// DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), libchafa (the cells' symbols),
+// hosts/common (with libdeflate: the kitty pictures' zlib streams), runner, machine.
 // LIMITATIONS: pictures only as good as the terminal answers it can show (kitty, sixel,
 // else block characters); no fullscreen (the window's); the study panel only where the
 // terminal has room for it beside or below the picture; a dumb terminal gets the stream host.
@@ -19,10 +19,10 @@
 // terminal's host keys (host_keys.h) never reach the program: Ctrl+F5 saves a screenshot,
 // Ctrl+F11 / Ctrl+F12 change the speed, Ctrl+F6 turns the readable view (term_readable.h)
 // on and off, Ctrl+F1 shows the study panel (term_study.h), Ctrl+F2 / F3 / F4 pause, step
-// and run to the next key wait, as in the window (the title shows the speed and "paused"),
-// and while the program is held the arrow keys move the
-// panel's pixel cursor. The host key it does not take (Alt+Enter) reaches the program as
-// the PC's key.
+// and run to the next key wait, Shift+Ctrl+F3 / F4 go back one call or to the page's first,
+// as in the window (the title shows the speed and "paused"), and while the program is held
+// the arrow keys move the panel's pixel cursor. The host key it does not take (Alt+Enter)
+// reaches the program as the PC's key.
 // A "dumb" terminal (TERM unset or dumb) gets the stream host instead, with one line where
 // the graphics would be. After restoring, the console's copy is printed: the same bytes as
 // the stream host's transcript (code page 437 shown as UTF-8), its last line ended so that
