@@ -1,14 +1,16 @@
 // SDL2 loaded when a window is first wanted, not when the program starts: a run on the
 // stream, on a terminal or as a gallery never maps SDL2, Xlib and the forty-odd libraries
 // they bring (their loading took most of such a run's time). The window host calls SDL
-// through `sdl`, a table of the functions it uses, filled from libSDL2-2.0.so.0 by LoadSdl;
-// the compiler checks every entry against SDL's own header. The same loader serves Xlib
-// (sdl_display.cpp).
+// through `sdl`, a table of the functions it uses, filled from libSDL2-2.0.so.0 by LoadSdl
+// (hosts/common/shared_library.h); the compiler checks every entry against SDL's own
+// header. The same loader serves Xlib (sdl_display.cpp).
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
+
+#include "hosts/common/shared_library.h"
 
 struct SDL_SysWMinfo;
 
@@ -42,18 +44,5 @@ extern SdlLibrary sdl;
 // Otherwise false, with the reason (the loader's message, or the missing function) in
 // `error` when given; `sdl` is then left empty.
 bool LoadSdl(std::string* error = nullptr);
-
-// The shared library `soname` (searched as the dynamic loader searches), kept loaded for
-// the rest of the process; null, with the loader's message in `error`, when it cannot.
-void* OpenSharedLibrary(const char* soname, std::string* error);
-// The address of `symbol` in `library`, as `slot`'s function type; false when absent.
-bool BindFunction(void* library, const char* symbol, void** slot);
-template <typename F>
-bool Bind(void* library, const char* symbol, F& slot) {
-  void* address = nullptr;
-  const bool found = BindFunction(library, symbol, &address);
-  slot = reinterpret_cast<F>(address);
-  return found;
-}
 
 }  // namespace qdv
