@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 
@@ -67,20 +69,21 @@ namespace {
 
 // A program sees the Ctrl-Break of a stop signal only at a key read or a console write; one
 // that does neither is ended with 255 two seconds after the signal, as on the other hosts.
-// The watch is a thread of its own that takes no signal (started while they are blocked).
+// The watch is a thread of its own that takes no signal (started while they are blocked);
+// it looks for the signal every 50 ms, and the host's end wakes it at once.
 std::jthread WatchForAStopNotTaken() {
   return std::jthread([](std::stop_token ended) {
     using namespace std::chrono_literals;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock<std::mutex> lock(mutex);
+    const auto running_after = [&](std::chrono::milliseconds wait) {
+      return !wake.wait_for(lock, ended, wait, [&] { return ended.stop_requested(); });
+    };
     while (!StopSignalPending()) {
-      if (ended.stop_requested()) return;
-      std::this_thread::sleep_for(50ms);
+      if (!running_after(50ms)) return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + ProgramRunner::kBreakGrace;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (ended.stop_requested()) return;
-      std::this_thread::sleep_for(50ms);
-    }
-    if (!ended.stop_requested()) ProgramRunner::Abandon();
+    if (running_after(ProgramRunner::kBreakGrace)) ProgramRunner::Abandon();
   });
 }
 
