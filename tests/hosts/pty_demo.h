@@ -26,8 +26,10 @@ namespace qdv::test {
 // qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
 class PtyDemo {
  public:
-  // `graphics`: QDVDEMO_GRAPHICS for the demo, if any.
-  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr, const char* term = "xterm-256color") {
+  // `graphics`: QDVDEMO_GRAPHICS for the demo, if any; `env`: more of its environment,
+  // each "NAME=VALUE".
+  explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr, const char* term = "xterm-256color",
+                   std::vector<std::string> env = {}) {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -42,6 +44,7 @@ class PtyDemo {
       unsetenv("COLORTERM");
       setenv("TERM", term, 1);
       if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
+      for (std::string& entry : env) putenv(entry.data());
       execl(program.c_str(), "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
     }

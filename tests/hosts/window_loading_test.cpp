@@ -1,6 +1,6 @@
 // SDL2 and Xlib are loaded only when a window is wanted: a run on the stream never maps
-// them, even with a display at hand, and the loader says which library is missing. A window
-// on a virtual display (no direct rendering) draws in software without loading GL at all.
+// them (nor libchafa, the terminal's), even with a display at hand, and the loader says which library is missing. A
+// window on a virtual display (no direct rendering) draws in software without loading GL at all.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 namespace qdv::test {
 namespace {
 
-TEST(WindowLibraries, AStreamRunMapsNeitherSdlNorXlib) {
+TEST(WindowLibraries, AStreamRunMapsNeitherSdlXlibNorLibchafa) {
   struct Case {
     const char* what;
     std::vector<std::string> args, env;
@@ -37,6 +37,8 @@ TEST(WindowLibraries, AStreamRunMapsNeitherSdlNorXlib) {
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the program's maps were read";
     EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
     EXPECT_EQ(maps.find("libX11"), std::string::npos);
+    EXPECT_EQ(maps.find("libchafa"), std::string::npos);
+    EXPECT_EQ(maps.find("libglib"), std::string::npos);
     child.CloseInput();
     PipedChild::End end;
     EXPECT_TRUE(child.Wait(std::chrono::seconds(30), end));

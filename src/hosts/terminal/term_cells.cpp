@@ -1,11 +1,12 @@
 // Graphics frames as symbol cells chosen by libchafa (see term_screen.h).
-#include <chafa.h>
-
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "hosts/terminal/chafa_library.h"
 #include "hosts/terminal/term_scale.h"
 #include "hosts/terminal/term_screen.h"
 
@@ -36,10 +37,10 @@ ChafaSymbolTags TagsOf(CellMethod method) {
 }
 
 struct CanvasDeleter {
-  void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
+  void operator()(ChafaCanvas* c) const { chafa.canvas_unref(c); }
 };
 struct SymbolsDeleter {
-  void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
+  void operator()(ChafaSymbolMap* m) const { chafa.symbol_map_unref(m); }
 };
 
 // The canvas of the last shape and method, kept with its symbols: preparing them costs
@@ -49,27 +50,27 @@ class Canvas {
   ChafaCanvas* For(int cols, int rows, CellMethod method) {
     if (canvas_ && cols == cols_ && rows == rows_ && method == method_) return canvas_.get();
     static const bool one_thread = [] {
-      chafa_set_n_threads(1);  // the host's own thread draws; no pool of threads
+      chafa.set_n_threads(1);  // the host's own thread draws; no pool of threads
       return true;
     }();
     (void)one_thread;
     if (!symbols_ || method != method_) {
-      symbols_.reset(chafa_symbol_map_new());
-      chafa_symbol_map_add_by_tags(symbols_.get(), TagsOf(method));
-      chafa_symbol_map_remove_by_tags(symbols_.get(),
+      symbols_.reset(chafa.symbol_map_new());
+      chafa.symbol_map_add_by_tags(symbols_.get(), TagsOf(method));
+      chafa.symbol_map_remove_by_tags(symbols_.get(),
                                       static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_INVERTED));
     }
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, cols, rows);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, kWorkFactor);
-    chafa_canvas_config_set_symbol_map(config, symbols_.get());
-    canvas_.reset(chafa_canvas_new(config));
-    chafa_canvas_config_unref(config);
+    ChafaCanvasConfig* config = chafa.canvas_config_new();
+    chafa.canvas_config_set_geometry(config, cols, rows);
+    chafa.canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa.canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa.canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
+    chafa.canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa.canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa.canvas_config_set_work_factor(config, kWorkFactor);
+    chafa.canvas_config_set_symbol_map(config, symbols_.get());
+    canvas_.reset(chafa.canvas_new(config));
+    chafa.canvas_config_unref(config);
     cols_ = cols;
     rows_ = rows;
     method_ = method;
@@ -149,6 +150,23 @@ uint32_t MeanColour(const std::vector<uint32_t>& samples, int w, int col, int ro
   return c;
 }
 
+// Without libchafa: every cell the upper half block, in the means of its upper and lower
+// samples (the half-block method's own cells, but for its solid and empty ones).
+void ComposeHalfBlocks(const std::vector<uint32_t>& samples, int w, TermGrid& out) {
+  constexpr char32_t kUpperHalf = 0x2580;
+  const uint64_t upper = *BlockMask(kUpperHalf);
+  for (int r = 0; r < out.rows; ++r) {
+    for (int col = 0; col < out.cols; ++col) {
+      TermCell& t = out.cells[static_cast<size_t>(r) * out.cols + col];
+      t.glyph = TermCell::kSymbol | kUpperHalf;
+      t.fg = MeanColour(samples, w, col, r, upper, true, 0);
+      t.bg = MeanColour(samples, w, col, r, upper, false, 0);
+    }
+  }
+}
+
+std::atomic<bool> drawn_without_chafa{false};
+
 }  // namespace
 
 void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out) {
@@ -156,20 +174,25 @@ void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGri
   const int w = out.cols * kCellSamples, h = out.rows * kCellSamples;
   std::vector<uint32_t> samples;
   ScaleFrame(frame, w, h, samples);
+  if (!LoadChafa()) {
+    drawn_without_chafa = true;
+    ComposeHalfBlocks(samples, w, out);
+    return;
+  }
   thread_local Canvas canvas;
   ChafaCanvas* c = canvas.For(out.cols, out.rows, method);
   std::vector<uint32_t> opaque(samples.size());  // 0xAARRGGBB: in memory B, G, R, A
   for (size_t i = 0; i < samples.size(); ++i) opaque[i] = samples[i] | 0xFF000000u;
-  chafa_canvas_draw_all_pixels(c, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(opaque.data()), w, h,
+  chafa.canvas_draw_all_pixels(c, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(opaque.data()), w, h,
                                w * 4);
   // libchafa picks the symbol; a block's two colours are then the means of the samples it
   // covers and leaves, in linear light.
   for (int r = 0; r < out.rows; ++r) {
     for (int col = 0; col < out.cols; ++col) {
       TermCell& t = out.cells[static_cast<size_t>(r) * out.cols + col];
-      const gunichar cp = chafa_canvas_get_char_at(c, col, r);
+      const gunichar cp = chafa.canvas_get_char_at(c, col, r);
       gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(c, col, r, &fg, &bg);
+      chafa.canvas_get_colors_at(c, col, r, &fg, &bg);
       t.glyph = TermCell::kSymbol | cp;
       t.fg = static_cast<uint32_t>(fg) & 0xFFFFFF;
       t.bg = static_cast<uint32_t>(bg) & 0xFFFFFF;
@@ -179,6 +202,12 @@ void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGri
       }
     }
   }
+}
+
+std::string CellsWithoutChafa() {
+  std::string why;
+  if (drawn_without_chafa) LoadChafa(&why);
+  return why;
 }
 
 }  // namespace qdv

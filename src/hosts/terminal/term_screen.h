@@ -12,9 +12,12 @@
 // The frame is first averaged in linear light to 8 x 8 samples per cell (term_scale.h);
 // libchafa then chooses each cell's symbol and its two colours from the symbols the
 // method allows (CellMethod), the symbol whose shape fits the cell's samples best: thin
-// lines stay thin with the eighth blocks and box-drawing lines. A terminal too small for a
-// picture shows one line that says so. The cells are capped (kMaxCols x kMaxRows), so a
-// huge terminal costs no more than a large picture; they are centred in it.
+// lines stay thin with the eighth blocks and box-drawing lines. Where libchafa cannot be
+// loaded, every cell is the upper half block in the means of its upper and lower samples,
+// whatever the method (CellsWithoutChafa says why, for the host's last message). A
+// terminal too small for a picture shows one line that says so. The cells are capped
+// (kMaxCols x kMaxRows), so a huge terminal costs no more than a large picture; they are
+// centred in it.
 //
 // Colours are 0xRRGGBB; the output turns them into what the terminal can show (term_color.h).
 #pragma once
@@ -81,6 +84,9 @@ void ComposeGrid(const VideoSnapshot& frame, int cols, int rows, CellMethod meth
                  bool picture_elsewhere = false);
 // The picture of a graphics frame in out's cells (already sized and placed).
 void ComposeGraphicsCells(const VideoSnapshot& frame, CellMethod method, TermGrid& out);
+// Why pictures were drawn in half blocks (libchafa could not be loaded: the loader's
+// reason); empty while every picture in cells came from libchafa.
+std::string CellsWithoutChafa();
 // One line of `text` at the top left of an otherwise empty terminal.
 void ComposeMessage(std::string_view text, int cols, int rows, TermGrid& out);
 

@@ -1,6 +1,7 @@
 // HOST: terminal (RunTerminalHost).
-// DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), libchafa (the cells' symbols),
-// hosts/common (with libdeflate: the kitty pictures' zlib streams), runner, machine.
+// DEPENDENCIES: a POSIX terminal (termios, poll, ioctl), libchafa (the cells' symbols;
+// loaded when the first picture in cells is drawn), hosts/common (with libdeflate: the kitty
+// pictures' zlib streams), runner, machine.
 // LIMITATIONS: pictures only as good as the terminal answers it can show (kitty, sixel,
 // else block characters); no fullscreen (the window's); the study panel only where the
 // terminal has room for it beside or below the picture; a dumb terminal gets the stream host.
@@ -57,6 +58,7 @@
 #include "hosts/terminal/term_parts.h"
 #include "hosts/terminal/term_pictures.h"
 #include "hosts/terminal/term_probe.h"
+#include "hosts/terminal/term_screen.h"
 #include "hosts/terminal/term_study.h"
 #include "machine/machine.h"
 #include "runner/program_runner.h"
@@ -385,6 +387,9 @@ int TerminalHost::Run(TermSize size, const std::string& typed_early) {
   TermOutput::EmergencyWrite(copy.data(), copy.size(), MsUntil(end_by));
   const std::string crash = runner_->CrashMessage();
   if (!crash.empty()) messages_ += "qdvdemo: internal error: " + crash + "\n";
+  if (const std::string why = CellsWithoutChafa(); !why.empty())
+    messages_ +=
+        settings_.program_name + ": pictures in half blocks, libchafa could not be loaded (" + ShownText(why) + ")\n";
   Tell(messages_ + late_note_, end_by);
   return code;
 }
