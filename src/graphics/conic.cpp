@@ -172,13 +172,6 @@ void Outline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const Ar
 
 }  // namespace
 
-bool ArcRange::Contains(double degrees) const {
-  if (full) return true;
-  if (point) return false;
-  if (start < end) return (degrees >= start && degrees <= end) || (end == 360 && degrees == 0.0);
-  return degrees >= start || degrees <= end;
-}
-
 void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, int64_t& x, int64_t& y) {
   if (degrees % 90 == 0) {  // on an axis: exact
     const int quarter = (degrees / 90) % 4;
@@ -186,8 +179,10 @@ void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, i
     y = cy + (quarter == 1 ? -ry : quarter == 3 ? ry : 0);
     return;
   }
-  x = RoundHalfAway(static_cast<double>(cx) + static_cast<double>(rx) * CosDeg(degrees));
-  y = RoundHalfAway(static_cast<double>(cy) - static_cast<double>(ry) * SinDeg(degrees));
+  double c = 1, s = 0;
+  CosSinDeg(degrees, c, s);
+  x = RoundHalfAway(static_cast<double>(cx) + static_cast<double>(rx) * c);
+  y = RoundHalfAway(static_cast<double>(cy) - static_cast<double>(ry) * s);
 }
 
 void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,

@@ -32,7 +32,12 @@ struct ArcRange {  // made as it is: the whole ellipse, ends at 0 and 360 degree
   int start = 0, end = 360;
   bool full = true;    // every angle
   bool point = false;  // only the point at `start`
-  bool Contains(double degrees) const;
+  bool Contains(double degrees) const {
+    if (full) return true;
+    if (point) return false;
+    if (start < end) return (degrees >= start && degrees <= end) || (end == 360 && degrees == 0.0);
+    return degrees >= start || degrees <= end;
+  }
 };
 // Inline: returned through memory, its fields would be stored apart and loaded as one.
 inline ArcRange MakeArcRange(uint16_t start, uint16_t end) {

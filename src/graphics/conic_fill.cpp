@@ -100,11 +100,11 @@ void FillAndOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, c
   }
 }
 
-// How many of the offsets lo..hi (within -outer..outer) the outline's runs of a row cover.
+// How many of the offsets lo..hi (within -outer..outer) the outline's runs of a row cover:
+// all but those in the hole between them, -inner < x < inner.
 inline uint64_t RingPixels(int64_t lo, int64_t hi, int64_t inner) {
-  if (inner == 0) return static_cast<uint64_t>(hi - lo + 1);
-  const int64_t left = std::min(hi, -inner) - lo + 1, right = hi - std::max(lo, inner) + 1;
-  return static_cast<uint64_t>(std::max<int64_t>(left, 0) + std::max<int64_t>(right, 0));
+  const int64_t hole = std::min(hi, inner - 1) - std::max(lo, 1 - inner) + 1;
+  return static_cast<uint64_t>(hi - lo + 1 - std::max<int64_t>(hole, 0));
 }
 
 // Wedges inside the clip rectangle have at most this many rows above the centre (a screen
@@ -127,9 +127,8 @@ void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, cons
   std::memcpy(&pattern, fill.rows.data(), sizeof(pattern));
   const bool solid = pattern == ~uint64_t{0} && fill.color == color;
   uint64_t written = 0;
-  // The offsets lo..hi of row dy: filled, then given the outline's pixels among them.
-  auto run = [&](int64_t dy, int64_t lo, int64_t hi) {
-    const int64_t a = dy < 0 ? -dy : dy;
+  // The offsets lo..hi of row dy (a = |dy|): filled, then given the outline's pixels among them.
+  auto run = [&](int64_t a, int64_t dy, int64_t lo, int64_t hi) {
     const auto n = static_cast<size_t>(hi - lo + 1);
     written += n + RingPixels(lo, hi, inner[a]);
     uint8_t* const row = centre + dy * width;
@@ -145,7 +144,7 @@ void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, cons
   };
   bool has_centre = false;
   ForEachRun(wedge.Row(0, false), -outer[0], outer[0], [&](int64_t lo, int64_t hi) {
-    run(0, lo, hi);
+    run(0, 0, lo, hi);
     has_centre = has_centre || (lo <= 0 && hi >= 0);
   });
   if (!has_centre) PatternRun(centre - cx, cy, cx, cx, fill), ++written;  // the centre belongs

@@ -39,9 +39,11 @@ const DegreeTable& Degrees() {
 
 }  // namespace
 
-double CosDeg(int degrees) { return Degrees().cos[degrees % 360]; }
-
-double SinDeg(int degrees) { return Degrees().sin[degrees % 360]; }
+void CosSinDeg(int degrees, double& c, double& s) {
+  const DegreeTable& table = Degrees();
+  c = table.cos[degrees % 360];
+  s = table.sin[degrees % 360];
+}
 
 WedgeRows::WedgeRows(int64_t rx, int64_t ry, const ArcRange& range)
     : rx_(rx),

@@ -21,8 +21,7 @@
 namespace qdv::raster {
 
 // Cosine and sine of whole degrees, exact at the multiples of 90.
-double CosDeg(int degrees);
-double SinDeg(int degrees);
+void CosSinDeg(int degrees, double& c, double& s);
 
 // std::llround of x (halves away from 0) for |x| < 2^62, without a library call.
 inline int64_t RoundHalfAway(double x) {
@@ -283,8 +282,9 @@ class WedgeSweep {
  public:
   explicit WedgeSweep(const WedgeRows& wedge);
 
-  // Calls run(dy, lo, hi) for each run of the rows dy = 1 .. last and then -1 .. -last, in
-  // increasing order within a row, within [-outer, outer] where outer = outer_of(|dy|).
+  // Calls run(a, dy, lo, hi) for each run of the rows dy = 1 .. last and then -1 .. -last
+  // (a = |dy|), in increasing order within a row, within [-outer, outer] where
+  // outer = outer_of(a).
   template <class OuterOf, class Run>
   void Rows(int64_t last, OuterOf&& outer_of, Run&& run) const {
     for (const Half* h : {&below_, &above_}) {
@@ -354,15 +354,15 @@ class WedgeSweep {
       if constexpr (kFrom) from.Step(), lo = First(from, dy);
       if constexpr (K == Kind::kApart) {
         if (lo <= hi + 1) {  // the two sides touch: the whole row
-          run(dy, -outer, outer);
+          run(a, dy, -outer, outer);
           continue;
         }
-        if (hi >= -outer) run(dy, -outer, std::min(hi, outer));
-        if (lo <= outer) run(dy, std::max(lo, -outer), outer);
+        if (hi >= -outer) run(a, dy, -outer, std::min(hi, outer));
+        if (lo <= outer) run(a, dy, std::max(lo, -outer), outer);
       } else {
         lo = std::max(lo, -outer);
         hi = std::min(hi, outer);
-        if (lo <= hi) run(dy, lo, hi);
+        if (lo <= hi) run(a, dy, lo, hi);
       }
     }
   }

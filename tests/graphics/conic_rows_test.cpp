@@ -169,7 +169,7 @@ int CompareSweep(int64_t rx, int64_t ry, const ArcRange& range) {
   const raster::WedgeSweep sweep(wedge);
   sweep.Rows(
       ry, [&](int64_t a) { return outer[static_cast<size_t>(a)]; },
-      [&](int64_t dy, int64_t lo, int64_t hi) { swept[static_cast<size_t>(ry + dy)].emplace_back(lo, hi); });
+      [&](int64_t, int64_t dy, int64_t lo, int64_t hi) { swept[static_cast<size_t>(ry + dy)].emplace_back(lo, hi); });
   int bad = 0;
   for (int64_t dy = -ry; dy <= ry; ++dy) {
     if (dy == 0) continue;
