@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace qdv {
@@ -314,11 +315,16 @@ std::string WriteBlock(const Token* tokens, const Token* end, const Counts& coun
 
 std::string ZlibCompressRows(const uint8_t* data, size_t size, size_t row_bytes) {
   try {
-    thread_local std::vector<Token> tokens;  // kept: a page's worth is reused by the next
-    if (tokens.size() < size + 1) tokens.resize(size + 1);
+    // Kept for the next picture, and not cleared: only the tokens written are touched.
+    thread_local std::unique_ptr<Token[]> tokens;
+    thread_local size_t room = 0;
+    if (room < size + 1) {
+      tokens.reset(new Token[size + 1]);
+      room = size + 1;
+    }
     Counts counts;
-    const Token* end = Parse(data, size, row_bytes, tokens.data(), counts);
-    return WriteBlock(tokens.data(), end, counts, libdeflate_adler32(1, data, size));
+    const Token* end = Parse(data, size, row_bytes, tokens.get(), counts);
+    return WriteBlock(tokens.get(), end, counts, libdeflate_adler32(1, data, size));
   } catch (const std::bad_alloc&) {
     return {};
   }
