@@ -6,9 +6,11 @@
 #include "platform/platform.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "machine/machine.h"
@@ -49,6 +51,35 @@ void Show(TraceCall& call, const A& arg) {
 // Everything the library and the video hardware have done so far.
 CallWork WorkSoFar() { return G().Work() + M().video().Work(); }
 
+// The traced calls running on this thread, innermost last (a call can run others, as an
+// exit handler does), kept from call to call: a call allocates nothing once a call with as
+// many arguments has run.
+thread_local std::vector<std::unique_ptr<TraceCall>> running_calls;
+thread_local size_t running_depth = 0;
+
+// This thread's next traced call, emptied and named; given back when it ends, also when
+// its report throws.
+class RunningCall {
+ public:
+  explicit RunningCall(bool traced) {
+    if (!traced) return;
+    if (running_depth == running_calls.size()) running_calls.push_back(std::make_unique<TraceCall>());
+    call_ = running_calls[running_depth++].get();
+    call_->args.clear();
+    call_->text.clear();
+    call_->result.reset();
+  }
+  RunningCall(const RunningCall&) = delete;
+  RunningCall& operator=(const RunningCall&) = delete;
+  ~RunningCall() {
+    if (call_) --running_depth;
+  }
+  TraceCall* get() const { return call_; }
+
+ private:
+  TraceCall* call_ = nullptr;
+};
+
 // One traced, paced call: Op(name, args...).Run(body), or a named Op for calls that show
 // values given back through their arguments. It reports Before (with the arguments shown)
 // on construction, After (with the result, if any) and the pacer's charge on destruction,
@@ -59,9 +90,10 @@ class Op {
   template <class... A>
   explicit Op(OperationName name, const A&... args) : Op(ChargeKind::kWork, name, args...) {}
   template <class... A>
-  Op(ChargeKind kind, OperationName name, const A&... args) : kind_(kind), work_before_(WorkSoFar()) {
-    if (bound.observer) {
-      call_.emplace(TraceCall{name.name, {}, {}, std::nullopt});
+  Op(ChargeKind kind, OperationName name, const A&... args)
+      : kind_(kind), work_before_(WorkSoFar()), running_(bound.observer != nullptr), call_(running_.get()) {
+    if (call_) {
+      call_->name = name.name;
       (Show(*call_, args), ...);
       bound.observer->Before(*call_);
     }
@@ -98,7 +130,8 @@ class Op {
  private:
   ChargeKind kind_;
   CallWork work_before_;
-  std::optional<TraceCall> call_;
+  RunningCall running_;
+  TraceCall* call_;
 };
 
 // One traced call of the library's `method` with `args`, shown as they are passed.
