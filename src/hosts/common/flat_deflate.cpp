@@ -15,8 +15,11 @@ namespace {
 constexpr size_t kWindow = 32768, kMinMatch = 3, kMaxMatch = 258;
 // A match found by the hash must be this long to pay for a far distance's extra bits.
 constexpr size_t kMinHashMatch = 4;
+// A match this long is taken without trying the distances after it: a longer one would
+// rarely save more than a few bits.
+constexpr size_t kLongEnough = 16;
 constexpr int kLitLenCodes = 286, kDistCodes = 30, kLengthCodes = 19, kEndOfBlock = 256;
-constexpr int kHashBits = 15;
+constexpr int kHashBits = 12;  // larger tables find no more on these pictures
 
 // clang-format off
 constexpr uint16_t kLengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83,
@@ -95,17 +98,18 @@ Token* Parse(const uint8_t* in, size_t size, size_t row_bytes, Token* tokens, Co
       }
       if (n >= at_least && n > best) best = n, distance = d;
     };
-    // The likeliest first; one that reaches `max` cannot be bettered.
+    // The likeliest first, until one is long enough.
+    const size_t enough = std::min(max, kLongEnough);
     if (up && p >= up) probe(up, kMinMatch);
-    if (p >= 1 && best < max) probe(1, kMinMatch);
-    if (up2 && p >= up2 && best < max) probe(up2, kMinMatch);
+    if (p >= 1 && best < enough) probe(1, kMinMatch);
+    if (up2 && p >= up2 && best < enough) probe(up2, kMinMatch);
     if (max >= 4) {
       uint32_t word;
       std::memcpy(&word, in + p, 4);
       uint32_t& head = heads[(word * 0x9E3779B1u) >> (32 - kHashBits)];
       const size_t d = p - head;
       head = static_cast<uint32_t>(p);
-      if (d - 1 < kWindow && best < max) probe(d, kMinHashMatch);
+      if (d - 1 < kWindow && best < enough) probe(d, kMinHashMatch);
     }
     if (best == 0) {
       *t++ = in[p] | kNoDistance << 14;
