@@ -70,27 +70,46 @@ namespace {
 // A program sees the Ctrl-Break of a stop signal only at a key read or a console write; one
 // that does neither is ended with 255 two seconds after the signal, as on the other hosts.
 // The watch is a thread of its own that takes no signal (started while they are blocked);
-// it looks for the signal every 50 ms, and the host's end wakes it at once.
-std::jthread WatchForAStopNotTaken() {
-  return std::jthread([](std::stop_token ended) {
+// it looks for the signal every 50 ms. The host's end stops it at once and does not wait
+// for it: on a busy machine the thread may not even have run yet.
+class StopWatch {
+ public:
+  StopWatch() : thread_(Watch) {}
+  ~StopWatch() {
+    thread_.request_stop();
+    thread_.detach();
+  }
+  StopWatch(const StopWatch&) = delete;
+  StopWatch& operator=(const StopWatch&) = delete;
+
+ private:
+  static void Watch(std::stop_token ended) {
     using namespace std::chrono_literals;
     std::mutex mutex;
-    std::condition_variable_any wake;
+    std::condition_variable wake;
+    bool over = false;
+    const std::stop_callback end(ended, [&] {
+      const std::lock_guard<std::mutex> lock(mutex);
+      over = true;
+      wake.notify_one();
+    });
     std::unique_lock<std::mutex> lock(mutex);
     const auto running_after = [&](std::chrono::milliseconds wait) {
-      return !wake.wait_for(lock, ended, wait, [&] { return ended.stop_requested(); });
+      return !wake.wait_for(lock, wait, [&] { return over; });
     };
     while (!StopSignalPending()) {
       if (!running_after(50ms)) return;
     }
     if (running_after(ProgramRunner::kBreakGrace)) ProgramRunner::Abandon();
-  });
-}
+  }
+
+  std::jthread thread_;
+};
 
 }  // namespace
 
 int RunStreamHost(const HostSettings& settings, std::string_view graphics_note) {
-  const std::jthread watch = WatchForAStopNotTaken();
+  const StopWatch watch;
   InstallStopSignals(BlockedCalls::Interrupt);
   Session session(SessionFor(settings, SessionConfig{}));  // virtual time, unpaced
   Machine& machine = session.machine();
