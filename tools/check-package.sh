@@ -32,6 +32,11 @@ fi
 files >"$work/before"
 apt-get install -y -qq "$folder"/qdvdemo_*.deb "$folder"/libqdv-dev_*.deb
 version=$(dpkg-query -W -f='${Version}' qdvdemo)
+# The libraries the program loads only when first wanted (so not in its shared-library
+# dependencies) come with it.
+for soname in libSDL2-2.0.so.0 libX11.so.6 libchafa.so.0; do
+  ldconfig -p | grep -q "$soname (" || { echo "$soname is not installed with qdvdemo"; exit 1; }
+done
 dpkg -L qdvdemo libqdv-dev >"$work/package"
 for place in / /tmp "$HOME"; do
   cd "$place"
