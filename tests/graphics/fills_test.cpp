@@ -155,6 +155,72 @@ TEST_F(FillsTest, FillPolyFillsThePixelsTheRuleGives) {
   }
 }
 
+TEST_F(FillsTest, FillPolyIsExactForEdgesAcrossTheWholeCoordinateRange) {
+  // Edges up to 65535 rows tall, entering the screen far from their ends: every pixel of
+  // the screen against the rule.
+  std::mt19937 rng(29);
+  g.SetLineStyle(UserBitLn, 0, NormWidth);
+  g.SetFillStyle(SolidFill, 2);
+  auto coordinate = [&] { return static_cast<int16_t>(static_cast<int>(rng() % 65536) - 32768); };
+  for (int n = 0; n < 60; ++n) {
+    std::vector<PointType> p(3 + rng() % 4);
+    for (PointType& q : p) q = {coordinate(), coordinate()};
+    p[0] = {static_cast<int16_t>(rng() % 320), static_cast<int16_t>(rng() % 200)};  // a corner on the screen
+    std::fill(Fb(), Fb() + W() * H(), uint8_t{0});
+    g.FillPoly(static_cast<uint16_t>(p.size()), p.data());
+    for (int y = 0; y < H(); ++y)
+      for (int x = 0; x < W(); ++x)
+        ASSERT_EQ(At(x, y) == 2, FilledByTheRule(p, x, y)) << "polygon " << n << " pixel " << x << "," << y;
+  }
+}
+
+TEST_F(FillsTest, FillPolyIsItsFillWithTheClosedOutlineDrawnOver) {
+  // The outline of a solid fill in its own colour is partly written with the rows: every
+  // picture against the fill alone (a line pattern of no pixels) with DrawPoly's closed
+  // outline over it. Random polygons (convex ones among them, thin, self-crossing, with
+  // level sides and corners on one row) in the outline's colour or another, thin or thick,
+  // whole or cut by the viewport.
+  std::mt19937 rng(23);
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<PointType> p(2 + rng() % 7);
+    const int spread = n % 3 == 0 ? 6 : n % 3 == 1 ? 24 : 70;
+    if (n % 4 == 0) {  // convex: corners in order round a centre
+      const double phase = rng() % 360, step = 360.0 / static_cast<double>(p.size());
+      for (size_t k = 0; k < p.size(); ++k) {
+        const double a = (phase + step * static_cast<double>(k) + rng() % 20) * M_PI / 180;
+        p[k] = {static_cast<int16_t>(std::lround(130 + spread / 2.0 * std::cos(a))),
+                static_cast<int16_t>(std::lround(80 + spread / 2.0 * std::sin(a)))};
+      }
+    } else {
+      for (PointType& q : p)
+        q = {static_cast<int16_t>(100 + rng() % spread), static_cast<int16_t>(50 + rng() % spread)};
+    }
+    const bool other_colour = n % 7 == 3, thick = n % 11 == 5, cut = n % 5 == 2;
+    SCOPED_TRACE(::testing::Message() << "polygon " << n);
+    auto draw = [&](bool expected) {
+      std::fill(Fb(), Fb() + W() * H(), uint8_t{0});
+      g.SetViewPort(cut ? 110 : 0, cut ? 60 : 0, cut ? 150 : 319, cut ? 100 : 199, true);
+      std::vector<PointType> q = p;
+      for (PointType& c : q)
+        c = {static_cast<int16_t>(c.x - (cut ? 110 : 0)), static_cast<int16_t>(c.y - (cut ? 60 : 0))};
+      g.SetColor(4);
+      g.SetFillStyle(SolidFill, other_colour ? 2 : 4);
+      g.SetLineStyle(expected ? UserBitLn : SolidLn, 0, thick ? ThickWidth : NormWidth);
+      const uint64_t before = g.PixelsWritten();
+      g.FillPoly(static_cast<uint16_t>(q.size()), q.data());
+      if (expected) {
+        g.SetLineStyle(SolidLn, 0, thick ? ThickWidth : NormWidth);
+        q.push_back(q.front());
+        g.DrawPoly(static_cast<uint16_t>(q.size()), q.data());
+      }
+      return std::pair{Snapshot(), g.PixelsWritten() - before};
+    };
+    const auto want = draw(true), got = draw(false);
+    ASSERT_EQ(got.first, want.first);
+    ASSERT_EQ(got.second, want.second);  // the pixels charged are the same too
+  }
+}
+
 TEST_F(FillsTest, FillPolyRejectsBadCountsAndBoundsExtremePoints) {
   const PointType p[] = {{5, 5}, {50, 5}, {5, 50}};
   g.FillPoly(1, p);
