@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/formats/font_file.h"
 
@@ -29,6 +30,14 @@ inline constexpr uint16_t kLastFont = 4;  // fonts 0 (bitmap) to 4
 struct FontScale {
   int64_t x_num = 0, x_den = 0, y_num = 0, y_den = 0;  // x_den 0: none yet
   std::array<int32_t, 256> along{}, across{}, advance{};
+  // A glyph's strokes at this scale, made the first time it is drawn at it: each point as
+  // (along, across), kept on the glyph's last pixel along, and each stroke's count of points.
+  struct Glyph {
+    bool ready = false;
+    std::vector<std::array<int32_t, 2>> points;
+    std::vector<uint32_t> counts;
+  };
+  std::array<Glyph, 256> glyphs;
 };
 
 // A stroked font ready to draw.

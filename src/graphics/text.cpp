@@ -57,7 +57,7 @@ int64_t ScaleRound(int64_t v, int64_t num, int64_t den) {
 // or a stroked font with its pixels per unit along (x) and across (y) the text.
 struct TextLayout {
   const StrokedFont* font = nullptr;  // nullptr: the bitmap font
-  const FontScale* scale = nullptr;   // the stroked font's coordinates at this layout's scale
+  FontScale* scale = nullptr;         // the stroked font's coordinates at this layout's scale
   int64_t block = 1;                  // bitmap font: pixels per glyph pixel
   int64_t x_num = 1, x_den = 1, y_num = 1, y_den = 1;
 
@@ -98,12 +98,13 @@ TextLayout LayoutOf(const GraphState& st, const FontSet& fonts) {
   FontScale& scale = layout.font->LastScale();
   if (scale.x_num != layout.x_num || scale.x_den != layout.x_den || scale.y_num != layout.y_num ||
       scale.y_den != layout.y_den) {
-    scale = FontScale{layout.x_num, layout.x_den, layout.y_num, layout.y_den};
+    scale.x_num = layout.x_num, scale.x_den = layout.x_den, scale.y_num = layout.y_num, scale.y_den = layout.y_den;
     for (int v = 0; v < 256; ++v) {
       scale.along[v] = static_cast<int32_t>(ScaleRound(v - 128, layout.x_num, layout.x_den));
       scale.across[v] = static_cast<int32_t>(ScaleRound(v - 128, layout.y_num, layout.y_den));
       scale.advance[v] = static_cast<int32_t>(ScaleRound(v, layout.x_num, layout.x_den));
     }
+    for (FontScale::Glyph& glyph : scale.glyphs) glyph.ready = false;
   }
   layout.scale = &scale;
   return layout;
@@ -199,44 +200,58 @@ class TextPainter {
     }
   }
 
-  void StrokedGlyph(uint8_t code, int64_t pen) {
-    const TextLayout& l = layout_;
+  // Glyph `code`'s strokes at the layout's scale (made once per scale).
+  const FontScale::Glyph& Scaled(uint8_t code) const {
+    FontScale::Glyph& glyph = layout_.scale->glyphs[code];
+    if (glyph.ready) return glyph;
     // At the smallest scales a point near the glyph's right edge would round onto the next
     // glyph's first pixel; it is kept on the glyph's last.
-    const int64_t last = std::max<int64_t>(l.Advance(code) - 1, 0);
+    const int64_t last = std::max<int64_t>(layout_.Advance(code) - 1, 0);
+    glyph.points.clear();
+    glyph.counts.clear();
+    for (const std::vector<FontPoint>& stroke : layout_.font->Glyph(code).strokes) {
+      glyph.counts.push_back(static_cast<uint32_t>(stroke.size()));
+      for (const FontPoint& q : stroke)
+        glyph.points.push_back({static_cast<int32_t>(std::min<int64_t>(layout_.scale->along[q.x + 128], last)),
+                                layout_.scale->across[q.y + 128]});
+    }
+    glyph.ready = true;
+    return glyph;
+  }
+
+  void StrokedGlyph(uint8_t code, int64_t pen) {
+    const FontScale::Glyph& glyph = Scaled(code);
+    if (glyph.points.empty()) return;
     // In locals: the stores to the pixels could otherwise change any of them.
-    const int32_t* const along_of = l.scale->along.data() + 128;
-    const int32_t* const across_of = l.scale->across.data() + 128;
     const raster::Rect clip = t_.clip;
     uint8_t* const pixels = t_.pixels;
-    const int64_t width = t_.width, left = left_, top = top_, box_height = box_height_;
+    const int64_t width = t_.width;
     const bool vertical = vertical_;
     const uint8_t color = color_;
+    // Screen pixel of (along, across): x = x0 + along * ax + across * cx, y likewise.
+    const int64_t x0 = vertical ? left_ : left_ + pen, y0 = vertical ? top_ + box_height_ - 1 - pen : top_;
     uint64_t written = 0;
     // Whether the glyph's points all lie inside the clip rectangle (the scale's tables only
     // grow): then its segments need no test of their own.
-    const StrokedFont::Box& box = l.font->BoxOf(code);
-    const int64_t along1 = pen + std::min<int64_t>(along_of[box.x1], last), across1 = across_of[box.y1];
-    const int64_t along2 = pen + std::min<int64_t>(along_of[box.x2], last), across2 = across_of[box.y2];
-    const bool inside =
-        vertical ? clip.Contains(left + across1, top + box_height - 1 - along1) &&
-                       clip.Contains(left + across2, top + box_height - 1 - along2)
-                 : clip.Contains(left + along1, top + across1) && clip.Contains(left + along2, top + across2);
-    const std::vector<std::vector<FontPoint>>& strokes = l.font->Glyph(code).strokes;
-    const std::vector<FontPoint>* const strokes_end = strokes.data() + strokes.size();
+    const StrokedFont::Box& box = layout_.font->BoxOf(code);
+    const int64_t last = std::max<int64_t>(layout_.Advance(code) - 1, 0);
+    const int64_t along1 = std::min<int64_t>(layout_.scale->along[box.x1 + 128], last);
+    const int64_t along2 = std::min<int64_t>(layout_.scale->along[box.x2 + 128], last);
+    const int64_t across1 = layout_.scale->across[box.y1 + 128], across2 = layout_.scale->across[box.y2 + 128];
+    const bool inside = vertical ? clip.Contains(x0 + across1, y0 - along1) && clip.Contains(x0 + across2, y0 - along2)
+                                 : clip.Contains(x0 + along1, y0 + across1) && clip.Contains(x0 + along2, y0 + across2);
     // Calls dot(x, y) for a stroke of one point and line(x1, y1, x2, y2) for each segment.
     auto walk = [&](auto&& dot, auto&& line) {
-      for (const std::vector<FontPoint>* stroke = strokes.data(); stroke != strokes_end; ++stroke) {
-        const FontPoint* p = stroke->data();
-        const FontPoint* const end = p + stroke->size();
-        auto point = [&](const FontPoint& q, int64_t& x, int64_t& y) {
-          const int64_t along = pen + std::min<int64_t>(along_of[q.x], last), across = across_of[q.y];
-          x = vertical ? left + across : left + along;
-          y = vertical ? top + box_height - 1 - along : top + across;
-        };
+      const std::array<int32_t, 2>* p = glyph.points.data();
+      auto point = [&](const std::array<int32_t, 2>& q, int64_t& x, int64_t& y) {
+        x = vertical ? x0 + q[1] : x0 + q[0];
+        y = vertical ? y0 - q[0] : y0 + q[1];
+      };
+      for (const uint32_t count : glyph.counts) {
+        const std::array<int32_t, 2>* const end = p + count;
         int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         point(*p, x1, y1);
-        if (end - p == 1) dot(x1, y1);
+        if (count == 1) dot(x1, y1);
         for (++p; p != end; ++p, x1 = x2, y1 = y2) {
           point(*p, x2, y2);
           line(x1, y1, x2, y2);

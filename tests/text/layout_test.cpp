@@ -123,6 +123,38 @@ TEST_F(TextLayoutTest, VerticalStrokedTextIsTheHorizontalTurnedCounterClockwise)
   }
 }
 
+TEST_F(TextLayoutTest, StrokedGlyphsAreTheSameAfterDrawingAtOtherScales) {
+  // A font keeps its glyphs at the last scale it drew at: each style, drawn in turn after
+  // the others (both directions, the user size changing too), against the same style drawn
+  // by a library that has drawn nothing else.
+  struct Drawn {
+    uint16_t font, direction, size, mult;
+  };
+  const std::vector<Drawn> styles = {{TriplexFont, HorizDir, 3, 1}, {TriplexFont, HorizDir, 5, 1},
+                                     {TriplexFont, VertDir, 3, 1},  {TriplexFont, HorizDir, 0, 2},
+                                     {TriplexFont, HorizDir, 0, 3}, {GothicFont, HorizDir, 2, 1},
+                                     {GothicFont, VertDir, 2, 1},   {TriplexFont, HorizDir, 3, 1}};
+  auto draw = [](Graphics& graphics, const Drawn& d) {
+    graphics.ClearScreen();
+    graphics.SetUserCharSize(d.mult, 2, 1, 1);
+    graphics.SetTextStyle(d.font, d.direction, d.size);
+    graphics.DrawTextAt(30, 40, "Agz{7");
+  };
+  for (const Drawn& d : styles) {
+    SCOPED_TRACE(::testing::Message() << d.font << " " << d.direction << " " << d.size << " " << d.mult);
+    draw(g, d);
+    const std::vector<uint8_t> after_others(machine.video().Pixels(), machine.video().Pixels() + W() * H());
+    Machine fresh_machine;
+    Graphics fresh{fresh_machine};
+    int16_t driver = fresh.RegisterUserDriver("PLANE256", nullptr), mode = 0;
+    fresh.InitGraph(driver, mode, QDV_BIN_DIR);
+    ASSERT_EQ(fresh.GraphResult(), grOk);
+    draw(fresh, d);
+    const uint8_t* alone = fresh_machine.video().Pixels();
+    EXPECT_EQ(after_others, std::vector<uint8_t>(alone, alone + W() * H()));
+  }
+}
+
 TEST_F(TextLayoutTest, DrawTextMovesOnlyHorizontalLeftJustifiedText) {
   for (uint16_t font : {DefaultFont, SansSerifFont}) {
     for (uint16_t dir : {HorizDir, VertDir}) {
