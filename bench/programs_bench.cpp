@@ -36,7 +36,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr int kStartTurns = 40;
-constexpr int kGalleryTurns = 3;
+// A run takes some 20 ms; others' work on a shared machine moves one run by half as much.
+constexpr int kGalleryTurns = 11;
 
 // Runs `argv` to its end with standard input from `input` (a file) and output to
 // /dev/null; its wall time in seconds and its processor time in `cpu`; -1 when it failed.
