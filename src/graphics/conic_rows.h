@@ -74,12 +74,20 @@ class EllipseRowsOf {
     return lo;
   }
   // From j to j + 2: the room shrinks by ((j + 2)^2 - j^2) rx^2; x steps down while it
-  // does not fit, each step freeing ((2x - 1)^2 - (2x - 3)^2) ry^2. Far steps bisect.
+  // does not fit, each step freeing ((2x - 1)^2 - (2x - 3)^2) ry^2. Far steps bisect. The
+  // first two steps (most rows take no more) are made without a branch: whether a row takes
+  // one follows no pattern a predictor learns.
   void Step() {
     slack_ -= room_step_;
     room_step_ += 8 * rx2_;
     j_ += 2;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 2; ++k) {
+      const bool down = slack_ < 0 && x_ > 0;
+      slack_ += down ? x_step_ : Wide(0);
+      x_step_ -= down ? 8 * ry2_ : Wide(0);
+      x_ -= down;
+    }
+    for (int k = 2; k < 8; ++k) {
       if (slack_ >= 0 || x_ == 0) return;
       slack_ += x_step_;
       x_step_ -= 8 * ry2_;
