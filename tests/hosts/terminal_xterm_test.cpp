@@ -4,7 +4,6 @@
 // window's pixels, averaged into a small one, and beside the study panel in the room it
 // leaves.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +20,6 @@
 
 namespace qdv::test {
 namespace {
-
-bool ReadRgbPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 bool Near(uint32_t a, const uint8_t* b) {
   auto close = [](int x, int y) { return x - y < 12 && y - x < 12; };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <chrono>
 #include <cstdint>
@@ -65,6 +66,18 @@ struct XwdImage {
     return channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask);
   }
 };
+
+// A PNG file's pixels as 8-bit RGB, w x h.
+inline bool ReadRgbPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
 
 inline bool IsWhite(uint32_t c) { return (c >> 16) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
 inline bool IsBlack(uint32_t c) { return (c >> 16) < 40 && ((c >> 8) & 0xFF) < 40 && (c & 0xFF) < 40; }
