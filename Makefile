@@ -246,10 +246,11 @@ serve: web
 	@echo "qdvdemo in a web page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	cd $(WEB_PAGE) && $(WEB_PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
-# The page in headless Chromium against the gallery's pictures of the native build.
+# The page in headless Chromium against the gallery's pictures of the native build (and,
+# stepped in study mode, against the screens of a replay of the calls so far).
 test-web: deps-test-web web build
 	$(WEB_PYTHON) tests/web/page_test.py --page $(WEB_PAGE) --gallery $(BUILD)/bin/qdvdemo-gallery \
-	  --kit-pages $(WEB_BUILD)/examples
+	  --replay $(BUILD)/tests/replay_screens --kit-pages $(WEB_BUILD)/examples
 
 # The kit: installed (with its web side) into a staging folder and moved, the examples built
 # against it with CMake and pkg-config, each run with --gallery and compared with

@@ -73,6 +73,7 @@ ALLOWED = {
     'tests/exits': RUNNER | {'support'},
     'tests/hosts': HOSTS | RUNNER | {'support'},
     'tests/web_host': host('web') | {'support'},
+    'tests/web': RUNNER | {'support', 'hosts/common/png_writer.h', 'hosts/common/render.h'},
     'tests/gallery': {'support', 'apng.h', 'runner/run_program.h'},
     'tests/pace': RUNNER | {'support', 'pace'},
     'tests/kit': RUNNER | HOSTS | {'support'},

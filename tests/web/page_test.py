@@ -4,7 +4,7 @@ are real key events (and clicks on the page's buttons), and what the page shows 
 from its canvas and its status line.
 
     page_test.py --page build-web/page --gallery build/bin/qdvdemo-gallery
-                 [--kit-pages build-web/examples] [-v]
+                 [--replay build/tests/replay_screens] [--kit-pages build-web/examples] [-v]
 
 For each mode: the banner and the prompt; the mode key shows the status report, whose
 pixels on the 1:1 canvas (and in the screenshot the page downloads) equal the gallery's
@@ -13,6 +13,9 @@ PNG of that page; Space moves through every page to the program's end (exit code
 (Ctrl+Pause in mode 0, the button in mode 1) ends it with 255. The kit's examples, in
 pages of their own, show their golden pictures and end at a key. The page runs at unlimited
 speed (?speed=max), so the sequence is quick; every wait is bounded, none is timed.
+Study mode, held at the mode prompt's key and stepped call by call (the Step button, or
+taps on a phone), shows after every step the screen of a replay of the calls so far (the
+replay's screens come from --replay: one PNG file per call).
 """
 import argparse
 import functools
@@ -41,6 +44,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 ARGS = None
 WAIT_SECONDS = 120  # a bound for one step on a loaded machine, not a timing assertion
 BANNER = 'VGA QDV Demo Program'
+STEPPED_TO = 100  # a study test steps to this call: through the status report into its key wait
 PROMPT = 'Select graphics mode: '
 
 
@@ -363,8 +367,8 @@ class PageTest(unittest.TestCase):
         return self.moment()
 
     def moment(self):
-        """What the page shows: the picture, the panel (calls and library state), the timeline."""
-        return (self.canvas_rgb(), self.driver.execute_script('return qdvdemo.panelPicture()'),
+        """What the page shows: the picture (as drawn), the panel (calls and library state), the timeline."""
+        return (self.canvas_rgb(latest=False), self.driver.execute_script('return qdvdemo.panelPicture()'),
                 self.state()['study']['timeline'])
 
     def step_back_run(self, press, back):
@@ -428,6 +432,64 @@ class PageTest(unittest.TestCase):
         self.wait('running', lambda s: not s['study']['held'])
         self.wait_for_end(0)
 
+    def replay_screens(self):
+        """The folder of the replay's screens, NNNN.png before call NNNN of mode 0."""
+        if not ARGS.replay:
+            self.skipTest('no --replay')
+        folder = os.path.join(self.work, 'replay-mode0')
+        if not os.path.isdir(folder):
+            os.mkdir(folder)
+            subprocess.run([ARGS.replay, '0', str(STEPPED_TO), folder], check=True, timeout=300)
+        return folder
+
+    def study_steps_run(self, press):
+        """Held at the mode prompt's key read (Pause, then the key) with the panel shown, and
+        stepped one call at a time by `press` through graphics start-up and the status report
+        into its key wait: after every step the canvas, as the page has drawn it, is the
+        screen of a replay of the calls so far; twenty calls back, that of a replay to there."""
+        replay = self.replay_screens()
+        press('study')
+        self.wait('the panel', lambda s: s['study']['shown'] and s['study']['panelWidth'] > 0)
+        press('pause')
+        press('Digit0')
+        # Held before a call: the timeline is at it (a call inside another, the detection
+        # routine's, is held before as well: a step is one call begun).
+        def held_before(call):
+            self.wait(f'held before call {call}',
+                      lambda s: s['study']['held'] and s['study']['timeline']['value'] == call)
+        pictures = 0
+        for call in range(7, STEPPED_TO + 1):
+            if call > 7:
+                press('step')
+            held_before(call)
+            screen = os.path.join(replay, f'{call:04d}.png')
+            if os.path.exists(screen):  # a graphics screen
+                self.assert_same_pixels(screen, self.canvas_rgb(latest=False), f'the canvas held before call {call}')
+                pictures += 1
+        self.assertGreater(pictures, 80)
+        # Back twenty calls (Back): the picture of a fresh replay to there.
+        for _ in range(20):
+            press('back')
+        held_before(STEPPED_TO - 20)
+        self.assert_same_pixels(os.path.join(replay, f'{STEPPED_TO - 20:04d}.png'), self.canvas_rgb(latest=False),
+                                'the canvas after twenty calls back')
+        self.assertEqual(self.state()['keys'], 1, 'a study key reached the program')
+
+    def test_study_steps_show_the_calls_so_far(self):
+        """Every step's picture is the replay's (the Step button)."""
+        self.driver.get(self.url)
+        self.wait_for_prompt()
+        def press(what):
+            if what == 'Digit0':
+                self.key('0')
+            else:
+                self.click(what)
+        self.study_steps_run(press)
+        self.click('pause')
+        self.wait('running', lambda s: not s['study']['held'])
+        self.key(Keys.ESCAPE)
+        self.wait_for_end(0)
+
     def tap(self, selector):
         """A finger on the element's middle and off again (touch events, as a phone gives)."""
         rect = self.driver.find_element(By.CSS_SELECTOR, selector).rect
@@ -474,6 +536,23 @@ class PageTest(unittest.TestCase):
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
             self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
+    def test_study_steps_on_a_phone(self):
+        """On a 390 x 844 phone screen, by touch: every step's picture is the replay's."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        try:
+            self.driver.get(self.url)
+            self.wait_for_prompt()
+            self.study_steps_run(lambda what: self.tap(f'button[data-code="{what}"]' if what == 'Digit0' else '#' + what))
+            self.tap('#pause')
+            self.wait('running', lambda s: not s['study']['held'])
+            self.tap('button[data-code="Escape"]')
+            self.wait_for_end(0)
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
     def test_study_step_back_on_a_phone(self):
         """On a 390 x 844 phone screen, by touch: the Back button goes back across a typed
         key as Shift+Ctrl+F3 does; the timeline lies within the screen."""
@@ -507,6 +586,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--page', required=True, help='the folder of the built page')
     parser.add_argument('--gallery', required=True, help='the qdvdemo-gallery executable')
+    parser.add_argument('--replay', help='the replay_screens executable (the study steps\' screens)')
     parser.add_argument('--kit-pages', help="the folder of the examples' built pages (NAME-page/)")
     parser.add_argument('--source', default=os.path.join(os.path.dirname(__file__), '..', '..'),
                         help='the source tree (for the examples\' golden pictures)')

@@ -76,6 +76,7 @@ void PageHost::StartSession(uint64_t replay_to) {
     study_->TrackChanges(panel_shown_);
     return;
   }
+  shown_seq_ = kNoFrameShown;  // its frames count from 0 again: its first is new
   study_->Restart(machine, session_->graphics(), replay_to, [&machine, on_the_page] {
     machine.clock().RunInRealTime();
     machine.pacer().Enable(true);

@@ -145,6 +145,7 @@ class PageHost : private KeySource {
   std::chrono::steady_clock::time_point last_yield_{};
 
   std::unique_ptr<VideoSnapshot> snapshot_;
+  static constexpr uint64_t kNoFrameShown = UINT64_MAX;  // no frame of this session shown yet
   uint64_t shown_seq_ = 0;
   bool shown_blink_ = true;
   std::vector<uint8_t> indexes_;
