@@ -3,12 +3,21 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace qdv::raster {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// 2^e for -1022 <= e <= 1023, built from its exponent bits (exact, and cheaper than ldexp).
+double PowerOfTwo(int e) {
+  const uint64_t bits = static_cast<uint64_t>(1023 + e) << 52;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 }  // namespace
 
@@ -83,7 +92,7 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
     const int64_t fixed = RoundHalfAway(table.cot[degrees] * scale);
     r.num = sign * rv_ * fixed;
     r.den = ru_ << bits;
-    fraction = static_cast<double>(rv_) * std::bit_cast<double>(static_cast<uint64_t>(1023 - bits) << 52);  // / 2^bits
+    fraction = static_cast<double>(rv_) * PowerOfTwo(-bits);
   }
   // Pixels closer to the crossing than this (in pixels) are decided in floating point: it
   // covers the fixed point's error and the floating-point test's own tolerance.
