@@ -45,7 +45,9 @@ TEST(TerminalPty, StopSignalsEndItWhileNobodyReads) {
     demo.Type(" ");
     ASSERT_TRUE(demo.WaitUntilStalled()) << "the terminal's buffer full";
     kill(demo.pid(), sig);
-    EXPECT_EQ(demo.Wait(seconds(3), true), 255) << "within three seconds";
+    // The restore's writes give up after two seconds; the rest is the exit of a process
+    // that may be slow to be scheduled on a loaded machine (under ASan too).
+    EXPECT_EQ(demo.Wait(seconds(5), true), 255) << "within five seconds";
     EXPECT_TRUE(demo.SettingsAsBefore());
   }
 }
