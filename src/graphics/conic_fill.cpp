@@ -132,7 +132,7 @@ void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, cons
     const auto n = static_cast<size_t>(hi - lo + 1);
     written += n + RingPixels(lo, hi, inner[a]);
     uint8_t* const row = centre + dy * width;
-    if (solid) return (void)std::memset(row + lo, color, n);
+    if (solid) return FillBytes(row + lo, n, color);
     const int64_t y = cy + dy;
     PatternRun(row - cx, y, cx + lo, cx + hi, fill);
     if (CoversOutline(fill, y, color)) return;
