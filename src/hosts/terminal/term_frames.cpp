@@ -10,7 +10,7 @@ namespace qdv {
 
 std::optional<std::string> TermFrames::Next(const Video& video, TermStudyPanel& panel, const TextRecord& texts,
                                             const TermSize& size, size_t budget,
-                                            std::chrono::steady_clock::duration since_sent, bool pending) {
+                                            std::chrono::steady_clock::time_point last_sent, bool pending) {
   if (std::string piece; pictures_.Continue(budget, piece)) return piece;  // whole first
   const uint64_t seq = video.PublishedSeq();
   const StudyLayout layout = panel.Plan(size.cols, size.rows);
@@ -41,7 +41,7 @@ std::optional<std::string> TermFrames::Next(const Video& video, TermStudyPanel& 
         PlacePicture(layout.cols, layout.rows, size.cell_w, size.cell_h, sixel ? kMaxSixelWidth : kMaxPictureWidth,
                      sixel ? kMaxSixelHeight : kMaxPictureHeight);
     const bool changed = full || pictures_.Changed(*frame_, place);
-    if (changed && since_sent < kPictureInterval && !full) {
+    if (changed && std::chrono::steady_clock::now() - last_sent < kPictureInterval && !full) {
       redraw_ = true;  // sent a little later
       return std::nullopt;
     }

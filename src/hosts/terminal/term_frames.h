@@ -41,12 +41,12 @@ class TermFrames {
       : method_(method), colors_(depth), pictures_(method == GraphicsMethod::Sixel) {}
 
   // The bytes of the next frame for a terminal of `size`, at most about `budget` of them
-  // (`since_sent`: the time since the last frame went). The study panel is read before the
-  // frame is taken, so that it never runs ahead of the picture; `texts` are the drawn texts
-  // of the readable view. Nothing (nullopt) when nothing is to go now; an empty string
-  // still carries `pending` (the title) when it is true.
+  // (`last_sent`: when the last frame went). The study panel is read before the frame is
+  // taken, so that it never runs ahead of the picture; `texts` are the drawn texts of the
+  // readable view. Nothing (nullopt) when nothing is to go now; an empty string still
+  // carries `pending` (the title) when it is true.
   std::optional<std::string> Next(const Video& video, TermStudyPanel& panel, const TextRecord& texts,
-                                  const TermSize& size, size_t budget, std::chrono::steady_clock::duration since_sent,
+                                  const TermSize& size, size_t budget, std::chrono::steady_clock::time_point last_sent,
                                   bool pending);
 
   // The next frame is composed anew even when the screen has not changed.

@@ -289,7 +289,7 @@ void TerminalHost::Draw() {
   if (flow_.WantsPing()) return Send({}, true);  // the round trip first: it sets the budget
   const bool readable = frames_.Readable();
   std::optional<std::string> output = frames_.Next(runner_->machine().video(), *panel_, runner_->study().texts(), size_,
-                                                   flow_.Budget(), SteadyClock::now() - last_draw_, !extra_.empty());
+                                                   flow_.Budget(), last_draw_, !extra_.empty());
   if (frames_.Readable() != readable) SetTitle();
   if (output) Send(std::move(*output));
 }
