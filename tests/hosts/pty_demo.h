@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -34,9 +35,17 @@ class PtyDemo {
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
     const std::string program = std::string(QDV_BIN_DIR) + "/qdvdemo";  // made before the fork
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) return;
+    // The settings the demo must leave behind, read before it can change them.
+    tcgetattr(master_, &before_);
+    pid_ = fork();
     if (pid_ == 0) {
-      if (chdir(QDV_BIN_DIR) != 0) _exit(127);
+      close(master_);  // the pseudo-terminal becomes the demo's controlling terminal
+      if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0 || dup2(slave, 0) < 0 || dup2(slave, 1) < 0 ||
+          dup2(slave, 2) < 0 || chdir(QDV_BIN_DIR) != 0)
+        _exit(127);
+      close(slave);
       const struct rlimit no_core { 0, 0 };
       setrlimit(RLIMIT_CORE, &no_core);  // the crash signals leave no core file behind
       unsetenv("DISPLAY");
@@ -48,10 +57,8 @@ class PtyDemo {
       execl(program.c_str(), "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
     }
-    if (master_ >= 0) {
-      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-      tcgetattr(master_, &before_);
-    }
+    close(slave);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
   ~PtyDemo() {
     if (pid_ > 0 && code_ < 0) {
