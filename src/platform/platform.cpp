@@ -91,7 +91,11 @@ class Op {
   explicit Op(OperationName name, const A&... args) : Op(ChargeKind::kWork, name, args...) {}
   template <class... A>
   Op(ChargeKind kind, OperationName name, const A&... args)
-      : kind_(kind), work_before_(WorkSoFar()), running_(bound.observer != nullptr), call_(running_.get()) {
+      : kind_(kind),
+        paced_(bound.machine && M().pacer().Enabled()),
+        work_before_(paced_ ? WorkSoFar() : CallWork{}),
+        running_(bound.observer != nullptr),
+        call_(running_.get()) {
     if (call_) {
       call_->name = name.name;
       (Show(*call_, args), ...);
@@ -102,7 +106,7 @@ class Op {
   Op& operator=(const Op&) = delete;
   ~Op() {
     if (call_ && bound.observer) bound.observer->After(*call_);
-    if (bound.machine) M().pacer().Charge(kind_, WorkSoFar() - work_before_);
+    if (paced_) M().pacer().Charge(kind_, WorkSoFar() - work_before_);
   }
 
   // Runs the call's body; a number it returns is the call's result, a text its text.
@@ -129,6 +133,7 @@ class Op {
 
  private:
   ChargeKind kind_;
+  bool paced_;  // an unpaced run keeps no account of the work
   CallWork work_before_;
   RunningCall running_;
   TraceCall* call_;
