@@ -64,6 +64,10 @@ uint64_t Load64(const uint8_t* p) {
 size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t max) {
   static_assert(std::endian::native == std::endian::little);
   size_t n = 0;
+  // Sixteen bytes a step while they are equal, then the eight that differ.
+  for (; n + 16 <= max; n += 16) {
+    if ((Load64(a + n) ^ Load64(b + n)) | (Load64(a + n + 8) ^ Load64(b + n + 8))) break;
+  }
   for (; n + 8 <= max; n += 8) {
     if (const uint64_t x = Load64(a + n) ^ Load64(b + n)) return n + static_cast<size_t>(std::countr_zero(x) >> 3);
   }
