@@ -18,6 +18,7 @@ bool WritePng(const std::string& path, int width, int height, uint8_t color_type
       [&](std::FILE* file) {
         const std::string png = EncodePng(width, height, color_type, palette_rgb, pixels, row_bytes);
         if (png.empty()) errno = ENOMEM;
+        std::setvbuf(file, nullptr, _IONBF, 0);  // the whole file in one write, not through a buffer
         return !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
       },
       error);
