@@ -117,9 +117,38 @@ inline bool ClipLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Rect&
   return true;
 }
 
+// A shallow thin solid line (two pixels a row or more, dx >= 2 dy > 0) with both ends
+// inside the clip rectangle, copied: each row's pixels as one run, written by FillBytes.
+// Step i lies floor((2 i dy + dx) / 2 dx) rows from the first end, so the row k >= 1 starts
+// at step ceil((2k - 1) dx / 2 dy); those starts are stepped by additions.
+inline void RowRuns(uint8_t* p, int64_t dx, int64_t dy, int64_t sx, int64_t minor, uint8_t color) {
+  const int64_t two_dy = 2 * dy, whole = dx / two_dy, part = dx % two_dy;
+  const int64_t carry = 2 * part >= two_dy, step = 2 * whole + carry, step_part = 2 * part - carry * two_dy;
+  int64_t next = whole, next_part = part;  // (2k - 1) dx / 2 dy = next + next_part / 2 dy, from k = 1
+  int64_t start = 0;
+  auto run = [&](int64_t length) {
+    FillBytes(sx > 0 ? p : p - length + 1, static_cast<size_t>(length), color);
+    p += sx * length + minor;
+  };
+  for (int64_t k = 1; k <= dy; ++k) {
+    const int64_t end = next + (next_part != 0);  // the first step of row k
+    run(end - start);
+    start = end;
+    next += step;
+    next_part += step_part;
+    if (next_part >= two_dy) next_part -= two_dy, ++next;
+  }
+  run(dx + 1 - start);
+}
+
+// Copied shallow lines at least this long go by their rows' runs (shorter ones spend more on
+// the run's set-up than on their pixels).
+constexpr int64_t kRowRunsFrom = 16;
+
 // A thin solid line with both ends inside the clip rectangle, stepped as ClipLine's steps go
-// but without clipping: each octant its own loop with a constant step, a row with one
-// FillBytes (copy) or one loop (exclusive-or). Returns the pixels written.
+// but without clipping: each octant its own loop with a constant step, a shallow copied one
+// by its rows' runs (RowRuns), a row with one FillBytes (copy) or one loop (exclusive-or).
+// Returns the pixels written.
 template <bool kXor>
 inline void OctantSteps(uint8_t* p, int64_t n, int64_t m, int64_t major, int64_t minor, uint8_t color) {
   // The error term less 2n, so that the sign of the sum decides the minor step and the
@@ -151,7 +180,8 @@ inline uint64_t InsideLine(uint8_t* pixels, int64_t width, int64_t x1, int64_t y
       else FillBytes(from, static_cast<size_t>(dx + 1), color);
     } else {
       const int64_t minor = y2 > y1 ? width : -width;
-      if (x2 > x1) OctantSteps<kXor>(p, dx, dy, 1, minor, color);
+      if (!kXor && dx >= 2 * dy && dx >= kRowRunsFrom) RowRuns(p, dx, dy, x2 > x1 ? 1 : -1, minor, color);
+      else if (x2 > x1) OctantSteps<kXor>(p, dx, dy, 1, minor, color);
       else OctantSteps<kXor>(p, dx, dy, -1, minor, color);
     }
     return static_cast<uint64_t>(dx + 1);

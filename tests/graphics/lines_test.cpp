@@ -1,9 +1,11 @@
 // Lines, dash patterns, thick lines, clipping and the exclusive-or write mode.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "canvas.h"
 #include "graphics/line_trace.h"
@@ -97,6 +99,31 @@ TEST_F(LinesTest, ClippingKeepsThePixelsOfTheUnclippedLine) {
         ASSERT_EQ(At(x, y), inside ? whole[y * W() + x] : 0)
             << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << x << "," << y;
       }
+  }
+}
+
+TEST_F(LinesTest, LinesInsideTheClipAreTheStepsOfTheRule) {
+  // Lines with both ends on the screen go unclipped, shallow ones (two pixels a row or more)
+  // row by row: every pixel against the steps of the rule (TraceThinLine), in all directions,
+  // random and of every slope near one in two, short and long.
+  std::mt19937 rng(31);
+  std::vector<std::array<int16_t, 4>> lines;
+  for (int i = 0; i < 400; ++i)
+    lines.push_back({static_cast<int16_t>(rng() % 320), static_cast<int16_t>(rng() % 200),
+                     static_cast<int16_t>(rng() % 320), static_cast<int16_t>(rng() % 200)});
+  for (int dy = 1; dy <= 12; ++dy)
+    for (int dx = 2 * dy - 1; dx <= 2 * dy + 1 || dx <= 17; ++dx)
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+          lines.push_back({160, 100, static_cast<int16_t>(160 + sx * dx), static_cast<int16_t>(100 + sy * dy)});
+  g.SetColor(5);
+  for (const auto& l : lines) {
+    g.ClearScreen();
+    g.Line(l[0], l[1], l[2], l[3]);
+    std::vector<uint8_t> want(static_cast<size_t>(W() * H()), 0);
+    raster::TraceThinLine(l[0], l[1], l[2], l[3], 0xFFFF, raster::Rect{0, 0, W() - 1, H() - 1},
+                          [&](int64_t x, int64_t y) { want[static_cast<size_t>(y * W() + x)] = 5; });
+    ASSERT_EQ(Snapshot(), want) << "line " << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
   }
 }
 
