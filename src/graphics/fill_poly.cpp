@@ -108,7 +108,8 @@ uint64_t LeftRightRows(const Edge& l, const Edge& r, uint8_t* row, int64_t width
   const int64_t left_step = l.step, right_step = r.step, low = l.low, high = r.high;
   uint64_t written = 0;
   for (; y < end; ++y, row += width, left += left_step, right += right_step) {
-    const int64_t xa = std::max((left + kCeil) >> kFraction, x_lo), xb = std::min(right >> kFraction, x_hi);
+    int64_t xa = (left + kCeil) >> kFraction, xb = right >> kFraction;
+    if (!kMerge) xa = std::max(xa, x_lo), xb = std::min(xb, x_hi);  // a merged figure lies inside
     if (xa <= xb) {
       written += static_cast<uint64_t>(xb - xa + 1);
       if (kMerge) put(row, y, (left + low) >> kFraction, (right + high) >> kFraction);

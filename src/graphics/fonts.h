@@ -31,11 +31,13 @@ struct FontScale {
   int64_t x_num = 0, x_den = 0, y_num = 0, y_den = 0;  // x_den 0: none yet
   std::array<int32_t, 256> along{}, across{}, advance{};
   // A glyph's strokes at this scale, made the first time it is drawn at it: each point as
-  // (along, across), kept on the glyph's last pixel along, and each stroke's count of points.
+  // (along, across), kept on the glyph's last pixel along, each stroke's count of points, and
+  // the least and greatest along and across of the points.
   struct Glyph {
     bool ready = false;
     std::vector<std::array<int32_t, 2>> points;
     std::vector<uint32_t> counts;
+    int32_t along1 = 0, across1 = 0, along2 = -1, across2 = -1;
   };
   std::array<Glyph, 256> glyphs;
 };

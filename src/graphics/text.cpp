@@ -215,6 +215,11 @@ class TextPainter {
         glyph.points.push_back({static_cast<int32_t>(std::min<int64_t>(layout_.scale->along[q.x + 128], last)),
                                 layout_.scale->across[q.y + 128]});
     }
+    const StrokedFont::Box& box = layout_.font->BoxOf(code);  // the scale's tables only grow
+    glyph.along1 = static_cast<int32_t>(std::min<int64_t>(layout_.scale->along[box.x1 + 128], last));
+    glyph.along2 = static_cast<int32_t>(std::min<int64_t>(layout_.scale->along[box.x2 + 128], last));
+    glyph.across1 = layout_.scale->across[box.y1 + 128];
+    glyph.across2 = layout_.scale->across[box.y2 + 128];
     glyph.ready = true;
     return glyph;
   }
@@ -231,13 +236,9 @@ class TextPainter {
     // Screen pixel of (along, across): x = x0 + along * ax + across * cx, y likewise.
     const int64_t x0 = vertical ? left_ : left_ + pen, y0 = vertical ? top_ + box_height_ - 1 - pen : top_;
     uint64_t written = 0;
-    // Whether the glyph's points all lie inside the clip rectangle (the scale's tables only
-    // grow): then its segments need no test of their own.
-    const StrokedFont::Box& box = layout_.font->BoxOf(code);
-    const int64_t last = std::max<int64_t>(layout_.Advance(code) - 1, 0);
-    const int64_t along1 = std::min<int64_t>(layout_.scale->along[box.x1 + 128], last);
-    const int64_t along2 = std::min<int64_t>(layout_.scale->along[box.x2 + 128], last);
-    const int64_t across1 = layout_.scale->across[box.y1 + 128], across2 = layout_.scale->across[box.y2 + 128];
+    // Whether the glyph's points all lie inside the clip rectangle: then its segments need no
+    // test of their own.
+    const int64_t along1 = glyph.along1, along2 = glyph.along2, across1 = glyph.across1, across2 = glyph.across2;
     const bool inside = vertical ? clip.Contains(x0 + across1, y0 - along1) && clip.Contains(x0 + across2, y0 - along2)
                                  : clip.Contains(x0 + along1, y0 + across1) && clip.Contains(x0 + along2, y0 + across2);
     // Calls dot(x, y) for a stroke of one point and line(x1, y1, x2, y2) for each segment.
