@@ -24,17 +24,18 @@
 
 namespace qdv::test {
 
-// qdvdemo on the terminal host in a pseudo-terminal of cols x rows.
+// qdvdemo (or another program of the build, `name`) on the terminal host in a
+// pseudo-terminal of cols x rows.
 class PtyDemo {
  public:
   // `graphics`: QDVDEMO_GRAPHICS for the demo, if any; `env`: more of its environment,
   // each "NAME=VALUE".
   explicit PtyDemo(int cols = 100, int rows = 30, const char* graphics = nullptr, const char* term = "xterm-256color",
-                   std::vector<std::string> env = {}) {
+                   std::vector<std::string> env = {}, const char* name = "qdvdemo") {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
-    const std::string program = std::string(QDV_BIN_DIR) + "/qdvdemo";  // made before the fork
+    const std::string program = std::string(QDV_BIN_DIR) + "/" + name;  // made before the fork
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) return;
     // The settings the demo must leave behind, read before it can change them.
@@ -54,7 +55,7 @@ class PtyDemo {
       setenv("TERM", term, 1);
       if (graphics) setenv("QDVDEMO_GRAPHICS", graphics, 1);
       for (std::string& entry : env) putenv(entry.data());
-      execl(program.c_str(), "qdvdemo", "--host", "terminal", static_cast<char*>(nullptr));
+      execl(program.c_str(), name, "--host", "terminal", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(slave);

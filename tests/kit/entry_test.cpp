@@ -1,13 +1,9 @@
 // The kit's entry: the gallery's options on the command line, the help of a program of the
 // kit, and end to end a program built on the entry (tests/kit/probe/kit_probe.cpp) that misuses
 // the library, and qdvdemo's --gallery against qdvdemo-gallery.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "hosts/common/options.h"
+#include "hosts/pty_demo.h"
 #include "support/paths.h"
 #include "support/process_util.h"
 
@@ -220,53 +217,13 @@ TEST(EntryProgram, RunsInAWindowNamedForItAndStopsThroughItsHandler) {
 // The same program on the terminal host in a pseudo-terminal: the terminal's title names it,
 // a key reaches it, its runtime error ends it with 204, and the terminal is as it was.
 TEST(EntryProgram, RunsInATerminalAndLeavesItAsItWas) {
-  struct winsize ws {};
-  ws.ws_col = 100;
-  ws.ws_row = 30;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("TERM", "xterm-256color", 1);
-    const std::string probe = BinDir() + "/kit_probe";
-    execl(probe.c_str(), "kit_probe", "--host", "terminal", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  struct termios before {};
-  tcgetattr(master, &before);
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  std::string seen;
-  int code = -1;
-  bool typed = false;
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (code < 0 && std::chrono::steady_clock::now() < end) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0) {
-      char buf[65536];
-      const ssize_t n = read(master, buf, sizeof buf);
-      if (n > 0) seen.append(buf, static_cast<size_t>(n));
-    }
-    // The title once graphics runs: the program is at its key wait or on its way there.
-    if (!typed && seen.find("\x1b]0;kit_probe - speed") != std::string::npos) {
-      typed = true;
-      (void)!write(master, "x", 1);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  if (code < 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  struct termios after {};
-  tcgetattr(master, &after);
-  close(master);
-  EXPECT_TRUE(typed) << "no title naming the program";
-  EXPECT_EQ(code, 204);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  PtyDemo probe(100, 30, nullptr, "xterm-256color", {}, "kit_probe");
+  ASSERT_TRUE(probe.Started());
+  // The title once graphics runs: the program is at its key wait or on its way there.
+  EXPECT_TRUE(probe.ReadUntil("\x1b]0;kit_probe - speed", 30s)) << "no title naming the program";
+  probe.Type("x");
+  EXPECT_EQ(probe.Wait(30s), 204);
+  EXPECT_TRUE(probe.SettingsAsBefore());
 }
 
 }  // namespace
