@@ -18,6 +18,7 @@ taps on a phone), shows after every step the screen of a replay of the calls so 
 replay's screens come from --replay: one PNG file per call).
 """
 import argparse
+import contextlib
 import functools
 import glob
 import http.server
@@ -490,6 +491,18 @@ class PageTest(unittest.TestCase):
         self.key(Keys.ESCAPE)
         self.wait_for_end(0)
 
+    @contextlib.contextmanager
+    def phone(self):
+        """A 390 x 844 phone screen with touch, for the block's time."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        try:
+            yield
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
     def tap(self, selector):
         """A finger on the element's middle and off again (touch events, as a phone gives)."""
         rect = self.driver.find_element(By.CSS_SELECTOR, selector).rect
@@ -501,10 +514,7 @@ class PageTest(unittest.TestCase):
         """On a 390 x 844 phone screen, by touch: the panel goes below the picture, which
         keeps the whole width (at least 320 CSS px); the panel lies within the screen, its
         rows as tall as its text (no row drawn over another)."""
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
-        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
-        try:
+        with self.phone():
             self.driver.get(self.url)
             self.wait_for_prompt()
             self.tap('button[data-code="Digit0"]')
@@ -532,16 +542,10 @@ class PageTest(unittest.TestCase):
             self.wait('running', lambda s: not s['study']['held'])
             self.tap('button[data-code="Escape"]')
             self.wait_for_end(0)
-        finally:
-            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
-            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
     def test_study_steps_on_a_phone(self):
         """On a 390 x 844 phone screen, by touch: every step's picture is the replay's."""
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
-        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
-        try:
+        with self.phone():
             self.driver.get(self.url)
             self.wait_for_prompt()
             self.study_steps_run(lambda what: self.tap(f'button[data-code="{what}"]' if what == 'Digit0' else '#' + what))
@@ -549,17 +553,11 @@ class PageTest(unittest.TestCase):
             self.wait('running', lambda s: not s['study']['held'])
             self.tap('button[data-code="Escape"]')
             self.wait_for_end(0)
-        finally:
-            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
-            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
     def test_study_step_back_on_a_phone(self):
         """On a 390 x 844 phone screen, by touch: the Back button goes back across a typed
         key as Shift+Ctrl+F3 does; the timeline lies within the screen."""
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
-        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
-        try:
+        with self.phone():
             self.driver.get(self.url)
             self.wait_for_prompt()
             self.tap('button[data-code="Digit0"]')
@@ -576,9 +574,6 @@ class PageTest(unittest.TestCase):
             self.wait('running', lambda s: not s['study']['held'])
             self.tap('button[data-code="Escape"]')
             self.wait_for_end(0)
-        finally:
-            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
-            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
 
 def main():
