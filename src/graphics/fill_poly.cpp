@@ -92,6 +92,7 @@ struct Scratch {
 
 template <class T, class Less>
 void SortFew(T* first, T* last, Less less) {
+  if (last - first < 2) return;  // an empty vector's data() may be null
   if (last - first > 16) return std::sort(first, last, less);
   for (T* i = first + 1; i < last; ++i)
     for (T* j = i; j > first && less(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -240,6 +241,26 @@ TEST_F(FillsTest, FillPolyRejectsBadCountsAndBoundsExtremePoints) {
   g.FillPoly(5, huge);
   EXPECT_EQ(Lit(), 100 * 100 - Count(0, 100, 50, 199, 149));
   EXPECT_GT(Lit(), 5000);
+}
+
+TEST_F(FillsTest, FillPolyOfNoRowsIsItsOutlineOnAThreadsFirstCall) {
+  // A thread's first polygon has no scratch memory yet; one whose sides all lie on one row,
+  // or whose slanted sides all lie outside the viewport, leaves it empty: only the outline.
+  const struct {
+    int16_t x1, y1, x2, y2;
+    std::vector<PointType> p;
+    int lit;
+  } cases[] = {
+      {0, 0, 319, 199, {{10, 20}, {60, 20}, {30, 20}}, 51},
+      {0, 100, 319, 199, {{10, -20}, {60, 0}, {10, 0}}, 51},  // cut at its last row
+  };
+  for (const auto& c : cases) {
+    g.ClearScreen();
+    g.SetViewPort(c.x1, c.y1, c.x2, c.y2, true);
+    std::thread([&] { g.FillPoly(static_cast<uint16_t>(c.p.size()), c.p.data()); }).join();
+    EXPECT_EQ(g.GraphResult(), grOk);
+    EXPECT_EQ(Lit(), c.lit);
+  }
 }
 
 TEST_F(FillsTest, FillEllipseStaysInsideItsOutline) {
