@@ -40,6 +40,21 @@ struct FontScale {
     int32_t along1 = 0, across1 = 0, along2 = -1, across2 = -1;
   };
   std::array<Glyph, 256> glyphs;
+  // Each glyph's pixels at this scale in one direction, traced the first time it is drawn
+  // wholly inside the clip rectangle: offsets from the glyph's origin in a framebuffer
+  // `stride` pixels wide, a pixel shared by two consecutive segments once. All glyphs' are in
+  // one buffer; `steps` counts the pixels the strokes step (shared ones each time).
+  struct Traced {
+    enum State : uint8_t { kUntraced, kTraced, kTooLarge };
+    State state = kUntraced;
+    uint32_t first = 0, count = 0, steps = 0;
+  };
+  struct Pixels {
+    int64_t stride = 0;  // 0: nothing traced
+    std::vector<int32_t> offsets;
+    std::array<Traced, 256> glyphs;
+  };
+  std::array<Pixels, 2> pixels;  // horizontal, vertical text
 };
 
 // A stroked font ready to draw.

@@ -28,6 +28,7 @@
 //   and left-justified (in 16-bit arithmetic).
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "graphics/fonts.h"
@@ -46,6 +47,9 @@ constexpr uint16_t kDesignSize = 4;
 // Larger user scales are drawn at this one: glyphs thousands of pixels high, and every
 // coordinate stays far inside what the line stepping can multiply.
 constexpr int64_t kMaxPixelsPerUnit = 256;
+// A glyph whose strokes step more pixels than this is drawn stroke by stroke, not kept as
+// its pixels (at most 4 kB a glyph).
+constexpr uint64_t kMaxTracedSteps = 1024;
 
 // v * num / den rounded to the nearest integer, halves away from zero (den > 0).
 int64_t ScaleRound(int64_t v, int64_t num, int64_t den) {
@@ -105,6 +109,7 @@ TextLayout LayoutOf(const GraphState& st, const FontSet& fonts) {
       scale.advance[v] = static_cast<int32_t>(ScaleRound(v, layout.x_num, layout.x_den));
     }
     for (FontScale::Glyph& glyph : scale.glyphs) glyph.ready = false;
+    for (FontScale::Pixels& set : scale.pixels) set.stride = 0;
   }
   layout.scale = &scale;
   return layout;
@@ -120,6 +125,11 @@ int64_t BoxStart(int64_t at, int64_t extent, int justify) {
   if (justify == 1) return at - extent / 2;
   if (justify == 2) return at - extent + 1;
   return at;
+}
+
+// `color` at origin + each offset (arguments of its own, so no store can change them).
+void Scatter(uint8_t* origin, const int32_t* offset, const int32_t* end, uint8_t color) {
+  for (; offset != end; ++offset) origin[*offset] = color;
 }
 
 // Draws `text` in its box on the screen. Coordinates `along` and `across` run along the
@@ -224,6 +234,66 @@ class TextPainter {
     return glyph;
   }
 
+  // Calls dot(x, y) for each stroke of one point of `glyph` and line(x1, y1, x2, y2) for each
+  // segment, in screen pixels from the glyph's origin (x0, y0).
+  template <class Dot, class Line>
+  void Walk(const FontScale::Glyph& glyph, int64_t x0, int64_t y0, Dot&& dot, Line&& line) const {
+    const bool vertical = vertical_;
+    const std::array<int32_t, 2>* p = glyph.points.data();
+    auto point = [&](const std::array<int32_t, 2>& q, int64_t& x, int64_t& y) {
+      x = vertical ? x0 + q[1] : x0 + q[0];
+      y = vertical ? y0 - q[0] : y0 + q[1];
+    };
+    for (const uint32_t count : glyph.counts) {
+      const std::array<int32_t, 2>* const end = p + count;
+      int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      point(*p, x1, y1);
+      if (count == 1) dot(x1, y1);
+      for (++p; p != end; ++p, x1 = x2, y1 = y2) {
+        point(*p, x2, y2);
+        line(x1, y1, x2, y2);
+      }
+    }
+  }
+
+  // Glyph `code`'s pixels in this text's direction (see FontScale::Traced), traced by the
+  // line rule the first time; nullptr for a glyph of more than kMaxTracedSteps.
+  const FontScale::Traced* TracedPixels(uint8_t code, const FontScale::Glyph& glyph) const {
+    FontScale::Pixels& set = layout_.scale->pixels[vertical_ ? 1 : 0];
+    if (set.stride != t_.width) {
+      set.stride = t_.width;
+      set.offsets.clear();
+      for (FontScale::Traced& traced : set.glyphs) traced.state = FontScale::Traced::kUntraced;
+    }
+    FontScale::Traced& traced = set.glyphs[code];
+    if (traced.state == FontScale::Traced::kUntraced) {
+      constexpr int64_t kFar = int64_t{1} << 40;  // no glyph point is this far from its origin
+      const raster::Rect everywhere{-kFar, -kFar, kFar, kFar};
+      std::vector<int32_t>& offsets = set.offsets;
+      const size_t first = offsets.size();
+      uint64_t steps = 0;
+      auto put = [&](int64_t x, int64_t y) {
+        const auto offset = static_cast<int32_t>(y * set.stride + x);
+        if (offsets.size() == first || offsets.back() != offset) offsets.push_back(offset);
+      };
+      auto dot = [&](int64_t x, int64_t y) {
+        if (++steps <= kMaxTracedSteps) put(x, y);
+      };
+      Walk(glyph, 0, 0, dot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        steps += static_cast<uint64_t>(std::max(std::llabs(x2 - x1), std::llabs(y2 - y1))) + 1;
+        if (steps <= kMaxTracedSteps) raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, everywhere, put);
+      });
+      if (steps > kMaxTracedSteps) {
+        offsets.resize(first);
+        traced.state = FontScale::Traced::kTooLarge;
+      } else {
+        traced = {FontScale::Traced::kTraced, static_cast<uint32_t>(first),
+                  static_cast<uint32_t>(offsets.size() - first), static_cast<uint32_t>(steps)};
+      }
+    }
+    return traced.state == FontScale::Traced::kTraced ? &traced : nullptr;
+  }
+
   void StrokedGlyph(uint8_t code, int64_t pen) {
     const FontScale::Glyph& glyph = Scaled(code);
     if (glyph.points.empty()) return;
@@ -231,51 +301,32 @@ class TextPainter {
     const raster::Rect clip = t_.clip;
     uint8_t* const pixels = t_.pixels;
     const int64_t width = t_.width;
-    const bool vertical = vertical_;
     const uint8_t color = color_;
-    // Screen pixel of (along, across): x = x0 + along * ax + across * cx, y likewise.
-    const int64_t x0 = vertical ? left_ : left_ + pen, y0 = vertical ? top_ + box_height_ - 1 - pen : top_;
-    uint64_t written = 0;
-    // Whether the glyph's points all lie inside the clip rectangle: then its segments need no
-    // test of their own.
+    // The glyph's origin: its pixel (along, across) is at x0 + along, y0 + across, or turned.
+    const int64_t x0 = vertical_ ? left_ : left_ + pen, y0 = vertical_ ? top_ + box_height_ - 1 - pen : top_;
     const int64_t along1 = glyph.along1, along2 = glyph.along2, across1 = glyph.across1, across2 = glyph.across2;
-    const bool inside = vertical ? clip.Contains(x0 + across1, y0 - along1) && clip.Contains(x0 + across2, y0 - along2)
-                                 : clip.Contains(x0 + along1, y0 + across1) && clip.Contains(x0 + along2, y0 + across2);
-    // Calls dot(x, y) for a stroke of one point and line(x1, y1, x2, y2) for each segment.
-    auto walk = [&](auto&& dot, auto&& line) {
-      const std::array<int32_t, 2>* p = glyph.points.data();
-      auto point = [&](const std::array<int32_t, 2>& q, int64_t& x, int64_t& y) {
-        x = vertical ? x0 + q[1] : x0 + q[0];
-        y = vertical ? y0 - q[0] : y0 + q[1];
-      };
-      for (const uint32_t count : glyph.counts) {
-        const std::array<int32_t, 2>* const end = p + count;
-        int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        point(*p, x1, y1);
-        if (count == 1) dot(x1, y1);
-        for (++p; p != end; ++p, x1 = x2, y1 = y2) {
-          point(*p, x2, y2);
-          line(x1, y1, x2, y2);
-        }
-      }
-    };
+    const bool inside = vertical_
+                            ? clip.Contains(x0 + across1, y0 - along1) && clip.Contains(x0 + across2, y0 - along2)
+                            : clip.Contains(x0 + along1, y0 + across1) && clip.Contains(x0 + along2, y0 + across2);
     if (inside) {
-      walk([&](int64_t x, int64_t y) { pixels[y * width + x] = color, ++written; },
-           [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-             written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
-           });
-    } else {
-      auto plot = [&](int64_t x, int64_t y) {
-        if (clip.Contains(x, y)) pixels[y * width + x] = color, ++written;
-      };
-      walk(plot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
-          written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
-        } else {
-          raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, clip, plot);
-        }
-      });
+      if (const FontScale::Traced* traced = TracedPixels(code, glyph)) {
+        const int32_t* offset = layout_.scale->pixels[vertical_ ? 1 : 0].offsets.data() + traced->first;
+        Scatter(pixels + y0 * width + x0, offset, offset + traced->count, color);
+        t_.written += traced->steps;
+        return;
+      }
     }
+    uint64_t written = 0;
+    auto plot = [&](int64_t x, int64_t y) {
+      if (clip.Contains(x, y)) pixels[y * width + x] = color, ++written;
+    };
+    Walk(glyph, x0, y0, plot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+      if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+        written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
+      } else {
+        raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, clip, plot);
+      }
+    });
     t_.written += written;
   }
 
