@@ -58,7 +58,7 @@ TEST(StudyPanel, ListsTheNewestCallsAtTheBottomTheNextCallAndTheState) {
 }
 
 // Pointed at while held: where the pixel is, its colour, the call that drew it, and that
-// call marked in the list.
+// call marked in the list, which scrolls back to it.
 TEST(StudyPanel, APixelPointedAtNamesTheCallThatDrewIt) {
   StudyView view = HeldAfterFortyCalls();
   PointedPixel p;
@@ -74,9 +74,24 @@ TEST(StudyPanel, APixelPointedAtNamesTheCallThatDrewIt) {
   ASSERT_EQ(lines[16].text, "     33 PutPixel(33, 5, 4)");
   EXPECT_NE(lines[16].bg, lines[15].bg);  // marked
   EXPECT_EQ(lines[15].bg, lines[17].bg);
+  EXPECT_EQ(lines[3].text, " Calls, newest last");
+
+  // A call older than the list reaches: the list ends at it, with its sentence under it.
+  for (uint64_t i = 41; i <= 64; ++i) view.calls.push_back(Entry(i, "PutPixel", {static_cast<int32_t>(i), 5, 4}));
+  view.calls_done = 64;
+  const std::vector<PanelLine> scrolled = StudyPanelLines(view, 64, 45);
+  EXPECT_EQ(scrolled[3].text, " Calls, to the pixel's call (31 newer below)");
+  EXPECT_EQ(scrolled[4].text, "     14 PutPixel(14, 5, 4)");
+  EXPECT_EQ(scrolled[23].text, "     33 PutPixel(33, 5, 4)");
+  EXPECT_NE(scrolled[23].bg, scrolled[22].bg);  // marked
+  EXPECT_EQ(scrolled[24].text, "        sets pixel (33, 5) to colour 4");
+  EXPECT_EQ(scrolled[30].text, " Drawn by    33 PutPixel(33, 5, 4)");
   view.pointed->writer = 0;
   view.pointed->writer_call.reset();
-  EXPECT_EQ(StudyPanelLines(view, 64, 45)[30].text, " Drawn by  (no call since the panel was shown)");
+  const std::vector<PanelLine> unpointed = StudyPanelLines(view, 64, 45);
+  EXPECT_EQ(unpointed[3].text, " Calls, newest last");
+  EXPECT_EQ(unpointed[23].text, "     64 PutPixel(64, 5, 4)");
+  EXPECT_EQ(unpointed[30].text, " Drawn by  (no call since the panel was shown)");
 }
 
 // Below the picture: the largest characters with which all columns and 24 rows fit.

@@ -47,12 +47,12 @@ std::string Numbered(uint64_t number, const std::string& text) {
   return buf + text;
 }
 
-// Two lines under the newest call: what it did, in a plain sentence.
-std::vector<std::string> SentenceLines(const StudyView& view, int cols) {
+// Two lines under the list's last call: what it did, in a plain sentence.
+std::vector<std::string> SentenceLines(const StudyCall* call, int cols) {
   constexpr size_t kIndent = 8;  // under the call's text, right of its number
   std::vector<std::string> lines(2);
-  if (view.calls.empty()) return lines;
-  std::string rest = CallSentence(view.calls.back().call);
+  if (call == nullptr) return lines;
+  std::string rest = CallSentence(call->call);
   const size_t width = cols > static_cast<int>(kIndent) + 8 ? static_cast<size_t>(cols) - kIndent : 8;
   for (std::string& line : lines) {
     if (rest.empty()) break;
@@ -125,24 +125,34 @@ std::vector<PanelLine> StudyPanelLines(const StudyView& view, int cols, int rows
   add(Status(view), kNewest, view.paused ? kPausedBar : kRunningBar);
   add(" Page    " + (view.title.empty() ? std::string("(no title yet)") : view.title), kNewest);
   add("");
-  add(" Calls, newest last", kHeading);
   const bool sentence = rows > kFixedRows;  // a short panel keeps the calls and the state
   const int call_rows = std::max(1, rows - kFixedRows);
   const size_t shown = std::min(view.calls.size(), static_cast<size_t>(call_rows));
+  auto first_of = [](const StudyCall& c) { return c.number + 1 - c.repeats; };
+  auto drew_pointed = [&](const StudyCall& c) {
+    return view.pointed && view.pointed->writer >= first_of(c) && view.pointed->writer <= c.number;
+  };
+  // The list ends at the newest call, or at the pointed pixel's call when that is older
+  // than the list reaches (its sentence then goes under it).
+  size_t end = view.calls.size();
+  for (size_t i = 0; i + shown < view.calls.size(); ++i)
+    if (drew_pointed(view.calls[i])) end = std::max(i + 1, shown);
+  const size_t newer = view.calls.size() - end;
+  add(newer ? " Calls, to the pixel's call (" + std::to_string(newer) + " newer below)" : " Calls, newest last",
+      kHeading);
   for (int i = 0; i < call_rows - static_cast<int>(shown); ++i) add("");
-  for (size_t i = view.calls.size() - shown; i < view.calls.size(); ++i) {
+  for (size_t i = end - shown; i < end; ++i) {
     const StudyCall& c = view.calls[i];
     const bool newest = i + 1 == view.calls.size();
-    const uint64_t first = c.number + 1 - c.repeats;
-    const bool writer = view.pointed && view.pointed->writer >= first && view.pointed->writer <= c.number;
+    const bool writer = drew_pointed(c);
     // Numbered by the first call of a run of repeats, which stays put while the run grows.
-    add(Numbered(first, CallText(c.call, c.repeats)), newest || writer ? kNewest : kText,
+    add(Numbered(first_of(c), CallText(c.call, c.repeats)), newest || writer ? kNewest : kText,
         writer   ? kWriterBar
         : newest ? kNewestBar
                  : kBackground);
   }
   if (sentence)
-    for (std::string& line : SentenceLines(view, cols)) add(std::move(line), kDim);
+    for (std::string& line : SentenceLines(end ? &view.calls[end - 1] : nullptr, cols)) add(std::move(line), kDim);
   add("");
   if (view.held && view.next) add(Numbered(view.calls_done + 1, PendingCallText(*view.next)) + "   <- next", kNext);
   else add("         next: -", kDim);
