@@ -44,10 +44,13 @@ constexpr int64_t kCeil = kOne - kSlack, kRoundRight = kHalf, kRoundLeft = kHalf
 struct Edge {
   int64_t x0, y0, x1, y1;
   int64_t floor, step;
-  // What a row's run reaches from it: kCeil (or 0 as the right edge) for the crossing, or
-  // the rounding of the side's line when its pixels are written with the rows.
-  int64_t low = kCeil, high = 0;
+  // When its side's line is written with the rows: that line's pixels in a row it crosses
+  // run from (floor + low) >> kFraction to (floor + high) >> kFraction, kept to the side's
+  // columns x_min..x_max (see LineOffsets).
+  int64_t low = 0, high = 0, x_min = 0, x_max = 0;
   uint16_t side = 0;
+  bool down = false;     // the side is drawn downwards
+  bool shallow = false;  // the side's line has several pixels in a row (|dx| >= |dy|)
 
   // Made with its first row's crossing and its step (the divisions, done for all edges
   // together, overlap).
@@ -65,6 +68,29 @@ struct Edge {
   // Orders crossings as far as the pixels care: a crossing on a pixel's centre before one
   // past it (both fill that pixel), crossings within one gap in any order.
   int64_t Key() const { return Floor() + Ceil(); }
+
+  // Sets low and high for the side's line drawn from (ax, ay) to (bx, by). A steep line has
+  // one pixel a row, the crossing rounded as the line rounds it. A shallow one (|dx| >= |dy|)
+  // has in row y the steps between its crossings of y - 1/2 (c less half the step, under
+  // by less than two units of the last place) and y + 1/2 (c plus half the step, over by
+  // less than one): the one nearer the first end included, the other not; the fractions of
+  // these are multiples of 1 / 2 (y1 - y0), so the exactness bound above holds for them.
+  void LineOffsets(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    x_min = std::min(ax, bx), x_max = std::max(ax, bx);
+    down = by > ay;
+    shallow = std::llabs(bx - ax) >= std::llabs(by - ay);
+    if (!shallow) {
+      low = high = bx > ax ? kRoundRight : kRoundLeft;
+      return;
+    }
+    const int64_t minus = -((step - 2) >> 1), plus = (step + 1) >> 1;
+    const int64_t near = down ? minus : plus, far = down ? plus : minus;
+    if (bx > ax) low = near + kCeil, high = far - kSlack;  // ceil(near) .. ceil(far) - 1
+    else low = far + kOne, high = near;                    // floor(far) + 1 .. floor(near)
+  }
+  // The side's line's pixels in a row the edge crosses, its floor at that row being `at`.
+  int64_t LineLow(int64_t at) const { return std::max((at + low) >> kFraction, x_min); }
+  int64_t LineHigh(int64_t at) const { return std::min((at + high) >> kFraction, x_max); }
 };
 
 // 1 when a's crossings of the rows y1 and y2 are at or left of b's, -1 when at or right of
@@ -99,46 +125,134 @@ void SortFew(T* first, T* last, Less less) {
 }
 
 // The rows y..end - 1 of a band whose edge l lies left of r all through: each row from l's
-// ceiling to r's floor, or, kMerge, from l.low to r.high, which widen it to the pixels of
-// the sides' lines in that row (they lie next to it). A row between whose crossings no pixel
-// centre lies gets only those pixels. Returns the pixels of the fill alone.
-template <bool kMerge, class Put>
+// ceiling to r's floor (kMerge 0), or widened to the pixels of the sides' lines in that row:
+// each line holds a pixel next to its crossing, so l's starts the run and r's ends it, but
+// for a shallow line (kMerge 2 or 3: l's, r's or both), which may reach past the other end.
+// A row between whose crossings no pixel centre lies gets only the lines' pixels. Returns
+// the pixels of the fill alone.
+template <int kMerge, class Put>
 uint64_t LeftRightRows(const Edge& l, const Edge& r, uint8_t* row, int64_t width, int64_t x_lo, int64_t x_hi, int64_t y,
                        int64_t end, Put& put) {
+  constexpr bool kShallowLeft = kMerge == 2 || kMerge == 4, kShallowRight = kMerge == 3 || kMerge == 4;
   int64_t left = l.floor, right = r.floor;  // in locals: the stores to the pixels could otherwise change them
-  const int64_t left_step = l.step, right_step = r.step, low = l.low, high = r.high;
+  const int64_t left_step = l.step, right_step = r.step;
   uint64_t written = 0;
   for (; y < end; ++y, row += width, left += left_step, right += right_step) {
     int64_t xa = (left + kCeil) >> kFraction, xb = right >> kFraction;
-    if (!kMerge) xa = std::max(xa, x_lo), xb = std::min(xb, x_hi);  // a merged figure lies inside
+    if (kMerge == 0) xa = std::max(xa, x_lo), xb = std::min(xb, x_hi);  // a merged figure lies inside
     if (xa <= xb) {
       written += static_cast<uint64_t>(xb - xa + 1);
-      if (kMerge) put(row, y, (left + low) >> kFraction, (right + high) >> kFraction);
-      else put(row, y, xa, xb);
-    } else if (kMerge) {
-      if (low != kCeil) put(row, y, (left + low) >> kFraction, (left + low) >> kFraction);
-      if (high != 0) put(row, y, (right + high) >> kFraction, (right + high) >> kFraction);
+      if (kMerge == 0) {
+        put(row, y, xa, xb);
+        continue;
+      }
+      int64_t from = kShallowLeft ? l.LineLow(left) : (left + l.low) >> kFraction;
+      int64_t to = kShallowRight ? r.LineHigh(right) : (right + r.high) >> kFraction;
+      if (kShallowRight) from = std::min(from, r.LineLow(right));
+      if (kShallowLeft) to = std::max(to, l.LineHigh(left));
+      put(row, y, from, to);
+    } else if (kMerge != 0) {
+      put(row, y, l.LineLow(left), l.LineHigh(left));
+      put(row, y, r.LineLow(right), r.LineHigh(right));
     }
   }
   return written;
 }
 
+// Where a call's rows go: the pixels from row 0, its width, the clip rectangle's columns (a
+// merged figure lies inside them) and put(row, y, xa, xb), which writes a run.
+template <class Put>
+struct Rows {
+  uint8_t* pixels;
+  int64_t width, x_lo, x_hi;
+  bool merge;
+  Put& put;
+  uint8_t* with_rows;    // by side: its pixels were written with the rows
+  uint64_t written = 0;  // the pixels of the fill alone
+
+  // The rows y..end - 1 of a band of the two edges a and b, which it moves on to end: one
+  // run a row with no sort when one lies left of the other all through, else each row's
+  // crossings ordered (and then neither side's line is written with the rows).
+  void Band(Edge& a, Edge& b, int64_t y, int64_t end) {
+    uint8_t* row = pixels + y * width;
+    const int order = Order(a, b, y, end - 1);
+    if (order != 0) {
+      const Edge& l = order > 0 ? a : b;
+      const Edge& r = order > 0 ? b : a;
+      const int kind = merge ? 1 + l.shallow + 2 * r.shallow : 0;
+      written += kind == 0   ? LeftRightRows<0>(l, r, row, width, x_lo, x_hi, y, end, put)
+                 : kind == 1 ? LeftRightRows<1>(l, r, row, width, x_lo, x_hi, y, end, put)
+                 : kind == 2 ? LeftRightRows<2>(l, r, row, width, x_lo, x_hi, y, end, put)
+                 : kind == 3 ? LeftRightRows<3>(l, r, row, width, x_lo, x_hi, y, end, put)
+                             : LeftRightRows<4>(l, r, row, width, x_lo, x_hi, y, end, put);
+      a.Advance(end - y);
+      b.Advance(end - y);
+      return;
+    }
+    with_rows[a.side] = with_rows[b.side] = 0;
+    for (; y < end; ++y, row += width) {
+      const int64_t ka = a.Key(), kb = b.Key();
+      a.Advance(1);
+      b.Advance(1);
+      Run(row, y, std::min(ka, kb), std::max(ka, kb));
+    }
+  }
+  // The pixels whose centres lie from the crossing of key ka to that of kb.
+  void Run(uint8_t* row, int64_t y, int64_t ka, int64_t kb) {
+    const int64_t xa = std::max((ka + 1) >> 1, x_lo), xb = std::min(kb >> 1, x_hi);
+    if (xa > xb) return;
+    put(row, y, xa, xb);
+    written += static_cast<uint64_t>(xb - xa + 1);
+  }
+};
+
+// The rows y_first..y_last (inside the clip rectangle) of a polygon whose edges, in the
+// order of its sides, are one chain drawn downwards and one drawn upwards (every convex
+// polygon): each row of ymin..ymax - 1 is crossed by one edge of each, so each band is the
+// two chains' current edges, and the edge after one that ends starts at its last row + 1.
+// Returns false, doing nothing, for any other polygon.
+template <class Put>
+bool ChainRows(std::vector<Edge>& edges, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
+  const size_t n = edges.size();
+  size_t first_down = n, turns = 0;  // first_down: the first edge of the downward chain
+  for (size_t i = 0; i < n; ++i) {
+    const bool down = edges[i].down, before = edges[i == 0 ? n - 1 : i - 1].down;
+    if (down != before) ++turns;
+    if (down && !before) first_down = i;
+  }
+  if (turns != 2) return false;
+  const int64_t stop = std::min(y_last + 1, ymax);
+  if (y_first >= stop) return true;
+  size_t a = first_down, b = first_down == 0 ? n - 1 : first_down - 1;  // each chain's edge at the top
+  auto next = [n](size_t i, bool forward) { return forward ? (i + 1 == n ? 0 : i + 1) : (i == 0 ? n - 1 : i - 1); };
+  while (edges[a].y1 <= y_first) a = next(a, true);
+  while (edges[b].y1 <= y_first) b = next(b, false);
+  edges[a].StartAt(y_first);
+  edges[b].StartAt(y_first);
+  for (int64_t y = y_first; y < stop;) {
+    const int64_t end = std::min({edges[a].y1, edges[b].y1, stop});
+    rows.Band(edges[a], edges[b], y, end);
+    y = end;
+    if (edges[a].y1 == y) a = next(a, true);
+    if (edges[b].y1 == y) b = next(b, false);
+  }
+  return true;
+}
+
 // Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of the edges,
 // in bands of rows that the same edges cross: edges join at their first row and leave after
-// their last. put(row, y, xa, xb) writes a run, clipped to the clip rectangle's columns.
-// Returns the pixels of the fill alone. A side keeps s.with_rows only if all its rows were
-// in bands of two edges, one left of the other.
+// their last. A side keeps with_rows only if all its rows were in bands of two edges, one
+// left of the other.
 template <class Put>
-uint64_t ScanRows(Scratch& s, uint8_t* pixels, int64_t width, int64_t x_lo, int64_t x_hi, int64_t y_first,
-                  int64_t y_last, bool merge, Put put) {
+void ScanRows(Scratch& s, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
   std::vector<Edge>& edges = s.edges;
+  if (ChainRows(edges, rows, y_first, y_last, ymax)) return;
   std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
   SortFew(edges.data(), edges.data() + edges.size(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<Edge>& active = s.active;
   active.clear();
   s.keys.resize(edges.size());
   int64_t* const keys = s.keys.data();
-  uint64_t written = 0;
   size_t next = 0;
   for (int64_t y = y_first; y <= y_last;) {
     std::erase_if(active, [y](const Edge& e) { return e.y1 <= y; });
@@ -149,35 +263,23 @@ uint64_t ScanRows(Scratch& s, uint8_t* pixels, int64_t width, int64_t x_lo, int6
     int64_t end = y_last + 1;  // the band's end: the next row where an edge joins or leaves
     if (next < edges.size()) end = std::min(end, edges[next].y0);
     for (const Edge& e : active) end = std::min(end, e.y1);
-    uint8_t* const row = pixels + y * width;
-    const int order = active.size() == 2 ? Order(active[0], active[1], y, end - 1) : 0;
-    if (order != 0) {  // a convex figure's band: one run a row
-      const Edge& l = active[order > 0 ? 0 : 1];
-      const Edge& r = active[order > 0 ? 1 : 0];
-      written += merge ? LeftRightRows<true>(l, r, row, width, x_lo, x_hi, y, end, put)
-                       : LeftRightRows<false>(l, r, row, width, x_lo, x_hi, y, end, put);
-      for (Edge& e : active) e.Advance(end - y);
+    if (active.size() == 2) {
+      rows.Band(active[0], active[1], y, end);
       y = end;
       continue;
     }
-    for (const Edge& e : active) s.with_rows[e.side] = 0;
+    for (const Edge& e : active) rows.with_rows[e.side] = 0;
     const size_t n = active.size();
     for (; y < end; ++y) {
-      uint8_t* const y_row = pixels + y * width;
+      uint8_t* const row = rows.pixels + y * rows.width;
       for (size_t i = 0; i < n; ++i) {
         keys[i] = active[i].Key();
         active[i].Advance(1);
       }
       SortFew(keys, keys + n, std::less<int64_t>());
-      for (size_t k = 0; k + 1 < n; k += 2) {
-        const int64_t xa = std::max((keys[k] + 1) >> 1, x_lo), xb = std::min(keys[k + 1] >> 1, x_hi);
-        if (xa > xb) continue;
-        put(y_row, y, xa, xb);
-        written += static_cast<uint64_t>(xb - xa + 1);
-      }
+      for (size_t k = 0; k + 1 < n; k += 2) rows.Run(row, y, keys[k], keys[k + 1]);
     }
   }
-  return written;
 }
 
 }  // namespace
@@ -219,44 +321,46 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
     if (ay == by) continue;
     Edge e = ay < by ? Edge(ax, ay, bx, by) : Edge(bx, by, ax, ay);
     e.side = i;
-    if (std::llabs(bx - ax) < std::llabs(by - ay)) e.low = e.high = bx > ax ? kRoundRight : kRoundLeft;
+    e.LineOffsets(ax, ay, bx, by);
     edges.push_back(e);
   }
   const bool merge = inside && solid && thin_solid_line && fill_color == st_.color;
   scratch.with_rows.assign(count, 0);
-  for (Edge& e : edges) {
-    if (merge && e.high != 0) scratch.with_rows[e.side] = 1;
-    else e.low = kCeil, e.high = 0;
-  }
+  if (merge)
+    for (const Edge& e : edges) scratch.with_rows[e.side] = 1;
 
   t.FillRows(ymin, ymax);
   const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
+  auto scan = [&](auto put, bool merged) {
+    Rows<decltype(put)> r{t.pixels, t.width, t.clip.x1, t.clip.x2, merged, put, scratch.with_rows.data()};
+    ScanRows(scratch, r, y_first, y_last, ymax);
+    t.written += r.written;
+  };
   if (solid) {
-    auto put = [color = fill_color](uint8_t* row, int64_t, int64_t xa, int64_t xb) {
-      raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), color);
-    };
-    t.written += ScanRows(scratch, t.pixels, t.width, t.clip.x1, t.clip.x2, y_first, y_last, merge, put);
+    scan([color = fill_color](uint8_t* row, int64_t, int64_t xa,
+                              int64_t xb) { raster::FillBytes(row + xa, static_cast<size_t>(xb - xa + 1), color); },
+         merge);
   } else {
     const raster::Fill fill = raster::CurrentFill(*this);
-    auto put = [&fill](uint8_t* row, int64_t y, int64_t xa, int64_t xb) { raster::PatternRun(row, y, xa, xb, fill); };
-    t.written += ScanRows(scratch, t.pixels, t.width, t.clip.x1, t.clip.x2, y_first, y_last, false, put);
+    scan([&fill](uint8_t* row, int64_t y, int64_t xa, int64_t xb) { raster::PatternRun(row, y, xa, xb, fill); }, false);
   }
 
   // The outline: inside the clip rectangle, thin and solid, each side through the unclipped
-  // line (a side written with the rows needs only its lower end, whose row it does not
-  // cross); else through the stroker.
+  // line (a side written with the rows needs only its pixels in the row of its lower end,
+  // which it does not cross); else through the stroker.
   if (inside && thin_solid_line) {
+    for (const Edge& e : edges) {
+      if (!scratch.with_rows[e.side]) continue;
+      const int64_t at = e.x1 * kOne, xa = e.LineLow(at);
+      raster::FillBytes(t.pixels + e.y1 * t.width + xa, static_cast<size_t>(e.LineHigh(at) - xa + 1), st_.color);
+      t.written += static_cast<uint64_t>(std::max(e.x_max - e.x_min, e.y1 - e.y0) + 1);
+    }
     for (uint16_t i = 0; i < count; ++i) {
+      if (scratch.with_rows[i]) continue;
       const PointType& a = points[i];
       const PointType& b = points[i + 1 < count ? i + 1 : 0];
-      const int64_t ax = t.ox + a.x, ay = t.oy + a.y, bx = t.ox + b.x, by = t.oy + b.y;
-      if (scratch.with_rows[i]) {
-        const bool down = ay < by;
-        t.pixels[(down ? by : ay) * t.width + (down ? bx : ax)] = st_.color;
-        t.written += static_cast<uint64_t>(std::llabs(by - ay) + 1);
-      } else {
-        t.written += raster::InsideLine<false>(t.pixels, t.width, ax, ay, bx, by, st_.color);
-      }
+      t.written +=
+          raster::InsideLine<false>(t.pixels, t.width, t.ox + a.x, t.oy + a.y, t.ox + b.x, t.oy + b.y, st_.color);
     }
     return;
   }
