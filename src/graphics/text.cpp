@@ -69,7 +69,7 @@ struct TextLayout {
     if (!font) return 8 * block;
     return scale->advance[font->Glyph(code).advance];
   }
-  int64_t Across() const { return font ? ScaleRound(font->desc().cap, y_num, y_den) + 1 : 8 * block; }
+  int64_t Across() const { return font ? scale->across[font->desc().cap + 128] + 1 : 8 * block; }  // cap <= 100
   int64_t Along(std::string_view text) const {
     int64_t sum = 0;
     for (char c : text) sum += Advance(static_cast<uint8_t>(c));
@@ -127,8 +127,9 @@ int64_t BoxStart(int64_t at, int64_t extent, int justify) {
   return at;
 }
 
-// `color` at origin + each offset (arguments of its own, so no store can change them).
-void Scatter(uint8_t* origin, const int32_t* offset, const int32_t* end, uint8_t color) {
+// `color` at origin + each offset. Not inlined: its arguments stay in registers (inlined, the
+// colour was reloaded at every store, since a store could have changed it).
+[[gnu::noinline]] void Scatter(uint8_t* origin, const int32_t* offset, const int32_t* end, uint8_t color) {
   for (; offset != end; ++offset) origin[*offset] = color;
 }
 
