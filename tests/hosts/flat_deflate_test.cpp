@@ -67,6 +67,18 @@ TEST(FlatDeflate, EveryKindOfPictureComesBackWhole) {
     bytes.insert(bytes.end(), bytes.begin(), bytes.begin() + 300);
     inputs.push_back({"a far repeat", 100, bytes});
   }
+  // Matches of every length from 1 to 40 at each place the matcher tries (one row and two
+  // rows up, the byte before, a sequence seen before), each between bytes of noise; and
+  // pictures of 1 to 40 bytes, whose ends are never compared a word at a time.
+  for (size_t distance : {size_t{1}, size_t{64}, size_t{128}, size_t{700}}) {
+    std::vector<uint8_t> bytes = Rows(64, 12, noise);
+    for (size_t length = 1; length <= 40; ++length) {
+      for (size_t i = 0; i < length; ++i) bytes.push_back(bytes[bytes.size() - distance]);
+      for (int i = 0; i < 3; ++i) bytes.push_back(static_cast<uint8_t>(noise(0, 0)));
+    }
+    inputs.push_back({"matches of each length", 64, bytes});
+  }
+  for (size_t size = 1; size <= 40; ++size) inputs.push_back({"a short picture", 8, std::vector<uint8_t>(size, 4)});
   for (const Input& in : inputs) {
     SCOPED_TRACE(std::string(in.what) + ", " + std::to_string(in.bytes.size()) + " bytes");
     const std::string stream = ZlibCompressRows(in.bytes.data(), in.bytes.size(), in.row_bytes);

@@ -15,8 +15,8 @@ namespace {
 constexpr size_t kWindow = 32768, kMinMatch = 3, kMaxMatch = 258;
 // A match found by the hash must be this long to pay for a far distance's extra bits.
 constexpr size_t kMinHashMatch = 4;
-// A match this long is taken without trying the distances after it: a longer one would
-// rarely save more than a few bits.
+// Each place's match is measured this far, all four at once; only the longest is followed
+// on past it: a longer match elsewhere would rarely save more than a few bits.
 constexpr size_t kLongEnough = 16;
 constexpr int kLitLenCodes = 286, kDistCodes = 30, kLengthCodes = 19, kEndOfBlock = 256;
 constexpr int kHashBits = 12;  // larger tables find no more on these pictures
@@ -80,47 +80,54 @@ struct Counts {
   std::array<uint32_t, kDistCodes + 1> dist{};  // the last: literals, not sent
 };
 
-// The tokens of `in` (greedy: at each byte the longest match at distance 1, one row, two
+// The tokens of `in` (greedy: at each byte the longest match at one row, distance 1, two
 // rows or the last place its next four bytes were seen, else a literal), counted as they
-// are made; returns the end of the tokens.
+// are made; returns the end of the tokens. The four places are compared a word at a time
+// all at once, so a byte that matches none of them costs one test.
 Token* Parse(const uint8_t* in, size_t size, size_t row_bytes, Token* tokens, Counts& counts) {
   thread_local std::vector<uint32_t> heads(size_t{1} << kHashBits);
   std::fill(heads.begin(), heads.end(), 0);
-  const size_t up = row_bytes <= kWindow ? row_bytes : 0, up2 = 2 * row_bytes <= kWindow ? 2 * row_bytes : 0;
+  // A place out of the window (or before the start) is replaced by the byte before.
+  const size_t up = row_bytes <= kWindow ? row_bytes : 1, up2 = 2 * row_bytes <= kWindow ? 2 * row_bytes : 1;
   Token* t = tokens;
-  for (size_t p = 0; p < size;) {
-    // Each distance is tried as far as one match reaches; the best is then followed on.
-    const size_t max = std::min(size - p, kMaxMatch);
-    size_t best = 0, distance = 1;
-    auto probe = [&](size_t d, size_t at_least) {
-      size_t n = 0;
-      if (max >= 8) {
-        n = static_cast<size_t>(std::countr_zero(Load64(in + p) ^ Load64(in + p - d)) >> 3);
-        if (n == 8) n += MatchLength(in + p + 8, in + p - d + 8, max - 8);
-      } else {
-        n = MatchLength(in + p, in + p - d, max);
-      }
-      if (n >= at_least && n > best) best = n, distance = d;
-    };
-    // The likeliest first, until one is long enough.
-    const size_t enough = std::min(max, kLongEnough);
-    if (up && p >= up) probe(up, kMinMatch);
-    if (p >= 1 && best < enough) probe(1, kMinMatch);
-    if (up2 && p >= up2 && best < enough) probe(up2, kMinMatch);
-    if (max >= 4) {
-      uint32_t word;
-      std::memcpy(&word, in + p, 4);
-      uint32_t& head = heads[(word * 0x9E3779B1u) >> (32 - kHashBits)];
-      const size_t d = p - head;
-      head = static_cast<uint32_t>(p);
-      if (d - 1 < kWindow && best < enough) probe(d, kMinHashMatch);
-    }
-    if (best == 0) {
-      *t++ = in[p] | kNoDistance << 14;
-      ++counts.litlen[in[p]];
+  auto literal = [&](uint8_t byte) {
+    *t++ = byte | kNoDistance << 14;
+    ++counts.litlen[byte];
+  };
+  size_t p = 0;
+  if (size > 0) literal(in[p++]);
+  // Every place is compared kLongEnough bytes at once, so the last few bytes are literals
+  // (a match before them runs on to the end).
+  while (p + kLongEnough <= size) {
+    const uint64_t w = Load64(in + p);
+    uint32_t& head = heads[(static_cast<uint32_t>(w) * 0x9E3779B1u) >> (32 - kHashBits)];
+    const size_t dh = p - head <= kWindow ? p - head : 1, du = p >= up ? up : 1, du2 = p >= up2 ? up2 : 1;
+    head = static_cast<uint32_t>(p);
+    const uint64_t xu = w ^ Load64(in + p - du), x1 = w ^ Load64(in + p - 1), xu2 = w ^ Load64(in + p - du2),
+                   xh = w ^ Load64(in + p - dh);
+    constexpr uint64_t kThree = 0xFFFFFF, kFour = 0xFFFFFFFF;  // the bytes of a shortest match
+    if ((xu & kThree) && (x1 & kThree) && (xu2 & kThree) && (xh & kFour)) {
+      literal(static_cast<uint8_t>(w));
       ++p;
       continue;
     }
+    // Each place's match up to kLongEnough bytes (two words), without a branch; the likeliest
+    // first on a tie.
+    static_assert(kLongEnough == 16);
+    auto measured = [&](uint64_t x, size_t d, size_t at_least) {
+      const int low = std::countr_zero(x), high = std::countr_zero(Load64(in + p + 8) ^ Load64(in + p - d + 8));
+      const size_t n = static_cast<size_t>(low < 64 ? low : 64 + high) >> 3;
+      return n >= at_least ? n : 0;
+    };
+    size_t best = measured(xu, du, kMinMatch), distance = du;
+    const size_t n1 = measured(x1, 1, kMinMatch), nu2 = measured(xu2, du2, kMinMatch),
+                 nh = measured(xh, dh, kMinHashMatch);
+    if (n1 > best) best = n1, distance = 1;
+    if (nu2 > best) best = nu2, distance = du2;
+    if (nh > best) best = nh, distance = dh;
+    if (best == kLongEnough)
+      best += MatchLength(in + p + kLongEnough, in + p - distance + kLongEnough,
+                          std::min(size - p, kMaxMatch) - kLongEnough);
     if (best == kMaxMatch) best += MatchLength(in + p + best, in + p + best - distance, size - p - best);
     p += best;
     const uint32_t dc = kCodes.Distance(distance), dist_bits = dc << 14 | (distance - kDistBase[dc]) << 19;
@@ -134,6 +141,7 @@ Token* Parse(const uint8_t* in, size_t size, size_t row_bytes, Token* tokens, Co
       best -= length;
     }
   }
+  while (p < size) literal(in[p++]);
   *t++ = kEndOfBlock | kNoDistance << 14;
   ++counts.litlen[kEndOfBlock];
   return t;
@@ -326,7 +334,7 @@ std::string ZlibCompressRows(const uint8_t* data, size_t size, size_t row_bytes)
     // Kept for the next picture, and not cleared: only the tokens written are touched.
     thread_local std::unique_ptr<Token[]> tokens;
     thread_local size_t room = 0;
-    if (room < size + 1) {
+    if (!tokens || room < size + 1) {
       tokens.reset(new Token[size + 1]);
       room = size + 1;
     }
