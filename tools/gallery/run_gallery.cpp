@@ -33,8 +33,11 @@ class FirstThenAutopilot : public KeySource {
  public:
   FirstThenAutopilot(KeySource* first, Gallery& gallery) : first_(first), gallery_(gallery) {}
   void OnEmpty(Keyboard& keyboard, bool blocking) override {
-    if (first_) first_->OnEmpty(keyboard, blocking);
-    if (keyboard.Count() == 0) gallery_.OnEmpty(keyboard, blocking);
+    if (first_) {
+      first_->OnEmpty(keyboard, blocking);
+      if (keyboard.Count() > 0) return;
+    }
+    gallery_.OnEmpty(keyboard, blocking);
   }
 
  private:
