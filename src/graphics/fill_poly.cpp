@@ -124,6 +124,20 @@ void SortFew(T* first, T* last, Less less) {
     for (T* j = i; j > first && less(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
 }
 
+// Four keys sorted by five exchanges of no branch (the rows of a band of four edges).
+inline void SortFour(int64_t* k) {
+  auto exchange = [k](int i, int j) {
+    const int64_t a = k[i], b = k[j];
+    k[i] = std::min(a, b);
+    k[j] = std::max(a, b);
+  };
+  exchange(0, 1);
+  exchange(2, 3);
+  exchange(0, 2);
+  exchange(1, 3);
+  exchange(1, 2);
+}
+
 // The rows y..end - 1 of a band whose edge l lies left of r all through: each row from l's
 // ceiling to r's floor (kMerge 0), or widened to the pixels of the sides' lines in that row:
 // each line holds a pixel next to its crossing, so l's starts the run and r's ends it, but
@@ -276,7 +290,8 @@ void ScanRows(Scratch& s, Rows<Put>& rows, int64_t y_first, int64_t y_last, int6
         keys[i] = active[i].Key();
         active[i].Advance(1);
       }
-      SortFew(keys, keys + n, std::less<int64_t>());
+      if (n == 4) SortFour(keys);
+      else SortFew(keys, keys + n, std::less<int64_t>());
       for (size_t k = 0; k + 1 < n; k += 2) rows.Run(row, y, keys[k], keys[k + 1]);
     }
   }
