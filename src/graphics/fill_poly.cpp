@@ -47,15 +47,18 @@ struct Edge {
   // When its side's line is written with the rows: that line's pixels in a row it crosses
   // run from (floor + low) >> kFraction to (floor + high) >> kFraction, kept to the side's
   // columns x_min..x_max (see LineOffsets).
-  int64_t low = 0, high = 0, x_min = 0, x_max = 0;
-  uint16_t side = 0;
-  bool down = false;     // the side is drawn downwards
-  bool shallow = false;  // the side's line has several pixels in a row (|dx| >= |dy|)
+  int64_t low, high, x_min, x_max;
+  uint16_t side;
+  bool down;     // the side is drawn downwards
+  bool shallow;  // the side's line has several pixels in a row (|dx| >= |dy|)
 
+  Edge() = default;
   // Made with its first row's crossing and its step (the divisions, done for all edges
-  // together, overlap).
-  Edge(int64_t xa, int64_t ya, int64_t xb, int64_t yb)
-      : x0(xa), y0(ya), x1(xb), y1(yb), floor(xa * kOne), step(-FloorDiv((xa - xb) * kOne, yb - ya)) {}
+  // together, overlap), for side `i` drawn from (ax, ay) to (bx, by).
+  Edge(int64_t xa, int64_t ya, int64_t xb, int64_t yb, uint16_t i, int64_t ax, int64_t ay, int64_t bx, int64_t by)
+      : x0(xa), y0(ya), x1(xb), y1(yb), floor(xa * kOne), step(-FloorDiv((xa - xb) * kOne, yb - ya)), side(i) {
+    LineOffsets(ax, ay, bx, by);
+  }
   // Moves its first row down to y, as the clip rectangle's top cuts it: c = x0 + q + rem / den.
   void StartAt(int64_t y) {
     if (y <= y0) return;
@@ -110,10 +113,11 @@ int Order(const Edge& a, const Edge& b, int64_t y1, int64_t y2) {
 // What a call needs besides its pixels, kept from call to call so that a small polygon
 // allocates nothing.
 struct Scratch {
+  std::vector<Edge> sides;   // a polygon of many sides' edges, by side
   std::vector<Edge> edges;   // by first row
   std::vector<Edge> active;  // the edges crossing the current row
   std::vector<int64_t> keys;
-  std::vector<uint8_t> with_rows;  // by side: its pixels were written with the rows
+  std::vector<uint8_t> with_rows;  // a polygon of many sides' marks
 };
 
 template <class T, class Less>
@@ -226,8 +230,7 @@ struct Rows {
 // two chains' current edges, and the edge after one that ends starts at its last row + 1.
 // Returns false, doing nothing, for any other polygon.
 template <class Put>
-bool ChainRows(std::vector<Edge>& edges, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
-  const size_t n = edges.size();
+bool ChainRows(Edge* edges, size_t n, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
   size_t first_down = n, turns = 0;  // first_down: the first edge of the downward chain
   for (size_t i = 0; i < n; ++i) {
     const bool down = edges[i].down, before = edges[i == 0 ? n - 1 : i - 1].down;
@@ -253,14 +256,15 @@ bool ChainRows(std::vector<Edge>& edges, Rows<Put>& rows, int64_t y_first, int64
   return true;
 }
 
-// Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of the edges,
-// in bands of rows that the same edges cross: edges join at their first row and leave after
-// their last. A side keeps with_rows only if all its rows were in bands of two edges, one
-// left of the other.
+// Fills the rows y_first..y_last (inside the clip rectangle) by the crossings of the n
+// edges, in bands of rows that the same edges cross: edges join at their first row and leave
+// after their last. A side keeps with_rows only if all its rows were in bands of two edges,
+// one left of the other.
 template <class Put>
-void ScanRows(Scratch& s, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
+void ScanRows(Scratch& s, Edge* sides, size_t n_sides, Rows<Put>& rows, int64_t y_first, int64_t y_last, int64_t ymax) {
+  if (ChainRows(sides, n_sides, rows, y_first, y_last, ymax)) return;
   std::vector<Edge>& edges = s.edges;
-  if (ChainRows(edges, rows, y_first, y_last, ymax)) return;
+  edges.assign(sides, sides + n_sides);
   std::erase_if(edges, [&](const Edge& e) { return e.y1 <= y_first || e.y0 > y_last; });
   SortFew(edges.data(), edges.data() + edges.size(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<Edge>& active = s.active;
@@ -319,12 +323,17 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
   const bool solid = bits == ~uint64_t{0};
   const auto fill_color = static_cast<uint8_t>(st_.fill.color);
   const bool thin_solid_line = st_.line.thickness != ThickWidth && raster::LinePatternBits(st_.line) == 0xFFFF;
-  // A solid fill in a thin solid outline's colour, all inside the clip rectangle: the steep
-  // sides' pixels (one a row) are written with the rows.
+  // A solid fill in a thin solid outline's colour, all inside the clip rectangle: the sides'
+  // pixels are written with the rows.
   bool inside = true;
   thread_local Scratch scratch;
-  std::vector<Edge>& edges = scratch.edges;
-  edges.clear();
+  // A few sides' edges and marks on the stack, more in the scratch vectors (which only grow).
+  constexpr uint16_t kFew = 16;
+  Edge few_edges[kFew];
+  uint8_t few_marks[kFew];
+  const bool few = count <= kFew;
+  if (!few && scratch.sides.size() < count) scratch.sides.resize(count), scratch.with_rows.resize(count);
+  size_t n_edges = 0;
   int64_t ymin = INT64_MAX, ymax = INT64_MIN;
   for (uint16_t i = 0; i < count; ++i) {
     const PointType& a = points[i];
@@ -334,21 +343,22 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
     ymax = std::max(ymax, ay);
     inside = inside && t.clip.Contains(ax, ay);
     if (ay == by) continue;
-    Edge e = ay < by ? Edge(ax, ay, bx, by) : Edge(bx, by, ax, ay);
-    e.side = i;
-    e.LineOffsets(ax, ay, bx, by);
-    edges.push_back(e);
+    const Edge e = ay < by ? Edge(ax, ay, bx, by, i, ax, ay, bx, by) : Edge(bx, by, ax, ay, i, ax, ay, bx, by);
+    if (few) few_edges[n_edges++] = e;
+    else scratch.sides[n_edges++] = e;
   }
+  Edge* const sides = few ? few_edges : scratch.sides.data();
+  uint8_t* const with_rows = few ? few_marks : scratch.with_rows.data();
+  std::memset(with_rows, 0, count);
   const bool merge = inside && solid && thin_solid_line && fill_color == st_.color;
-  scratch.with_rows.assign(count, 0);
   if (merge)
-    for (const Edge& e : edges) scratch.with_rows[e.side] = 1;
+    for (size_t i = 0; i < n_edges; ++i) with_rows[sides[i].side] = 1;
 
   t.FillRows(ymin, ymax);
   const int64_t y_first = std::max(ymin, t.clip.y1), y_last = std::min(ymax, t.clip.y2);
   auto scan = [&](auto put, bool merged) {
-    Rows<decltype(put)> r{t.pixels, t.width, t.clip.x1, t.clip.x2, merged, put, scratch.with_rows.data()};
-    ScanRows(scratch, r, y_first, y_last, ymax);
+    Rows<decltype(put)> r{t.pixels, t.width, t.clip.x1, t.clip.x2, merged, put, with_rows};
+    ScanRows(scratch, sides, n_edges, r, y_first, y_last, ymax);
     t.written += r.written;
   };
   if (solid) {
@@ -364,14 +374,15 @@ void Graphics::FillPoly(uint16_t count, const PointType* points) {
   // line (a side written with the rows needs only its pixels in the row of its lower end,
   // which it does not cross); else through the stroker.
   if (inside && thin_solid_line) {
-    for (const Edge& e : edges) {
-      if (!scratch.with_rows[e.side]) continue;
+    for (size_t i = 0; i < n_edges; ++i) {
+      const Edge& e = sides[i];
+      if (!with_rows[e.side]) continue;
       const int64_t at = e.x1 * kOne, xa = e.LineLow(at);
       raster::FillBytes(t.pixels + e.y1 * t.width + xa, static_cast<size_t>(e.LineHigh(at) - xa + 1), st_.color);
       t.written += static_cast<uint64_t>(std::max(e.x_max - e.x_min, e.y1 - e.y0) + 1);
     }
     for (uint16_t i = 0; i < count; ++i) {
-      if (scratch.with_rows[i]) continue;
+      if (with_rows[i]) continue;
       const PointType& a = points[i];
       const PointType& b = points[i + 1 < count ? i + 1 : 0];
       t.written +=

@@ -125,9 +125,10 @@ bool FilledByTheRule(const std::vector<PointType>& p, int x, int y) {
 }
 
 TEST_F(FillsTest, FillPolyFillsThePixelsTheRuleGives) {
-  // Random polygons of 3 to 7 corners, many thin and self-crossing, without their outline
-  // (a line pattern of no pixels): every pixel against the rule, on the whole screen and in
-  // small viewports that cut them on each side (the first rows and the columns clipped).
+  // Random polygons of 3 to 7 corners (one in ten of 17 to 24, more than a call keeps on
+  // the stack), many thin and self-crossing, without their outline (a line pattern of no
+  // pixels): every pixel against the rule, on the whole screen and in small viewports that
+  // cut them on each side (the first rows and the columns clipped).
   struct View {
     int16_t x1, y1, x2, y2;
   };
@@ -138,7 +139,7 @@ TEST_F(FillsTest, FillPolyFillsThePixelsTheRuleGives) {
   for (const View& v : views) {
     g.SetViewPort(v.x1, v.y1, v.x2, v.y2, true);
     for (int n = 0; n < 300; ++n) {
-      std::vector<PointType> p(3 + rng() % 5);
+      std::vector<PointType> p(n % 10 == 8 ? 17 + rng() % 8 : 3 + rng() % 5);
       const int spread = n % 2 ? 8 : 60;  // small ones put several crossings in one pixel
       for (PointType& q : p)
         q = {static_cast<int16_t>(100 + rng() % spread), static_cast<int16_t>(50 + rng() % spread)};
@@ -179,11 +180,11 @@ TEST_F(FillsTest, FillPolyIsItsFillWithTheClosedOutlineDrawnOver) {
   // The outline of a solid fill in its own colour is partly written with the rows: every
   // picture against the fill alone (a line pattern of no pixels) with DrawPoly's closed
   // outline over it. Random polygons (convex ones among them, thin, self-crossing, with
-  // level sides and corners on one row) in the outline's colour or another, thin or thick,
-  // whole or cut by the viewport.
+  // level sides and corners on one row; one in ten of 17 to 30 corners) in the outline's
+  // colour or another, thin or thick, whole or cut by the viewport.
   std::mt19937 rng(23);
   for (int n = 0; n < 3000; ++n) {
-    std::vector<PointType> p(2 + rng() % 7);
+    std::vector<PointType> p(n % 10 == 8 ? 17 + rng() % 14 : 2 + rng() % 7);
     const int spread = n % 3 == 0 ? 6 : n % 3 == 1 ? 24 : 70;
     if (n % 4 == 0) {  // convex: corners in order round a centre
       const double phase = rng() % 360, step = 360.0 / static_cast<double>(p.size());
