@@ -33,6 +33,11 @@ constexpr int64_t kOne = int64_t{1} << kFraction, kHalf = kOne / 2, kSlack = int
 // second end).
 constexpr int64_t kCeil = kOne - kSlack, kRoundRight = kHalf, kRoundLeft = kHalf - kSlack;
 
+// Orders crossings as far as the pixels care (at: a crossing in fixed point): a crossing on
+// a pixel's centre before one past it (both fill that pixel), crossings within one gap in any
+// order.
+int64_t Key(int64_t at) { return (at >> kFraction) + ((at + kCeil) >> kFraction); }
+
 // An edge from (x0, y0) to (x1, y1), y0 < y1, the polygon's side `side`. From its first row
 // on, `floor` holds its crossing of the current row, c = x0 + (y - y0) (x1 - x0) / (y1 - y0),
 // in fixed point, stepped by one addition a row. It starts at c rounded up to the last
@@ -68,9 +73,7 @@ struct Edge {
   void Advance(int64_t rows) { floor += rows * step; }
   int64_t Ceil() const { return (floor + kCeil) >> kFraction; }
   int64_t Floor() const { return floor >> kFraction; }
-  // Orders crossings as far as the pixels care: a crossing on a pixel's centre before one
-  // past it (both fill that pixel), crossings within one gap in any order.
-  int64_t Key() const { return Floor() + Ceil(); }
+  int64_t Key() const { return qdv::Key(floor); }
 
   // Sets low and high for the side's line drawn from (ax, ay) to (bx, by). A steep line has
   // one pixel a row, the crossing rounded as the line rounds it. A shallow one (|dx| >= |dy|)
@@ -99,7 +102,7 @@ struct Edge {
 // 1 when a's crossings of the rows y1 and y2 are at or left of b's, -1 when at or right of
 // them, 0 when the edges cross between them: compared exactly, as fractions over the
 // product of the edges' heights.
-int Order(const Edge& a, const Edge& b, int64_t y1, int64_t y2) {
+inline int Order(const Edge& a, const Edge& b, int64_t y1, int64_t y2) {
   const int64_t a_den = a.y1 - a.y0, b_den = b.y1 - b.y0;
   auto gap = [&](int64_t y) {  // b's crossing less a's, times both heights
     return (b.x0 * b_den + (y - b.y0) * (b.x1 - b.x0)) * a_den - (a.x0 * a_den + (y - a.y0) * (a.x1 - a.x0)) * b_den;
@@ -150,7 +153,7 @@ inline void SortFour(int64_t* k) {
 // the pixels of the fill alone.
 template <int kMerge, class Put>
 uint64_t LeftRightRows(const Edge& l, const Edge& r, uint8_t* row, int64_t width, int64_t x_lo, int64_t x_hi, int64_t y,
-                       int64_t end, Put& put) {
+                       int64_t end, Put put) {  // put by value: a local the pixels cannot change
   constexpr bool kShallowLeft = kMerge == 2 || kMerge == 4, kShallowRight = kMerge == 3 || kMerge == 4;
   int64_t left = l.floor, right = r.floor;  // in locals: the stores to the pixels could otherwise change them
   const int64_t left_step = l.step, right_step = r.step;
@@ -208,19 +211,34 @@ struct Rows {
       return;
     }
     with_rows[a.side] = with_rows[b.side] = 0;
-    for (; y < end; ++y, row += width) {
-      const int64_t ka = a.Key(), kb = b.Key();
-      a.Advance(1);
-      b.Advance(1);
-      Run(row, y, std::min(ka, kb), std::max(ka, kb));
-    }
+    Edge* both[2] = {&a, &b};
+    SortedRows<2>(both, y, end);
   }
-  // The pixels whose centres lie from the crossing of key ka to that of kb.
-  void Run(uint8_t* row, int64_t y, int64_t ka, int64_t kb) {
+  // The rows y..end - 1 of a band of the kN edges e, which it moves on to end: each row's
+  // crossings sorted, and the pixels between the first and the second, the third and the
+  // fourth ... (in locals: the stores to the pixels could otherwise change them).
+  template <size_t kN>
+  [[gnu::noinline]] void SortedRows(Edge* const* e, int64_t y, int64_t end) {  // out of the bands' way
+    int64_t at[kN], step[kN];
+    for (size_t i = 0; i < kN; ++i) at[i] = e[i]->floor, step[i] = e[i]->step;
+    Put local = put;
+    uint64_t count = 0;
+    for (uint8_t* row = pixels + y * width; y < end; ++y, row += width) {
+      int64_t keys[kN];
+      for (size_t i = 0; i < kN; ++i) keys[i] = Key(at[i]), at[i] += step[i];
+      if (kN == 4) SortFour(keys);
+      else if (keys[1] < keys[0]) std::swap(keys[0], keys[1]);
+      for (size_t k = 0; k < kN; k += 2) count += Run(local, row, y, keys[k], keys[k + 1]);
+    }
+    for (size_t i = 0; i < kN; ++i) e[i]->floor = at[i];
+    written += count;
+  }
+  // The pixels whose centres lie from the crossing of key ka to that of kb; returns how many.
+  uint64_t Run(Put& to, uint8_t* row, int64_t y, int64_t ka, int64_t kb) const {
     const int64_t xa = std::max((ka + 1) >> 1, x_lo), xb = std::min(kb >> 1, x_hi);
-    if (xa > xb) return;
-    put(row, y, xa, xb);
-    written += static_cast<uint64_t>(xb - xa + 1);
+    if (xa > xb) return 0;
+    to(row, y, xa, xb);
+    return static_cast<uint64_t>(xb - xa + 1);
   }
 };
 
@@ -288,15 +306,20 @@ void ScanRows(Scratch& s, Edge* sides, size_t n_sides, Rows<Put>& rows, int64_t 
     }
     for (const Edge& e : active) rows.with_rows[e.side] = 0;
     const size_t n = active.size();
+    if (n == 4) {
+      Edge* four[4] = {&active[0], &active[1], &active[2], &active[3]};
+      rows.template SortedRows<4>(four, y, end);
+      y = end;
+      continue;
+    }
     for (; y < end; ++y) {
       uint8_t* const row = rows.pixels + y * rows.width;
       for (size_t i = 0; i < n; ++i) {
         keys[i] = active[i].Key();
         active[i].Advance(1);
       }
-      if (n == 4) SortFour(keys);
-      else SortFew(keys, keys + n, std::less<int64_t>());
-      for (size_t k = 0; k + 1 < n; k += 2) rows.Run(row, y, keys[k], keys[k + 1]);
+      SortFew(keys, keys + n, std::less<int64_t>());
+      for (size_t k = 0; k + 1 < n; k += 2) rows.written += rows.Run(rows.put, row, y, keys[k], keys[k + 1]);
     }
   }
 }
