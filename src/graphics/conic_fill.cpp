@@ -111,15 +111,39 @@ inline uint64_t RingPixels(int64_t lo, int64_t hi, int64_t inner) {
 // is at most 400 rows high); their rows' offsets are found first, for each half to use.
 constexpr int64_t kInsideRadius = 255;
 
+// The outline offsets [inner[a], outer[a]] of the rows a = 0 .. ry of an ellipse with
+// ry <= kInsideRadius and rx <= kNarrowRadius. `key` is 0 while the slot holds none.
+struct InsideRows {
+  uint64_t key;
+  int16_t inner[kInsideRadius + 1], outer[kInsideRadius + 1];
+};
+
+// The rows of the radii, kept for the last radii of each of a few slots: the slices of a pie
+// chart, or a figure drawn again, share their rows.
+const InsideRows& RowsOf(int64_t rx, int64_t ry) {
+  thread_local InsideRows slots[4];  // zeroed: no slot holds rows yet
+  const uint64_t key = static_cast<uint64_t>(rx + 1) << 32 | static_cast<uint64_t>(ry + 1);
+  InsideRows& slot = slots[(rx ^ ry) & 3];
+  if (slot.key != key) {
+    EllipseRowsOf<int64_t> rows(rx, ry);
+    for (int64_t a = 0; a <= ry; ++a) {
+      int64_t inner = 0, outer = 0;
+      rows.At(a, inner, outer);
+      slot.inner[a] = static_cast<int16_t>(inner);
+      slot.outer[a] = static_cast<int16_t>(outer);
+    }
+    slot.key = key;
+  }
+  return slot;
+}
+
 // A wedge inside the clip rectangle: each row's runs in the wedge, filled and then given
 // the outline's pixels that lie in them, written straight into the row (the framebuffer in
 // locals, as the stores could otherwise change them).
-template <class Rows>
 void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, const Fill& fill,
                  uint8_t color) {
-  Rows rows(rx, ry);
-  int64_t inner[kInsideRadius + 1], outer[kInsideRadius + 1];
-  for (int64_t a = 0; a <= ry; ++a) rows.At(a, inner[a], outer[a]);
+  const InsideRows& rows = RowsOf(rx, ry);
+  const int16_t *const inner = rows.inner, *const outer = rows.outer;
   WedgeRows wedge(rx, ry, range);
   uint8_t* const centre = t.pixels + cy * t.width + cx;
   const int64_t width = t.width;
@@ -211,7 +235,7 @@ void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t 
   const Rect& clip = t.clip;
   if (!range.point && rx <= kNarrowRadius && ry <= kInsideRadius && cx - rx >= clip.x1 && cx + rx <= clip.x2 &&
       cy - ry >= clip.y1 && cy + ry <= clip.y2) {
-    WedgeInside<EllipseRowsOf<int64_t>>(t, cx, cy, rx, ry, range, fill, color);
+    WedgeInside(t, cx, cy, rx, ry, range, fill, color);
   } else if (!range.point) {
     WithEllipseRows(rx, ry, [&](auto kind) {
       FillAndOutlineRange<typename decltype(kind)::type>(t, cx, cy, rx, ry, range, fill, color);
