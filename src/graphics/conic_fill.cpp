@@ -137,6 +137,33 @@ const InsideRows& RowsOf(int64_t rx, int64_t ry) {
   return slot;
 }
 
+// The bounds of one ray's side over the rows of its half (WedgeSweep::Bounds) for a wedge
+// inside the clip rectangle. `key` is 0 while the slot holds none.
+struct RayBounds {
+  uint64_t key;
+  int16_t bounds[kInsideRadius + 1];
+};
+
+// The bounds of the ray, kept for the last ray of each of a few slots: a wedge drawn again
+// and wedges of one radius sharing an angle on the same side find them there. The sides
+// (-inf, t] and [t, inf) have slots of their own, so that a half's two rays never share one.
+const int16_t* BoundsOf(const WedgeRows& wedge, const WedgeSweep& sweep, const WedgeSweep::Ray& ray, bool up,
+                        int64_t rx, int64_t ry, const int16_t* outer) {
+  thread_local RayBounds slots[2][4];  // zeroed: no slot holds bounds yet
+  // Every field is within its bits: degrees < 360, rx <= kNarrowRadius, ry <= kInsideRadius.
+  const uint64_t key = 1 + (static_cast<uint64_t>(ray.degrees) | uint64_t{ray.start} << 9 | uint64_t{up} << 10 |
+                            static_cast<uint64_t>(ry) << 11 | static_cast<uint64_t>(rx) << 19);
+  RayBounds& slot = slots[up][(static_cast<uint64_t>(ray.degrees) + static_cast<uint64_t>(rx + ry)) & 3];
+  if (slot.key != key) {
+    WedgeSweep::Ray crossed = ray;  // the wedge leaves the crossings to those not kept
+    wedge.FindCrossing(crossed);
+    sweep.Bounds(
+        crossed, up, ry, [&](int64_t a) { return outer[a]; }, slot.bounds);
+    slot.key = key;
+  }
+  return slot.bounds;
+}
+
 // A wedge inside the clip rectangle: each row's runs in the wedge, filled and then given
 // the outline's pixels that lie in them, written straight into the row (the framebuffer in
 // locals, as the stores could otherwise change them).
@@ -144,37 +171,46 @@ void WedgeInside(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, cons
                  uint8_t color) {
   const InsideRows& rows = RowsOf(rx, ry);
   const int16_t *const inner = rows.inner, *const outer = rows.outer;
-  WedgeRows wedge(rx, ry, range);
+  WedgeRows wedge(rx, ry, range, false);
   uint8_t* const centre = t.pixels + cy * t.width + cx;
   const int64_t width = t.width;
   uint64_t pattern = 0;  // the eight rows as one word: no library call to compare them
   std::memcpy(&pattern, fill.rows.data(), sizeof(pattern));
   const bool solid = pattern == ~uint64_t{0} && fill.color == color;
   uint64_t written = 0;
-  // The offsets lo..hi of row dy (a = |dy|): filled, then given the outline's pixels among them.
-  auto run = [&](int64_t a, int64_t dy, int64_t lo, int64_t hi) {
-    const auto n = static_cast<size_t>(hi - lo + 1);
-    written += n + RingPixels(lo, hi, inner[a]);
-    uint8_t* const row = centre + dy * width;
-    if (solid) return FillBytes(row + lo, n, color);
-    const int64_t y = cy + dy;
-    PatternRun(row - cx, y, cx + lo, cx + hi, fill);
-    if (CoversOutline(fill, y, color)) return;
-    int64_t ring[2][2];
-    for (int j = 0, m = OutlineRuns(inner[a], outer[a], ring); j < m; ++j) {
-      const int64_t from = std::max(ring[j][0], lo), to = std::min(ring[j][1], hi);
-      if (from <= to) FillBytes(row + from, static_cast<size_t>(to - from + 1), color);
-    }
+  // The centre row's runs and then the other rows' (a = |dy|), each through run(a, dy, lo, hi).
+  auto sweep = [&](auto&& run) {
+    bool has_centre = false;
+    ForEachRun(wedge.Row(0, false), -outer[0], outer[0], [&](int64_t lo, int64_t hi) {
+      run(0, 0, lo, hi);
+      has_centre = has_centre || (lo <= 0 && hi >= 0);
+    });
+    if (!has_centre) PatternRun(centre - cx, cy, cx, cx, fill), ++written;  // the centre belongs
+    const WedgeSweep halves(wedge);
+    halves.Rows(
+        ry, [&](int64_t a) { return outer[a]; },
+        [&](const WedgeSweep::Ray& ray, bool up) { return BoundsOf(wedge, halves, ray, up, rx, ry, outer); }, run);
   };
-  bool has_centre = false;
-  ForEachRun(wedge.Row(0, false), -outer[0], outer[0], [&](int64_t lo, int64_t hi) {
-    run(0, 0, lo, hi);
-    has_centre = has_centre || (lo <= 0 && hi >= 0);
-  });
-  if (!has_centre) PatternRun(centre - cx, cy, cx, cx, fill), ++written;  // the centre belongs
-  const WedgeSweep sweep(wedge);
-  sweep.Rows(
-      ry, [&](int64_t a) { return outer[a]; }, run);
+  if (solid) {  // filled in the outline's colour: its pixels among the runs are only counted
+    sweep([&](int64_t a, int64_t dy, int64_t lo, int64_t hi) {
+      const auto n = static_cast<size_t>(hi - lo + 1);
+      written += n + RingPixels(lo, hi, inner[a]);
+      FillBytes(centre + dy * width + lo, n, color);
+    });
+  } else {  // filled, then given the outline's pixels among the runs
+    sweep([&](int64_t a, int64_t dy, int64_t lo, int64_t hi) {
+      written += static_cast<uint64_t>(hi - lo + 1) + RingPixels(lo, hi, inner[a]);
+      uint8_t* const row = centre + dy * width;
+      const int64_t y = cy + dy;
+      PatternRun(row - cx, y, cx + lo, cx + hi, fill);
+      if (CoversOutline(fill, y, color)) return;
+      int64_t ring[2][2];
+      for (int j = 0, m = OutlineRuns(inner[a], outer[a], ring); j < m; ++j) {
+        const int64_t from = std::max(ring[j][0], lo), to = std::min(ring[j][1], hi);
+        if (from <= to) FillBytes(row + from, static_cast<size_t>(to - from + 1), color);
+      }
+    });
+  }
   t.written += written;
 }
 

@@ -54,18 +54,18 @@ void CosSinDeg(int degrees, double& c, double& s) {
   s = table.sin[degrees % 360];
 }
 
-WedgeRows::WedgeRows(int64_t rx, int64_t ry, const ArcRange& range)
+WedgeRows::WedgeRows(int64_t rx, int64_t ry, const ArcRange& range, bool crossings)
     : rx_(rx),
       ru_(std::max<int64_t>(ry, 1)),
       rv_(std::max<int64_t>(rx, 1)),
       wraps_(range.start > range.end),
       in0_(range.Contains(0.0)),
       in180_(range.Contains(180.0)) {
-  MakeRay(start_, range.start, true);
-  MakeRay(end_, range.end, false);
+  MakeRay(start_, range.start, true, crossings);
+  MakeRay(end_, range.end, false, crossings);
 }
 
-void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
+void WedgeRows::MakeRay(Ray& r, int degrees, bool start, bool crossing) const {
   r.degrees = degrees;
   r.start = start;
   r.threshold = degrees < 360 && degrees % 180 != 0;
@@ -73,7 +73,11 @@ void WedgeRows::MakeRay(Ray& r, int degrees, bool start) const {
   // The rows above the centre have angles in (0, 180), those below in (180, 360).
   r.all_upper = start ? degrees == 0 : degrees >= 180;
   r.all_lower = start ? degrees <= 180 : degrees == 360;
-  if (!r.threshold) return;
+  if (r.threshold && crossing) FindCrossing(r);
+}
+
+void WedgeRows::FindCrossing(Ray& r) const {
+  const int degrees = r.degrees;
   const DegreeTable& table = Degrees();
   r.c = table.cos[degrees];
   r.s = table.sin[degrees];

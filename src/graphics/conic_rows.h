@@ -185,7 +185,9 @@ constexpr int64_t kBeyondRow = INT64_MAX / 4;
 // increasing |dy|, as RowRange gives them.
 class WedgeRows {
  public:
-  WedgeRows(int64_t rx, int64_t ry, const ArcRange& range);
+  // `crossings` false leaves the rays' crossings to FindCrossing, for a caller that keeps
+  // the rows a ray bounds (WedgeSweep::Bounds) between calls; Row needs them.
+  WedgeRows(int64_t rx, int64_t ry, const ArcRange& range, bool crossings = true);
 
   // Row dy (down from the centre); on the centre row the centre pixel is in when
   // `centre_in`, else when the angle 0 is.
@@ -206,7 +208,13 @@ class WedgeRows {
     double c = 1, s = 0;  // the ray's direction, for a pixel within a hair of it
   };
   friend class WedgeSweep;
-  void MakeRay(Ray& r, int degrees, bool start) const;
+
+ public:
+  // Fills in the crossing of a ray that crosses a half's rows (`threshold`).
+  void FindCrossing(Ray& r) const;
+
+ private:
+  void MakeRay(Ray& r, int degrees, bool start, bool crossing) const;
   // The offsets on the ray's side in row dy (not 0): (-inf, t] when `up_to`, else [t, inf).
   void Side(Ray& r, int64_t dy, bool& up_to, int64_t& t);
   // The floating-point decision for a pixel within a hair of the ray.
@@ -284,25 +292,47 @@ inline WedgeRow WedgeRows::Row(int64_t dy, bool centre_in) {
 // The rows a (below the centre) and -a (above it) of a wedge, a = 1, 2, ...: the runs of
 // Row(a) and Row(-a) within [-outer, outer]. Each half's shape is found once: none or all
 // of each row, the offsets up to a ray's crossing or from it, between two crossings (both
-// sides) or outside them (either side). Each half is then swept by its own loop, each
-// crossing stepped by additions, with the exact test only next to the crossing.
+// sides) or outside them (either side). A crossed ray's bounds, row by row, come first
+// (Bounds: each crossing stepped by additions, the exact test only next to it), so that a
+// caller may keep them for the next wedge with that ray; each half is then swept by its
+// own loop.
 class WedgeSweep {
  public:
+  using Ray = WedgeRows::Ray;
   explicit WedgeSweep(const WedgeRows& wedge);
+
+  // The end of the ray's side in the rows a = 1 .. last of its half, into bounds[a]: the
+  // last offset of (-inf, t] when `up`, else the first of [t, inf), clamped to
+  // [-outer - 1, outer + 1] (outer = outer_of(a) <= kNarrowRadius), which keeps every run
+  // within [-outer, outer] as it was.
+  template <class OuterOf>
+  void Bounds(const Ray& ray, bool up, int64_t last, OuterOf&& outer_of, int16_t* bounds) const {
+    Crossing c(&ray);
+    const int64_t sign = ray.upper ? -1 : 1;
+    for (int64_t a = 1; a <= last; ++a) {
+      c.Step();
+      const int64_t outer = outer_of(a), t = up ? Last(c, sign * a) : First(c, sign * a);
+      bounds[a] = static_cast<int16_t>(std::clamp(t, -outer - 1, outer + 1));
+    }
+  }
 
   // Calls run(a, dy, lo, hi) for each run of the rows dy = 1 .. last and then -1 .. -last
   // (a = |dy|), in increasing order within a row, within [-outer, outer] where
-  // outer = outer_of(a).
-  template <class OuterOf, class Run>
-  void Rows(int64_t last, OuterOf&& outer_of, Run&& run) const {
+  // outer = outer_of(a); bounds_of(ray, up) gives the ray's Bounds over rows 1 .. last.
+  template <class OuterOf, class BoundsOf, class Run>
+  void Rows(int64_t last, OuterOf&& outer_of, BoundsOf&& bounds_of, Run&& run) const {
     for (const Half* h : {&below_, &above_}) {
+      const bool up_side = h->kind == Kind::kUpTo || h->kind == Kind::kBetween || h->kind == Kind::kApart;
+      const bool from_side = h->kind == Kind::kFrom || h->kind == Kind::kBetween || h->kind == Kind::kApart;
+      const int16_t* up = up_side ? bounds_of(*h->up, true) : nullptr;
+      const int16_t* from = from_side ? bounds_of(*h->from, false) : nullptr;
       switch (h->kind) {
         case Kind::kNone: break;
-        case Kind::kAll: Walk<Kind::kAll>(*h, last, outer_of, run); break;
-        case Kind::kUpTo: Walk<Kind::kUpTo>(*h, last, outer_of, run); break;
-        case Kind::kFrom: Walk<Kind::kFrom>(*h, last, outer_of, run); break;
-        case Kind::kBetween: Walk<Kind::kBetween>(*h, last, outer_of, run); break;
-        case Kind::kApart: Walk<Kind::kApart>(*h, last, outer_of, run); break;
+        case Kind::kAll: Walk<Kind::kAll>(*h, last, outer_of, up, from, run); break;
+        case Kind::kUpTo: Walk<Kind::kUpTo>(*h, last, outer_of, up, from, run); break;
+        case Kind::kFrom: Walk<Kind::kFrom>(*h, last, outer_of, up, from, run); break;
+        case Kind::kBetween: Walk<Kind::kBetween>(*h, last, outer_of, up, from, run); break;
+        case Kind::kApart: Walk<Kind::kApart>(*h, last, outer_of, up, from, run); break;
       }
     }
   }
@@ -312,14 +342,10 @@ class WedgeSweep {
   // A ray's crossing: q + rem / den offsets from the centre in the current row, and its
   // step from row to row.
   struct Crossing {
-    explicit Crossing(const WedgeRows::Ray* r)
-        : step_q(r ? r->step_q : 0),
-          step_rem(r ? r->step_rem : 0),
-          den(r ? r->den : 1),
-          margin(r ? r->margin : 0),
-          ray(r) {}
+    explicit Crossing(const Ray* r)
+        : step_q(r->step_q), step_rem(r->step_rem), den(r->den), margin(r->margin), ray(r) {}
     int64_t q = 0, rem = 0, step_q, step_rem, den, margin;
-    const WedgeRows::Ray* ray;
+    const Ray* ray;
     void Step() {  // without a branch: the carry follows no pattern a predictor learns
       rem += step_rem;
       const int64_t carry = ~((rem - den) >> 63);  // all ones when rem >= den
@@ -332,7 +358,7 @@ class WedgeSweep {
   struct Half {
     Kind kind = Kind::kNone;
     int64_t sign = 1;  // of dy
-    const WedgeRows::Ray *up = nullptr, *from = nullptr;
+    const Ray *up = nullptr, *from = nullptr;
   };
 
   Half MakeHalf(bool upper) const;
@@ -351,15 +377,14 @@ class WedgeSweep {
     return c.q;
   }
   template <Kind K, class OuterOf, class Run>
-  void Walk(const Half& h, int64_t last, OuterOf& outer_of, Run& run) const {
+  void Walk(const Half& h, int64_t last, OuterOf& outer_of, const int16_t* up, const int16_t* from, Run& run) const {
     constexpr bool kUp = K == Kind::kUpTo || K == Kind::kBetween || K == Kind::kApart;
     constexpr bool kFrom = K == Kind::kFrom || K == Kind::kBetween || K == Kind::kApart;
-    Crossing up(kUp ? h.up : nullptr), from(kFrom ? h.from : nullptr);  // locals, kept in registers
     for (int64_t a = 1; a <= last; ++a) {
       const int64_t dy = h.sign * a, outer = outer_of(a);
       int64_t lo = -outer, hi = outer;
-      if constexpr (kUp) up.Step(), hi = Last(up, dy);
-      if constexpr (kFrom) from.Step(), lo = First(from, dy);
+      if constexpr (kUp) hi = up[a];
+      if constexpr (kFrom) lo = from[a];
       if constexpr (K == Kind::kApart) {
         if (lo <= hi + 1) {  // the two sides touch: the whole row
           run(a, dy, -outer, outer);

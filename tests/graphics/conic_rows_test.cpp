@@ -167,8 +167,15 @@ int CompareSweep(int64_t rx, int64_t ry, const ArcRange& range) {
   std::vector<Runs> swept(2 * static_cast<size_t>(ry) + 1);  // row dy at ry + dy
   WedgeRows wedge(rx, ry, range);
   const raster::WedgeSweep sweep(wedge);
+  auto outer_of = [&](int64_t a) { return outer[static_cast<size_t>(a)]; };
+  std::vector<std::vector<int16_t>> bounds;
   sweep.Rows(
-      ry, [&](int64_t a) { return outer[static_cast<size_t>(a)]; },
+      ry, outer_of,
+      [&](const raster::WedgeSweep::Ray& ray, bool up) {
+        bounds.emplace_back(static_cast<size_t>(ry) + 1);
+        sweep.Bounds(ray, up, ry, outer_of, bounds.back().data());
+        return bounds.back().data();
+      },
       [&](int64_t, int64_t dy, int64_t lo, int64_t hi) { swept[static_cast<size_t>(ry + dy)].emplace_back(lo, hi); });
   int bad = 0;
   for (int64_t dy = -ry; dy <= ry; ++dy) {
