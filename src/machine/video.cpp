@@ -129,18 +129,22 @@ void Video::Publish() {
   if (publish_listener_) publish_listener_();
 }
 
+void Video::Capture(VideoSnapshot& out) const {
+  out.mode = mode_;
+  out.width = width_;
+  out.height = height_;
+  std::memcpy(out.pixels.data(), pixels_.data(), static_cast<size_t>(width_) * height_);
+  for (int row = 0; row < kTextRows; ++row)
+    for (int col = 0; col < kTextCols; ++col) out.text[row * kTextCols + col] = TextCell(row, col);
+  out.cursor_row = cursor_row_;
+  out.cursor_col = cursor_col_;
+  out.cursor_visible = cursor_visible_;
+  out.dac = dac_;
+}
+
 void Video::PublishLocked() {
   std::lock_guard<std::mutex> lock(frame_mutex_);
-  shared_.mode = mode_;
-  shared_.width = width_;
-  shared_.height = height_;
-  std::memcpy(shared_.pixels.data(), pixels_.data(), static_cast<size_t>(width_) * height_);
-  for (int row = 0; row < kTextRows; ++row)
-    for (int col = 0; col < kTextCols; ++col) shared_.text[row * kTextCols + col] = TextCell(row, col);
-  shared_.cursor_row = cursor_row_;
-  shared_.cursor_col = cursor_col_;
-  shared_.cursor_visible = cursor_visible_;
-  shared_.dac = dac_;
+  Capture(shared_);
   shared_.seq += 1;
   published_seq_.store(shared_.seq, std::memory_order_release);
 }

@@ -94,6 +94,8 @@ class Video {
   void SetPublishListener(std::function<void()> listener) { publish_listener_ = std::move(listener); }
   // Any thread: copy the last published frame; returns its sequence number.
   uint64_t CopySnapshot(VideoSnapshot& out) const;
+  // Program thread: what Publish would publish, into `out` alone (nothing is published).
+  void Capture(VideoSnapshot& out) const;
   uint64_t PublishedSeq() const { return published_seq_.load(std::memory_order_acquire); }
 
  private:

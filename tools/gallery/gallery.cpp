@@ -84,14 +84,18 @@ void Gallery::WritePage() {
   if (!ok_) return;                        // a write failed: the run is ending
   if (pages_.size() >= kMaxPages) return;  // stopped: the run is ending
   Video& video = machine_.video();
-  video.Publish();
   static VideoSnapshot frame;  // large; one is enough
-  video.CopySnapshot(frame);
+  if (options_.animate) {
+    video.Publish();  // the recorder takes what is shown now as the page before the next
+    video.CopySnapshot(frame);
+  } else {
+    video.Capture(frame);
+  }
   GalleryPage page;
   page.number = static_cast<int>(pages_.size()) + 1;
   const bool text = frame.mode == VideoMode::Text80x25;
   page.title = text ? FirstTextRow(frame) : title_.title();
-  RenderIndexed(frame, true, indexes_, page.width, page.height);
+  const std::span<const uint8_t> pixels = IndexedView(frame, true, indexes_, page.width, page.height);
   DacToRgb(frame.dac, page.rgb.data());
   char number[8];
   std::snprintf(number, sizeof number, "%02d", page.number);
@@ -99,7 +103,7 @@ void Gallery::WritePage() {
   std::string error;
   if (options_.animate) {
     WriteAnimation(page);
-  } else if (!WriteIndexedPng(page.path, page.width, page.height, indexes_, page.rgb.data(), &error)) {
+  } else if (!WriteIndexedPng(page.path, page.width, page.height, pixels, page.rgb.data(), &error)) {
     // Says what failed and ends the run (as Ctrl-Break): the later pages would fail alike.
     ok_ = false;
     std::fprintf(stderr, "%s: cannot write %s: %s\n", options_.name.c_str(), ShownText(page.path).c_str(),
@@ -108,7 +112,7 @@ void Gallery::WritePage() {
   } else if (print_) {
     print_(ShownText(page.path));
   }
-  if (!options_.contact_file.empty()) page.indexes = indexes_;
+  if (!options_.contact_file.empty()) page.indexes.assign(pixels.begin(), pixels.end());
   pages_.push_back(std::move(page));
   if (pages_.size() == kMaxPages) {
     std::fprintf(stderr,

@@ -60,7 +60,7 @@ class Gallery : public CallObserver, public KeySource {
   GalleryOptions options_;
   AnimationRecorder animation_;
   std::vector<GalleryPage> pages_;
-  std::vector<uint8_t> indexes_;  // the page being written, reused (a fresh one costs page faults)
+  std::vector<uint8_t> indexes_;  // a text page being written, reused (a fresh one costs page faults)
   PageTitle title_;
   bool closed_once_ = false;
   bool mode_key_sent_ = false;

@@ -26,7 +26,7 @@ bool WritePng(const std::string& path, int width, int height, uint8_t color_type
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
+bool WriteIndexedPng(const std::string& path, int width, int height, std::span<const uint8_t> indexes,
                      const uint8_t rgb[768], std::string* error) {
   if (width <= 0 || height <= 0 || indexes.size() < static_cast<size_t>(width) * height) return false;
   return WritePng(path, width, height, kPngIndexed, rgb, indexes.data(), static_cast<size_t>(width), error);

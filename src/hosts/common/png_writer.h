@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace qdv {
 
 // Writes width x height palette indexes with the 8-bit RGB palette `rgb` (768 bytes).
 // Returns false (and leaves no file) when the file cannot be written.
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
+bool WriteIndexedPng(const std::string& path, int width, int height, std::span<const uint8_t> indexes,
                      const uint8_t rgb[768], std::string* error = nullptr);
 // Writes width x height pixels of three bytes each (red, green, blue).
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,

@@ -48,16 +48,22 @@ void RenderText(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>&
 
 }  // namespace
 
-void RenderIndexed(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width, int& height) {
+std::span<const uint8_t> IndexedView(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width,
+                                     int& height) {
   if (frame.mode == VideoMode::Text80x25) {
     width = kTextPixelWidth;
     height = kTextPixelHeight;
     RenderText(frame, blink_on, out);
-    return;
+    return out;
   }
   width = frame.width;
   height = frame.height;
-  out.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<ptrdiff_t>(width) * height);
+  return {frame.pixels.data(), static_cast<size_t>(width) * height};
+}
+
+void RenderIndexed(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width, int& height) {
+  const std::span<const uint8_t> pixels = IndexedView(frame, blink_on, out, width, height);
+  if (pixels.data() != out.data()) out.assign(pixels.begin(), pixels.end());
 }
 
 void DacToRgb(const DacTable& dac, uint8_t rgb[768]) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "machine/video.h"
@@ -20,6 +21,9 @@ inline constexpr int kTextPixelHeight = 400;
 // The frame as DAC indexes: 720 x 400 in text mode (`blink_on` shows the cursor and the
 // blinking characters), width x height in graphics modes. Sets width and height.
 void RenderIndexed(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width, int& height);
+// The same without a copy: a graphics frame's own pixels, or the text screen drawn in `out`.
+std::span<const uint8_t> IndexedView(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out, int& width,
+                                     int& height);
 
 // DAC indexes to 0xAARRGGBB through the frame's DAC (6-bit values expanded to 8 bits).
 void IndexedToArgb(const std::vector<uint8_t>& indexes, const DacTable& dac, std::vector<uint32_t>& out);
