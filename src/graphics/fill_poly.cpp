@@ -77,10 +77,11 @@ struct Edge {
 
   // Sets low and high for the side's line drawn from (ax, ay) to (bx, by). A steep line has
   // one pixel a row, the crossing rounded as the line rounds it. A shallow one (|dx| >= |dy|)
-  // has in row y the steps between its crossings of y - 1/2 (c less half the step, under
-  // by less than two units of the last place) and y + 1/2 (c plus half the step, over by
-  // less than one): the one nearer the first end included, the other not; the fractions of
-  // these are multiples of 1 / 2 (y1 - y0), so the exactness bound above holds for them.
+  // has in row y the steps between its crossings of y - 1/2 and y + 1/2, the one nearer the
+  // first end included, the other not: c less half the step (that half rounded down, by
+  // less than two units of the last place) and c plus half the step (rounded up, by less
+  // than one), so they lie above the exact ones by less than k + 3 units; their fractions
+  // are multiples of 1 / 2 (y1 - y0), so the exactness bound above holds for them.
   void LineOffsets(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     x_min = std::min(ax, bx), x_max = std::max(ax, bx);
     down = by > ay;
@@ -157,26 +158,37 @@ uint64_t LeftRightRows(const Edge& l, const Edge& r, uint8_t* row, int64_t width
   constexpr bool kShallowLeft = kMerge == 2 || kMerge == 4, kShallowRight = kMerge == 3 || kMerge == 4;
   int64_t left = l.floor, right = r.floor;  // in locals: the stores to the pixels could otherwise change them
   const int64_t left_step = l.step, right_step = r.step;
+  const int64_t l_low = l.low, l_high = l.high, r_low = r.low, r_high = r.high;
   uint64_t written = 0;
-  for (; y < end; ++y, row += width, left += left_step, right += right_step) {
+  // A shallow line's run needs its columns' bounds only in its edge's first row (where the
+  // crossing of the row's upper half lies past its end): the band's first row is peeled.
+  auto one = [&](auto bounded) {
+    auto low = [&](const Edge& e, int64_t at, int64_t offset) {
+      return bounded ? e.LineLow(at) : (at + offset) >> kFraction;
+    };
+    auto high = [&](const Edge& e, int64_t at, int64_t offset) {
+      return bounded ? e.LineHigh(at) : (at + offset) >> kFraction;
+    };
     int64_t xa = (left + kCeil) >> kFraction, xb = right >> kFraction;
     if (kMerge == 0) xa = std::max(xa, x_lo), xb = std::min(xb, x_hi);  // a merged figure lies inside
     if (xa <= xb) {
       written += static_cast<uint64_t>(xb - xa + 1);
-      if (kMerge == 0) {
-        put(row, y, xa, xb);
-        continue;
-      }
-      int64_t from = kShallowLeft ? l.LineLow(left) : (left + l.low) >> kFraction;
-      int64_t to = kShallowRight ? r.LineHigh(right) : (right + r.high) >> kFraction;
-      if (kShallowRight) from = std::min(from, r.LineLow(right));
-      if (kShallowLeft) to = std::max(to, l.LineHigh(left));
+      if (kMerge == 0) return put(row, y, xa, xb);
+      int64_t from = low(l, left, l_low), to = high(r, right, r_high);
+      if (kShallowRight) from = std::min(from, low(r, right, r_low));
+      if (kShallowLeft) to = std::max(to, high(l, left, l_high));
       put(row, y, from, to);
     } else if (kMerge != 0) {
       put(row, y, l.LineLow(left), l.LineHigh(left));
       put(row, y, r.LineLow(right), r.LineHigh(right));
     }
+  };
+  constexpr bool kPeel = kShallowLeft || kShallowRight;
+  if (kPeel && y < end) {
+    one(std::true_type{});
+    ++y, row += width, left += left_step, right += right_step;
   }
+  for (; y < end; ++y, row += width, left += left_step, right += right_step) one(std::false_type{});
   return written;
 }
 
