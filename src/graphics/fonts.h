@@ -40,12 +40,13 @@ struct FontScale {
     int32_t along1 = 0, across1 = 0, along2 = -1, across2 = -1;
   };
   std::array<Glyph, 256> glyphs;
-  // Each glyph's pixels at this scale in one direction, traced the first time it is drawn
-  // wholly inside the clip rectangle: offsets from the glyph's origin in a framebuffer
-  // `stride` pixels wide, a pixel shared by two consecutive segments once. All glyphs' are in
-  // one buffer; `steps` counts the pixels the strokes step (shared ones each time).
+  // Each glyph's pixels at this scale in one direction, traced the second time it is drawn
+  // wholly inside the clip rectangle (a glyph drawn once is stroked as it goes): offsets from
+  // the glyph's origin in a framebuffer `stride` pixels wide, a pixel shared by two
+  // consecutive segments once. All glyphs' are in one buffer; `steps` counts the pixels the
+  // strokes step (shared ones each time).
   struct Traced {
-    enum State : uint8_t { kUntraced, kTraced, kTooLarge };
+    enum State : uint8_t { kUntraced, kDrawnOnce, kTraced, kTooLarge };
     State state = kUntraced;
     uint32_t first = 0, count = 0, steps = 0;
   };

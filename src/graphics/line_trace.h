@@ -145,19 +145,17 @@ inline void RowRuns(uint8_t* p, int64_t dx, int64_t dy, int64_t sx, int64_t mino
 // the run's set-up than on their pixels).
 constexpr int64_t kRowRunsFrom = 16;
 
-// A thin solid line with both ends inside the clip rectangle, stepped as ClipLine's steps go
-// but without clipping: each octant its own loop with a constant step, a shallow copied one
-// by its rows' runs (RowRuns), a row with one FillBytes (copy) or one loop (exclusive-or).
-// Returns the pixels written.
-template <bool kXor>
-inline void OctantSteps(uint8_t* p, int64_t n, int64_t m, int64_t major, int64_t minor, uint8_t color) {
+// The n + 1 steps of a line whose major extent is n and minor extent m (n >= m >= 0), from
+// position p on, as ClipLine's steps go: put(p) at each step, then p moves by `major`, and
+// by `minor` too when the error term overflows. p is a framebuffer address or an offset.
+template <class Position, class Put>
+inline void OctantWalk(Position p, int64_t n, int64_t m, int64_t major, int64_t minor, Put&& put) {
   // The error term less 2n, so that the sign of the sum decides the minor step and the
   // count runs down to zero: no comparison of its own for either.
   int64_t error = -n;
   const int64_t two_n = 2 * n, two_m = 2 * m;
   for (int64_t left = n + 1; left != 0; --left) {
-    if (kXor) *p ^= color;
-    else *p = color;
+    put(p);
     p += major;
     error += two_m;
     if (error >= 0) {
@@ -167,6 +165,28 @@ inline void OctantSteps(uint8_t* p, int64_t n, int64_t m, int64_t major, int64_t
   }
 }
 
+template <bool kXor>
+inline void OctantSteps(uint8_t* p, int64_t n, int64_t m, int64_t major, int64_t minor, uint8_t color) {
+  OctantWalk(p, n, m, major, minor, [color](uint8_t* q) {
+    if (kXor) *q ^= color;
+    else *q = color;
+  });
+}
+
+// The steps of the thin line (x1, y1)-(x2, y2) as offsets in a framebuffer `stride` pixels
+// wide: put(offset) at each, in order from the first end (the pixels InsideLine writes).
+template <class Put>
+inline void LineOffsets(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t stride, Put&& put) {
+  const int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+  const int64_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? stride : -stride, start = y1 * stride + x1;
+  if (dx >= dy) OctantWalk(start, dx, dy, sx, sy, put);
+  else OctantWalk(start, dy, dx, sy, sx, put);
+}
+
+// A thin solid line with both ends inside the clip rectangle, stepped as ClipLine's steps go
+// but without clipping: each octant its own loop with a constant step, a shallow copied one
+// by its rows' runs (RowRuns), a row with one FillBytes (copy) or one loop (exclusive-or).
+// Returns the pixels written.
 template <bool kXor>
 inline uint64_t InsideLine(uint8_t* pixels, int64_t width, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                            uint8_t color) {

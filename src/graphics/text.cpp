@@ -127,6 +127,56 @@ int64_t BoxStart(int64_t at, int64_t extent, int justify) {
   return at;
 }
 
+// Calls dot(x, y) for each stroke of one point of `glyph` and line(x1, y1, x2, y2) for each
+// segment, in screen pixels from the glyph's origin (x0, y0), the glyph turned if `vertical`.
+template <class Dot, class Line>
+void WalkStrokes(const FontScale::Glyph& glyph, bool vertical, int64_t x0, int64_t y0, Dot&& dot, Line&& line) {
+  const std::array<int32_t, 2>* p = glyph.points.data();
+  auto point = [&](const std::array<int32_t, 2>& q, int64_t& x, int64_t& y) {
+    x = vertical ? x0 + q[1] : x0 + q[0];
+    y = vertical ? y0 - q[0] : y0 + q[1];
+  };
+  for (const uint32_t count : glyph.counts) {
+    const std::array<int32_t, 2>* const end = p + count;
+    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    point(*p, x1, y1);
+    if (count == 1) dot(x1, y1);
+    for (++p; p != end; ++p, x1 = x2, y1 = y2) {
+      point(*p, x2, y2);
+      line(x1, y1, x2, y2);
+    }
+  }
+}
+
+// The pixels the strokes of `glyph` step, shared ends once a segment.
+uint64_t StepsOf(const FontScale::Glyph& glyph) {
+  uint64_t steps = 0;
+  WalkStrokes(
+      glyph, false, 0, 0, [&](int64_t, int64_t) { ++steps; },
+      [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        steps += static_cast<uint64_t>(std::max(std::llabs(x2 - x1), std::llabs(y2 - y1))) + 1;
+      });
+  return steps;
+}
+
+// Writes the offsets of the pixels of `glyph` from its origin in a framebuffer `stride`
+// pixels wide from `out` on, a segment's first pixel not again where the one before ended;
+// returns the end. Not inlined, so that its loops keep their counters in registers.
+[[gnu::noinline]] int32_t* TraceOffsets(const FontScale::Glyph& glyph, bool vertical, int64_t stride, int32_t* out) {
+  int32_t* const begin = out;
+  auto again = [&](int64_t offset) { return out != begin && out[-1] == offset; };
+  WalkStrokes(
+      glyph, vertical, 0, 0,
+      [&](int64_t x, int64_t y) {
+        if (!again(y * stride + x)) *out++ = static_cast<int32_t>(y * stride + x);
+      },
+      [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        if (again(y1 * stride + x1)) --out;  // written again, the same
+        raster::LineOffsets(x1, y1, x2, y2, stride, [&](int64_t offset) { *out++ = static_cast<int32_t>(offset); });
+      });
+  return out;
+}
+
 // `color` at origin + each offset. Not inlined: its arguments stay in registers (inlined, the
 // colour was reloaded at every store, since a store could have changed it).
 [[gnu::noinline]] void Scatter(uint8_t* origin, const int32_t* offset, const int32_t* end, uint8_t color) {
@@ -235,30 +285,9 @@ class TextPainter {
     return glyph;
   }
 
-  // Calls dot(x, y) for each stroke of one point of `glyph` and line(x1, y1, x2, y2) for each
-  // segment, in screen pixels from the glyph's origin (x0, y0).
-  template <class Dot, class Line>
-  void Walk(const FontScale::Glyph& glyph, int64_t x0, int64_t y0, Dot&& dot, Line&& line) const {
-    const bool vertical = vertical_;
-    const std::array<int32_t, 2>* p = glyph.points.data();
-    auto point = [&](const std::array<int32_t, 2>& q, int64_t& x, int64_t& y) {
-      x = vertical ? x0 + q[1] : x0 + q[0];
-      y = vertical ? y0 - q[0] : y0 + q[1];
-    };
-    for (const uint32_t count : glyph.counts) {
-      const std::array<int32_t, 2>* const end = p + count;
-      int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      point(*p, x1, y1);
-      if (count == 1) dot(x1, y1);
-      for (++p; p != end; ++p, x1 = x2, y1 = y2) {
-        point(*p, x2, y2);
-        line(x1, y1, x2, y2);
-      }
-    }
-  }
-
   // Glyph `code`'s pixels in this text's direction (see FontScale::Traced), traced by the
-  // line rule the first time; nullptr for a glyph of more than kMaxTracedSteps.
+  // line rule at its second drawing; nullptr at its first and for a glyph of more than
+  // kMaxTracedSteps.
   const FontScale::Traced* TracedPixels(uint8_t code, const FontScale::Glyph& glyph) const {
     FontScale::Pixels& set = layout_.scale->pixels[vertical_ ? 1 : 0];
     if (set.stride != t_.width) {
@@ -268,29 +297,23 @@ class TextPainter {
     }
     FontScale::Traced& traced = set.glyphs[code];
     if (traced.state == FontScale::Traced::kUntraced) {
-      constexpr int64_t kFar = int64_t{1} << 40;  // no glyph point is this far from its origin
-      const raster::Rect everywhere{-kFar, -kFar, kFar, kFar};
+      traced.state = FontScale::Traced::kDrawnOnce;
+      return nullptr;
+    }
+    if (traced.state == FontScale::Traced::kDrawnOnce) {
+      const uint64_t steps = StepsOf(glyph);
+      if (steps > kMaxTracedSteps) {
+        traced.state = FontScale::Traced::kTooLarge;
+        return nullptr;
+      }
       std::vector<int32_t>& offsets = set.offsets;
       const size_t first = offsets.size();
-      uint64_t steps = 0;
-      auto put = [&](int64_t x, int64_t y) {
-        const auto offset = static_cast<int32_t>(y * set.stride + x);
-        if (offsets.size() == first || offsets.back() != offset) offsets.push_back(offset);
-      };
-      auto dot = [&](int64_t x, int64_t y) {
-        if (++steps <= kMaxTracedSteps) put(x, y);
-      };
-      Walk(glyph, 0, 0, dot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        steps += static_cast<uint64_t>(std::max(std::llabs(x2 - x1), std::llabs(y2 - y1))) + 1;
-        if (steps <= kMaxTracedSteps) raster::TraceThinLine(x1, y1, x2, y2, 0xFFFF, everywhere, put);
-      });
-      if (steps > kMaxTracedSteps) {
-        offsets.resize(first);
-        traced.state = FontScale::Traced::kTooLarge;
-      } else {
-        traced = {FontScale::Traced::kTraced, static_cast<uint32_t>(first),
-                  static_cast<uint32_t>(offsets.size() - first), static_cast<uint32_t>(steps)};
-      }
+      offsets.resize(first + steps);
+      const size_t count = static_cast<size_t>(TraceOffsets(glyph, vertical_, set.stride, offsets.data() + first) -
+                                               (offsets.data() + first));
+      offsets.resize(first + count);
+      traced = {FontScale::Traced::kTraced, static_cast<uint32_t>(first), static_cast<uint32_t>(count),
+                static_cast<uint32_t>(steps)};
     }
     return traced.state == FontScale::Traced::kTraced ? &traced : nullptr;
   }
@@ -321,7 +344,7 @@ class TextPainter {
     auto plot = [&](int64_t x, int64_t y) {
       if (clip.Contains(x, y)) pixels[y * width + x] = color, ++written;
     };
-    Walk(glyph, x0, y0, plot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    WalkStrokes(glyph, vertical_, x0, y0, plot, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
       if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
         written += raster::InsideLine<false>(pixels, width, x1, y1, x2, y2, color);
       } else {

@@ -89,13 +89,15 @@ TEST_F(StrokedGlyphsTest, GlyphsInsideTheClipAreTheLinesOfTheirStrokes) {
             }
           }
           const std::vector<uint8_t> lines(machine.video().Pixels(), machine.video().Pixels() + W() * H());
-          g.ClearScreen();
-          const uint64_t before = g.Work().figure_pixels;
-          // Twice: traced at the first, from the kept pixels at the second.
-          for (int time = 0; time < 2; ++time)
+          // Three times: stroked at the first, traced at the second, from the kept pixels after.
+          for (int time = 0; time < 3; ++time) {
+            SCOPED_TRACE(time);
+            g.ClearScreen();
+            const uint64_t before = g.Work().figure_pixels;
             g.DrawTextAt(static_cast<int16_t>(x), static_cast<int16_t>(y), std::string(1, static_cast<char>(code)));
-          ASSERT_EQ(g.Work().figure_pixels - before, 2 * steps);
-          ASSERT_TRUE(std::equal(lines.begin(), lines.end(), machine.video().Pixels()));
+            ASSERT_EQ(g.Work().figure_pixels - before, steps);
+            ASSERT_TRUE(std::equal(lines.begin(), lines.end(), machine.video().Pixels()));
+          }
         }
       }
     }
