@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphics/conic_rows.h"
 
@@ -183,6 +184,29 @@ void EllipsePoint(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int degrees, i
   CosSinDeg(degrees, c, s);
   x = RoundHalfAway(static_cast<double>(cx) + static_cast<double>(rx) * c);
   y = RoundHalfAway(static_cast<double>(cy) - static_cast<double>(ry) * s);
+}
+
+const RadiusSteps& RadiusStepsOf(int64_t dx, int64_t dy, int64_t width) {
+  thread_local RadiusSteps slots[8];  // zeroed: no slot holds steps yet
+  // |dx|, |dy| < 2^20 and width < 2^16: every field within its bits, and the key not 0.
+  const uint64_t key = static_cast<uint64_t>(dx + (1 << 20)) << 40 | static_cast<uint64_t>(dy + (1 << 20)) << 16 |
+                       static_cast<uint64_t>(width);
+  RadiusSteps& slot = slots[static_cast<uint64_t>(3 * dx + dy) & 7];
+  if (slot.key == key) return slot;
+  const int64_t ax = std::llabs(dx), ay = std::llabs(dy), n = std::max(ax, ay);
+  const bool x_major = ax >= ay;
+  const int64_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? width : -width;
+  const int64_t major = x_major ? sx : sy, minor = x_major ? sy : sx, two_m = 2 * (x_major ? ay : ax), two_n = 2 * n;
+  int64_t p = 0, error = -n;
+  for (int64_t i = 0; i <= n; ++i) {
+    slot.offsets[i] = static_cast<int32_t>(p);
+    p += major;
+    error += two_m;
+    if (error >= 0) error -= two_n, p += minor;
+  }
+  slot.count = n + 1;
+  slot.key = key;
+  return slot;
 }
 
 void DrawEllipseOutline(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range, bool thick,

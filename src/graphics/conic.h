@@ -71,6 +71,24 @@ void FillAndOutlineEllipse(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_
 void FillAndOutlineWedge(Target& t, int64_t cx, int64_t cy, int64_t rx, int64_t ry, const ArcRange& range,
                          const Fill& fill, uint8_t color, const int64_t ends[2][2]);
 
+// Radii of fewer pixels than this have their steps kept (RadiusStepsOf).
+constexpr int64_t kKeptRadius = 512;
+
+// The pixels of a thin solid line from a wedge's centre to the end point (dx, dy) from it,
+// as offsets from the centre in a framebuffer `width` pixels wide: the unclipped line's
+// steps as the stroker takes them (a minor step when the error term, started at -n,
+// reaches 0; n = max(|dx|, |dy|) < kKeptRadius, width < 2^16). `key` is 0 while a slot
+// holds none.
+struct RadiusSteps {
+  uint64_t key;
+  int64_t count;
+  int32_t offsets[kKeptRadius];
+};
+
+// The steps of the radius, kept for the last radius of each of a few slots of the thread: a
+// wedge drawn again and wedges sharing an end point find them there.
+const RadiusSteps& RadiusStepsOf(int64_t dx, int64_t dy, int64_t width);
+
 // The vertical radius of a circle of radius r under the aspect ratio xasp : yasp.
 inline int64_t AspectRadius(uint16_t r, uint16_t xasp, uint16_t yasp) {
   return yasp == 0 ? r : static_cast<int64_t>(r) * xasp / yasp;

@@ -5,6 +5,8 @@
 // their arc and the two radii from the centre to the arc's end points (those in the line
 // style). FillEllipse and Sector take both radii as given; PieSlice takes its vertical
 // radius from the aspect ratio. Sector and PieSlice record their arc for GetArcCoords.
+#include <algorithm>
+
 #include "graphics/conic.h"
 #include "graphics/graphics.h"
 #include "graphics/raster.h"
@@ -12,6 +14,19 @@
 
 namespace qdv {
 namespace {
+
+// Both radii of a wedge, thin and solid, with the centre and both end points inside the clip
+// rectangle, by their kept steps; returns the pixels written.
+uint64_t Radii(raster::Target& t, int64_t cx, int64_t cy, const int64_t ends[2][2], uint8_t color) {
+  uint8_t* const centre = t.pixels + cy * t.width + cx;
+  uint64_t written = 0;
+  for (int k = 0; k < 2; ++k) {
+    const raster::RadiusSteps& steps = raster::RadiusStepsOf(ends[k][0] - cx, ends[k][1] - cy, t.width);
+    for (int64_t i = 0; i < steps.count; ++i) centre[steps.offsets[i]] = color;
+    written += static_cast<uint64_t>(steps.count);
+  }
+  return written;
+}
 
 // Fills and outlines a wedge of the ellipse at (x, y), viewport-relative.
 void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, int64_t rx, int64_t ry) {
@@ -33,7 +48,11 @@ void DrawWedge(Graphics& g, int16_t x, int16_t y, uint16_t start, uint16_t end, 
   } else {
     raster::FillAndOutlineWedge(t, cx, cy, rx, ry, range, raster::CurrentFill(g), st.color, ends);
   }
-  {
+  const raster::Rect& clip = t.clip;
+  if (st.line.thickness != ThickWidth && raster::LinePatternBits(st.line) == 0xFFFF && clip.Contains(cx, cy) &&
+      clip.Contains(xs, ys) && clip.Contains(xe, ye) && std::max(rx, ry) < raster::kKeptRadius) {
+    t.written += Radii(t, cx, cy, ends, st.color);
+  } else {
     raster::Stroker stroke(t, st, false);
     stroke.Segment(cx, cy, xs, ys);
     stroke.Segment(cx, cy, xe, ye);

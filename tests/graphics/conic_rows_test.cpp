@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "conic_reference.h"
+#include "graphics/line_trace.h"
 
 namespace qdv::test {
 namespace {
@@ -248,6 +250,37 @@ TEST(ConicRows, WindowsOfRowsOfHugeEllipsesAreTheFloatingPointRows) {
     if (rx <= raster::kNarrowRadius && ry <= raster::kNarrowRadius) check(EllipseRowsOf<int64_t>(rx, ry));
     else check(EllipseRowsOf<__int128>(rx, ry));
   }
+  EXPECT_EQ(bad, 0);
+}
+
+// A wedge's kept radius steps against the line the stroker draws inside the clip, for every
+// end point up to 40 pixels away and some of the longest, in two widths: each end asked in
+// both widths in turn, twice, so that most calls find their slot holding another radius or
+// width and the second pass finds its own.
+TEST(ConicRows, KeptRadiusStepsAreTheLinesPixels) {
+  std::vector<std::pair<int64_t, int64_t>> ends;
+  for (int64_t dy = -40; dy <= 40; ++dy)
+    for (int64_t dx = -40; dx <= 40; ++dx) ends.emplace_back(dx, dy);
+  for (int64_t k : {-511, -300, 511}) ends.insert(ends.end(), {{k, 7}, {5, k}, {k, k}, {k, -k / 2}});
+  int bad = 0;
+  const int64_t cx = 520, cy = 520;
+  std::vector<uint8_t> line(static_cast<size_t>(1280 * 1041));
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [dx, dy] : ends)
+      for (int64_t width : {1100, 1280}) {
+        // The line's pixels are 1; each step must find a 1 and leave a 2 (none twice), and
+        // the steps as many as the line's pixels.
+        const uint64_t count = raster::InsideLine<false>(line.data(), width, cx, cy, cx + dx, cy + dy, 1);
+        const raster::RadiusSteps& steps = raster::RadiusStepsOf(dx, dy, width);
+        bool same = static_cast<uint64_t>(steps.count) == count;
+        for (int64_t i = 0; i < steps.count; ++i) {
+          uint8_t& pixel = line[static_cast<size_t>(cy * width + cx + steps.offsets[i])];
+          same = same && pixel == 1;
+          pixel = 2;
+        }
+        if (!same && ++bad <= 3) ADD_FAILURE() << "end " << dx << "," << dy << " width " << width << " pass " << pass;
+        std::fill(line.begin(), line.end(), 0);
+      }
   EXPECT_EQ(bad, 0);
 }
 
