@@ -71,9 +71,6 @@ struct Edge {
     floor += q * kOne + (rem * kOne + den - 1) / den;
   }
   void Advance(int64_t rows) { floor += rows * step; }
-  int64_t Ceil() const { return (floor + kCeil) >> kFraction; }
-  int64_t Floor() const { return floor >> kFraction; }
-  int64_t Key() const { return qdv::Key(floor); }
 
   // Sets low and high for the side's line drawn from (ax, ay) to (bx, by). A steep line has
   // one pixel a row, the crossing rounded as the line rounds it. A shallow one (|dx| >= |dy|)
@@ -327,7 +324,7 @@ void ScanRows(Scratch& s, Edge* sides, size_t n_sides, Rows<Put>& rows, int64_t 
     for (; y < end; ++y) {
       uint8_t* const row = rows.pixels + y * rows.width;
       for (size_t i = 0; i < n; ++i) {
-        keys[i] = active[i].Key();
+        keys[i] = Key(active[i].floor);
         active[i].Advance(1);
       }
       SortFew(keys, keys + n, std::less<int64_t>());
