@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "graphics/conic_rows.h"
+#include "graphics/line_trace.h"
 
 namespace qdv::raster {
 namespace {
@@ -193,18 +193,9 @@ const RadiusSteps& RadiusStepsOf(int64_t dx, int64_t dy, int64_t width) {
                        static_cast<uint64_t>(width);
   RadiusSteps& slot = slots[static_cast<uint64_t>(3 * dx + dy) & 7];
   if (slot.key == key) return slot;
-  const int64_t ax = std::llabs(dx), ay = std::llabs(dy), n = std::max(ax, ay);
-  const bool x_major = ax >= ay;
-  const int64_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? width : -width;
-  const int64_t major = x_major ? sx : sy, minor = x_major ? sy : sx, two_m = 2 * (x_major ? ay : ax), two_n = 2 * n;
-  int64_t p = 0, error = -n;
-  for (int64_t i = 0; i <= n; ++i) {
-    slot.offsets[i] = static_cast<int32_t>(p);
-    p += major;
-    error += two_m;
-    if (error >= 0) error -= two_n, p += minor;
-  }
-  slot.count = n + 1;
+  slot.count = 0;
+  LineOffsets(0, 0, dx, dy, width,
+              [&slot](int64_t offset) { slot.offsets[slot.count++] = static_cast<int32_t>(offset); });
   slot.key = key;
   return slot;
 }
