@@ -23,6 +23,7 @@
 #include "graphics/graphics.h"
 #include "graphics/types.h"
 #include "machine/machine.h"
+#include "machine/row_masks.h"
 
 namespace qdv::raster {
 
@@ -41,18 +42,6 @@ struct Fill {
   // Each row's eight pixels as one word: the pixel at x = 8m + k in byte k of memory.
   uint64_t words[8] = {};
 };
-
-// Each row of eight pixels (bit 7 the leftmost) as a word in memory order: byte k is 0xFF
-// where bit 7 - k is set. Glyph rows and pattern rows are blended through it.
-inline constexpr std::array<uint64_t, 256> kRowMasks = [] {
-  std::array<uint64_t, 256> masks{};
-  for (int bits = 0; bits < 256; ++bits)
-    for (int k = 0; k < 8; ++k) {
-      const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
-      if ((bits >> (7 - k)) & 1) masks[bits] |= uint64_t{0xFF} << shift;
-    }
-  return masks;
-}();
 
 // `color` in every byte of a word.
 inline constexpr uint64_t Splat(uint8_t color) { return 0x0101010101010101ull * color; }

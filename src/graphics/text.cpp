@@ -224,7 +224,7 @@ class TextPainter {
     const uint64_t ink = raster::Splat(color_);
     const int64_t width = t_.width;
     for (int row = 0; row < 8; ++row, p += width) {
-      const uint64_t mask = raster::kRowMasks[glyph[row]];
+      const uint64_t mask = kRowMasks[glyph[row]];
       uint64_t word;
       std::memcpy(&word, p, 8);
       word = (word & ~mask) | (ink & mask);

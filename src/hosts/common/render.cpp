@@ -1,27 +1,14 @@
 #include "hosts/common/render.h"
 
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "machine/rom_fonts.h"
+#include "machine/row_masks.h"
 
 namespace qdv {
 namespace {
 
-// Each byte of a glyph row as eight bytes, 0xFF for a lit pixel, the leftmost first.
-struct BitMasks {
-  std::array<uint64_t, 256> of{};
-  constexpr BitMasks() {
-    for (int bits = 0; bits < 256; ++bits)
-      for (int x = 0; x < 8; ++x)
-        if (bits & (0x80 >> x)) of[bits] |= uint64_t{0xFF} << (8 * x);
-  }
-};
-constexpr BitMasks kBitMasks;
-
 void RenderText(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>& out) {
-  static_assert(std::endian::native == std::endian::little);
   out.resize(static_cast<size_t>(kTextPixelWidth) * kTextPixelHeight);  // every pixel is written
   for (int row = 0; row < Video::kTextRows; ++row) {
     for (int col = 0; col < Video::kTextCols; ++col) {
@@ -38,7 +25,7 @@ void RenderText(const VideoSnapshot& frame, bool blink_on, std::vector<uint8_t>&
         uint8_t bits = hidden ? 0 : kRomFont8x16[ch][y];
         if (cursor && y >= 14) bits = 0xFF;  // underline cursor on scan lines 14 and 15
         uint8_t* dst = out.data() + static_cast<size_t>(row * 16 + y) * kTextPixelWidth + col * 9;
-        const uint64_t mask = kBitMasks.of[bits], eight = (fg8 & mask) | (bg8 & ~mask);
+        const uint64_t mask = kRowMasks[bits], eight = (fg8 & mask) | (bg8 & ~mask);
         std::memcpy(dst, &eight, 8);
         dst[8] = (line_char || (cursor && y >= 14)) && (bits & 1) ? fg : bg;
       }
